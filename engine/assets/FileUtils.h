@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Resource access by name through an ordered list of search paths.
+// A missing file reads as empty; nothing throws.
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
+
+    // Full path of the first search path holding `name`, or "" when none does.
+    // Absolute names are taken as they are.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+
+private:
+    std::vector<std::string> m_searchPaths;
+};
+
+} // namespace engine
