@@ -22,6 +22,10 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
+    // Reads `path` exactly as given (no search); empty when unreadable. Touches no shared
+    // state, so the texture loader thread may call it.
+    static std::vector<uint8_t> readFileBytes(const std::string& path);
+
 private:
     std::vector<std::string> m_searchPaths;
 };

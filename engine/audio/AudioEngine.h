@@ -28,7 +28,7 @@ public:
         std::string op;    // "preloadMusic", "playMusic", "pauseMusic", ...
         std::string path;  // file, when the call has one
         bool loop = false;
-        float value = 0;   // volume for the volume calls
+        float value = 0;   // volume for the volume calls, gain for playEffect
     };
 
     void preloadMusic(const std::string& path) override;
@@ -48,6 +48,9 @@ public:
     bool musicPaused = false;
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
+
+private:
+    unsigned m_lastEffectId = 0;  // playEffect returns 1, 2, 3, ...
 };
 
 // The process-wide audio player; forwards to the installed backend.
@@ -56,6 +59,7 @@ public:
     static AudioEngine& shared();
 
     // Installs a backend (the engine keeps it). Passing null installs a fresh recording one.
+    // The new backend starts at its own volumes: install it before setting them.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *m_backend; }
     // The installed backend if it is a recording one, else null.

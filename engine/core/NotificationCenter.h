@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@ public:
     void addObserver(const void* owner, const std::string& name, Callback callback);
     void removeObserver(const void* owner, const std::string& name);
     void removeAllObservers(const void* owner);
-    // Observers added or removed during a post take effect from the next post.
+    // Observers added during a post are asked from the next post on; an observer removed
+    // during a post is not called again, not even later in the same post (its owner may be gone).
     void postNotification(const std::string& name, Ref* object = nullptr);
-    size_t observerCount() const { return m_observers.size(); }
+    size_t observerCount() const {
+        return size_t(std::count_if(m_observers.begin(), m_observers.end(),
+                                    [](const Observer& o) { return o.alive; }));
+    }
 
 private:
     struct Observer {
@@ -29,6 +34,8 @@ private:
         Callback callback;
         bool alive = true;
     };
+    void compact();  // drops removed observers once no post is running
+
     std::vector<Observer> m_observers;
     int m_posting = 0;
 };

@@ -8,6 +8,9 @@ namespace engine {
 // Typed key-value store (bool, int, float) with defaults on read.
 // flush() writes a temporary file, syncs it and renames it over the old one.
 // A file that cannot be parsed is moved aside (kept) and the store starts empty.
+// A key holds one type: reading it as another type gives the default, and a setter of another
+// type replaces the value and its type. Keys may hold any characters; values set and not flushed
+// are not written by the destructor.
 class KeyValueStore {
 public:
     // The store file is `directory`/"UserDefault.store". The directory is created if needed.
@@ -19,6 +22,8 @@ public:
     static KeyValueStore& shared();
     static void setSharedDirectory(const std::string& directory);
     // Drops the shared instance so the next shared() reopens from its directory (tests).
+    // The object itself is reused, so references taken earlier stay valid; unflushed values
+    // are discarded. setSharedDirectory() with a new directory after first use does the same.
     static void resetShared();
     static std::string defaultDirectory();
 
@@ -33,17 +38,25 @@ public:
     // Returns false when the file could not be written; the previous file is then untouched.
     bool flush();
 
+    // The file's text for the current values, and the strict reader of such a text: false
+    // (values untouched) when it is not a complete store file. Used by flush/load and fuzzing.
+    std::string toText() const;
+    bool loadFromText(const std::string& text);
+
     const std::string& filePath() const { return m_path; }
     // Where an unreadable file was moved, or "" if the last load was clean.
     const std::string& quarantinedPath() const { return m_quarantined; }
 
 private:
     using Value = std::variant<bool, int, float>;
+    void open(std::string directory);
     void load();
+    bool quarantine();
 
     std::string m_directory;
     std::string m_path;
     std::string m_quarantined;
+    bool m_pendingQuarantine = false;  // unreadable file still in place (could not be moved)
     std::map<std::string, Value> m_values;
 };
 

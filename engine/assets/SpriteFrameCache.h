@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assets/SpriteFrame.h"
+
+namespace engine {
+
+// Sprite frames by name, filled from texture-packer XML property lists (formats 2 and 3:
+// frame, offset, rotated, sourceSize / textureRect, spriteOffset, textureRotated,
+// spriteSourceSize). A malformed list adds nothing; a missing frame is a null result.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& shared();
+
+    // Registers the frames of the list `plistName` (a resource name) over `texture`.
+    // Returns the number of frames added.
+    int addSpriteFramesWithFile(const std::string& plistName, const RefPtr<Texture2D>& texture);
+    // Same, from the document text (fuzzing, tests).
+    int addSpriteFramesWithData(const std::string& plistText, const RefPtr<Texture2D>& texture);
+    void addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name);
+
+    RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
+    bool hasFrame(const std::string& name) const { return m_frames.count(name) != 0; }
+    std::vector<std::string> frameNames() const;
+    void removeAll();
+
+private:
+    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+};
+
+} // namespace engine

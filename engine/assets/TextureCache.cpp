@@ -1,0 +1,232 @@
+#include "engine/assets/TextureCache.h"
+
+#include <array>
+
+#include "engine/assets/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+uint32_t be16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at]) << 8 | b[at + 1]; }
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool chunkTypeIs(const std::vector<uint8_t>& b, size_t at, const char (&type)[5]) {
+    return b[at] == uint8_t(type[0]) && b[at + 1] == uint8_t(type[1]) &&
+           b[at + 2] == uint8_t(type[2]) && b[at + 3] == uint8_t(type[3]);
+}
+
+// Walks the chunk list so a truncated file (no IEND) is refused like a full decoder would.
+std::optional<Image> pngSize(const std::vector<uint8_t>& b) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) return std::nullopt;
+    constexpr uint32_t kMaxChunk = 0x7FFFFFFFu;
+    std::optional<Image> image;
+    bool sawData = false;
+    for (size_t pos = 8;;) {
+        if (b.size() - pos < 12) return std::nullopt;
+        uint32_t length = be32(b, pos);
+        if (length > kMaxChunk || b.size() - pos - 12 < length) return std::nullopt;
+        size_t type = pos + 4;
+        if (!image) {
+            if (!chunkTypeIs(b, type, "IHDR") || length != 13) return std::nullopt;
+            if (crc32(&b[type], 4 + length) != be32(b, type + 4 + length)) return std::nullopt;
+            uint32_t w = be32(b, pos + 8), h = be32(b, pos + 12);
+            if (w == 0 || h == 0 || w > kMaxChunk || h > kMaxChunk) return std::nullopt;
+            image = Image{int(w), int(h), {}};
+        } else if (chunkTypeIs(b, type, "IDAT")) {
+            sawData = true;
+        } else if (chunkTypeIs(b, type, "IEND")) {
+            return sawData ? image : std::nullopt;
+        }
+        pos += 12 + size_t(length);
+    }
+}
+
+bool isSupportedFrameMarker(uint8_t m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
+bool isOtherFrameMarker(uint8_t m) {
+    return m >= 0xC3 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+// Reads segment by segment up to the first scan, then requires the end-of-image marker
+// (inside entropy-coded data 0xFF is always stuffed, so FF D9 cannot appear early).
+std::optional<Image> jpegSize(const std::vector<uint8_t>& b) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    std::optional<Image> image;
+    size_t pos = 2;
+    for (;;) {
+        if (pos >= b.size() || b[pos] != 0xFF) return std::nullopt;
+        while (pos < b.size() && b[pos] == 0xFF) ++pos;  // fill bytes
+        if (pos >= b.size()) return std::nullopt;
+        uint8_t marker = b[pos++];
+        if (marker == 0x00 || marker == 0xD8 || marker == 0xD9) return std::nullopt;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
+        if (b.size() - pos < 2) return std::nullopt;
+        uint32_t length = be16(b, pos);
+        if (length < 2 || b.size() - pos < length) return std::nullopt;
+        if (isSupportedFrameMarker(marker)) {
+            if (length < 8) return std::nullopt;
+            uint32_t h = be16(b, pos + 3), w = be16(b, pos + 5);
+            if (w == 0 || h == 0) return std::nullopt;
+            image = Image{int(w), int(h), {}};
+        } else if (isOtherFrameMarker(marker)) {
+            return std::nullopt;
+        } else if (marker == 0xDA) {
+            if (!image) return std::nullopt;
+            for (size_t i = pos + length; i + 1 < b.size(); ++i)
+                if (b[i] == 0xFF && b[i + 1] == 0xD9) return image;
+            return std::nullopt;
+        }
+        pos += length;
+    }
+}
+
+// A decoder's pixels must cover the picture exactly, or the renderer would read past them.
+bool isWellFormed(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return false;
+    return image.rgba.empty() || image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
+}
+
+} // namespace
+
+TextureCache& TextureCache::shared() {
+    static TextureCache instance;
+    return instance;
+}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    if (m_loader.joinable()) m_loader.join();
+}
+
+void TextureCache::setDecoder(ImageDecoder decoder) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_decoder = std::move(decoder);
+}
+
+std::optional<Image> TextureCache::decodeSizeOnly(const std::vector<uint8_t>& bytes) {
+    if (auto png = pngSize(bytes)) return png;
+    return jpegSize(bytes);
+}
+
+std::optional<Image> TextureCache::decode(const ImageDecoder& decoder, const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    // A failing decoder (or a file too big for memory) is an undecodable picture, not a crash
+    // of the loader thread.
+    try {
+        std::vector<uint8_t> bytes = FileUtils::readFileBytes(path);
+        if (bytes.empty()) return std::nullopt;
+        std::optional<Image> image = decoder ? decoder(bytes) : decodeSizeOnly(bytes);
+        if (image && !isWellFormed(*image)) return std::nullopt;
+        return image;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+RefPtr<Texture2D> TextureCache::addImage(const std::string& name) {
+    if (RefPtr<Texture2D> cached = getTextureForKey(name)) return cached;
+    ImageDecoder decoder;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        decoder = m_decoder;
+    }
+    return insert(name, decode(decoder, FileUtils::shared().fullPathForFilename(name)));
+}
+
+void TextureCache::addImageAsync(const std::string& name, Callback callback) {
+    RefPtr<Texture2D> cached = getTextureForKey(name);
+    // Search paths are read here, on the caller's thread; the loader only sees a full path.
+    std::string path = cached ? std::string() : FileUtils::shared().fullPathForFilename(name);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (cached) {
+        m_done.push_back(Done{name, std::nullopt, std::move(callback), std::move(cached)});
+        return;
+    }
+    m_jobs.push_back(Job{name, std::move(callback), std::move(path)});
+    if (!m_loader.joinable()) m_loader = std::thread([this] { loaderLoop(); });
+    m_wake.notify_one();
+}
+
+void TextureCache::loaderLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+        if (m_quit) return;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        ++m_inFlight;
+        ImageDecoder decoder = m_decoder;
+        lock.unlock();
+        std::optional<Image> image = decode(decoder, job.path);
+        decoder = nullptr;  // released here rather than while holding the lock
+        lock.lock();
+        // The callback only moves through this thread; it runs and dies on the main thread.
+        m_done.push_back(Done{std::move(job.name), std::move(image), std::move(job.callback), {}});
+        --m_inFlight;
+        if (m_jobs.empty() && m_inFlight == 0) m_idle.notify_all();
+    }
+}
+
+RefPtr<Texture2D> TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = m_textures.find(name);
+    return it == m_textures.end() ? RefPtr<Texture2D>() : it->second;
+}
+
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+RefPtr<Texture2D> TextureCache::insert(const std::string& name, std::optional<Image> image) {
+    if (!image) return nullptr;
+    RefPtr<Texture2D> texture = makeRef<Texture2D>(name, std::move(*image));
+    m_textures[name] = texture;
+    return texture;
+}
+
+void TextureCache::processAsyncCompletions() {
+    std::vector<Done> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        finished.swap(m_done);
+    }
+    // Callbacks may queue new loads; those are delivered on a later call.
+    for (Done& done : finished) {
+        RefPtr<Texture2D> texture = done.texture;
+        if (!texture) texture = getTextureForKey(done.name);  // loaded meanwhile by another request
+        if (!texture) texture = insert(done.name, std::move(done.image));
+        if (done.callback) done.callback(texture.get());
+    }
+}
+
+void TextureCache::waitForAsyncLoads() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_quit || (m_jobs.empty() && m_inFlight == 0); });
+}
+
+size_t TextureCache::pendingAsyncLoads() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_jobs.size() + m_inFlight + m_done.size();
+}
+
+} // namespace engine

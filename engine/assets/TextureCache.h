@@ -1,0 +1,73 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+
+namespace engine {
+
+// Turns file bytes into an Image. The default decoder reads only the size from PNG and JPEG
+// headers (no pixels), enough for headless runs; the desktop runtime installs a full decoder.
+// Called on the loader thread for asynchronous loads, so it must not touch shared state.
+using ImageDecoder = std::function<std::optional<Image>(const std::vector<uint8_t>& bytes)>;
+
+// Pictures by resource name. Synchronous loads and asynchronous ones on a loader thread whose
+// completions are delivered on the main thread by processAsyncCompletions() (the director
+// calls it at the start of every step). A missing or undecodable picture gives null.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D* texture)>;  // texture may be null
+
+    static TextureCache& shared();
+    ~TextureCache();
+
+    void setDecoder(ImageDecoder decoder);
+    static std::optional<Image> decodeSizeOnly(const std::vector<uint8_t>& bytes);
+
+    RefPtr<Texture2D> addImage(const std::string& name);
+    void addImageAsync(const std::string& name, Callback callback);
+    RefPtr<Texture2D> getTextureForKey(const std::string& name) const;
+    void removeAllTextures();
+
+    // Main thread: runs the callbacks of every load finished so far, in completion order.
+    void processAsyncCompletions();
+    // Tests: waits until every queued asynchronous load has finished decoding.
+    void waitForAsyncLoads();
+    // Requests whose callback has not run yet (queued, decoding or awaiting delivery).
+    size_t pendingAsyncLoads() const;
+
+private:
+    TextureCache() = default;
+    struct Job { std::string name; Callback callback; std::string path; };
+    // `texture` is set when the request was answered from the cache.
+    struct Done {
+        std::string name;
+        std::optional<Image> image;
+        Callback callback;
+        RefPtr<Texture2D> texture;
+    };
+    void loaderLoop();
+    RefPtr<Texture2D> insert(const std::string& name, std::optional<Image> image);
+    static std::optional<Image> decode(const ImageDecoder& decoder, const std::string& path);
+
+    ImageDecoder m_decoder;
+    std::map<std::string, RefPtr<Texture2D>> m_textures;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    std::vector<Done> m_done;
+    size_t m_inFlight = 0;
+    bool m_quit = false;
+    std::thread m_loader;
+};
+
+} // namespace engine

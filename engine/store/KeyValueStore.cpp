@@ -1,0 +1,345 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+// File layout, one record per line, every line ending in '\n':
+//   tessaro-store 1
+//   <b|i|f> <value> <key>        key percent-encoded, so it holds no space or newline
+//   end <records> <checksum>     FNV-1a 64 of every byte before this line, 16 hex digits
+// Anything else, including a missing end line, makes the file unreadable.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kHeader = "tessaro-store 1\n";
+constexpr const char* kFileName = "UserDefault.store";
+constexpr size_t kMaxFileSize = 64u << 20;  // far above any real store; refuses runaway files
+constexpr int kMaxQuarantineSlots = 100000;
+
+uint64_t fnv1a(std::string_view bytes) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::string hex16(uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+bool needsEscape(unsigned char c) { return c <= 0x20 || c == 0x7F || c == '%'; }
+
+std::string encodeKey(const std::string& key) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : key) {
+        if (needsEscape(c)) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> decodeKey(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = text[i];
+        if (c != '%') {
+            if (needsEscape(c)) return std::nullopt;
+            out += char(c);
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += char(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
+template <class T>
+std::optional<T> parseNumber(std::string_view text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+template <class T>
+std::string formatNumber(T value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// One "<type> <value> <key>" line (without its newline) into `values`.
+template <class Map, class Value>
+bool parseRecord(std::string_view line, Map& values) {
+    if (line.size() < 4 || line[1] != ' ') return false;
+    size_t keyStart = line.find(' ', 2);
+    if (keyStart == std::string_view::npos) return false;
+    std::string_view value = line.substr(2, keyStart - 2);
+    std::optional<std::string> key = decodeKey(line.substr(keyStart + 1));
+    if (!key || values.count(*key)) return false;
+    std::optional<Value> parsed;
+    switch (line[0]) {
+    case 'b':
+        if (value == "0" || value == "1") parsed = Value(value == "1");
+        break;
+    case 'i':
+        if (auto v = parseNumber<int>(value)) parsed = Value(*v);
+        break;
+    case 'f':
+        if (auto v = parseNumber<float>(value)) parsed = Value(*v);
+        break;
+    default:
+        break;
+    }
+    if (!parsed) return false;
+    values.emplace(std::move(*key), *parsed);
+    return true;
+}
+
+template <class Map, class Value>
+std::optional<Map> parseStore(std::string_view text) {
+    if (text.substr(0, kHeader.size()) != kHeader || text.empty() || text.back() != '\n')
+        return std::nullopt;
+    size_t endLine = text.rfind('\n', text.size() - 2);
+    if (endLine == std::string_view::npos || endLine + 1 < kHeader.size()) return std::nullopt;
+    std::string_view body = text.substr(0, endLine + 1);
+    std::string_view trailer = text.substr(endLine + 1, text.size() - endLine - 2);
+
+    Map values;
+    size_t records = 0;
+    for (size_t pos = kHeader.size(); pos < body.size(); ++records) {
+        size_t nl = body.find('\n', pos);
+        if (!parseRecord<Map, Value>(body.substr(pos, nl - pos), values)) return std::nullopt;
+        pos = nl + 1;
+    }
+    std::string expected = "end " + std::to_string(records) + " " + hex16(fnv1a(body));
+    if (trailer != expected) return std::nullopt;
+    return values;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// Makes a rename inside `dir` durable.
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    char buf[8192];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, size_t(in.gcount()));
+        if (text.size() > kMaxFileSize) return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+struct SharedStore {
+    std::string directory;
+    std::unique_ptr<KeyValueStore> store;
+    bool stale = false;
+};
+
+SharedStore& sharedStore() {
+    static SharedStore s;
+    return s;
+}
+
+} // namespace
+
+KeyValueStore::KeyValueStore(std::string directory) { open(std::move(directory)); }
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::open(std::string directory) {
+    m_directory = std::move(directory);
+    m_path = m_directory.empty() ? std::string(kFileName) : (fs::path(m_directory) / kFileName).string();
+    m_quarantined.clear();
+    m_pendingQuarantine = false;
+    m_values.clear();
+    load();
+}
+
+void KeyValueStore::load() {
+    if (!pathExists(m_path)) return;  // first run
+    std::optional<std::string> text = readFile(m_path);
+    if (text && loadFromText(*text)) return;
+    m_pendingQuarantine = true;
+    quarantine();
+}
+
+// Moves the unreadable file to the first free "<file>.corrupt-<n>". A hard link refuses an
+// existing name, so nothing already set aside is ever overwritten.
+bool KeyValueStore::quarantine() {
+    for (int n = 1; n <= kMaxQuarantineSlots; ++n) {
+        std::string target = m_path + ".corrupt-" + std::to_string(n);
+        if (::link(m_path.c_str(), target.c_str()) == 0) {
+            if (::unlink(m_path.c_str()) != 0) return false;
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (pathExists(target) || ::rename(m_path.c_str(), target.c_str()) != 0) {
+            // No hard links here (or a directory in the way): rename to a name seen free.
+            if (pathExists(target)) continue;
+            return false;
+        }
+        m_quarantined = target;
+        m_pendingQuarantine = false;
+        syncDirectory(m_directory);
+        return true;
+    }
+    return false;
+}
+
+KeyValueStore& KeyValueStore::shared() {
+    SharedStore& s = sharedStore();
+    std::string dir = s.directory.empty() ? defaultDirectory() : s.directory;
+    if (!s.store)
+        s.store = std::make_unique<KeyValueStore>(dir);
+    else if (s.stale)
+        s.store->open(dir);  // same object, so references taken earlier stay valid
+    s.stale = false;
+    return *s.store;
+}
+
+void KeyValueStore::setSharedDirectory(const std::string& directory) {
+    SharedStore& s = sharedStore();
+    s.directory = directory;
+    if (s.store && s.store->m_directory != directory) s.stale = true;
+}
+
+void KeyValueStore::resetShared() { sharedStore().stale = true; }
+
+std::string KeyValueStore::defaultDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tessaro";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/tessaro";
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0])
+        return std::string(pw->pw_dir) + "/.local/share/tessaro";
+    return "tessaro";
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = m_values.find(key);
+    const bool* v = it == m_values.end() ? nullptr : std::get_if<bool>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = m_values.find(key);
+    const int* v = it == m_values.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    auto it = m_values.find(key);
+    const float* v = it == m_values.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) { m_values[key] = value; }
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) { m_values[key] = value; }
+void KeyValueStore::setFloatForKey(const std::string& key, float value) { m_values[key] = value; }
+
+bool KeyValueStore::loadFromText(const std::string& text) {
+    auto values = parseStore<std::map<std::string, Value>, Value>(text);
+    if (!values) return false;
+    m_values = std::move(*values);
+    return true;
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+
+std::string KeyValueStore::toText() const {
+    std::string text(kHeader);
+    for (const auto& [key, value] : m_values) {
+        if (const bool* b = std::get_if<bool>(&value))
+            text += *b ? "b 1 " : "b 0 ";
+        else if (const int* i = std::get_if<int>(&value))
+            text += "i " + formatNumber(*i) + " ";
+        else
+            text += "f " + formatNumber(std::get<float>(value)) + " ";
+        text += encodeKey(key);
+        text += '\n';
+    }
+    text += "end " + std::to_string(m_values.size()) + " " + hex16(fnv1a(text)) + "\n";
+    return text;
+}
+
+bool KeyValueStore::flush() {
+    // An unreadable file that could not be set aside yet must not be replaced by this one.
+    if (m_pendingQuarantine && pathExists(m_path) && !quarantine()) return false;
+    m_pendingQuarantine = false;
+    if (!m_directory.empty()) {
+        std::error_code ec;
+        fs::create_directories(m_directory, ec);
+    }
+    std::string tmp = m_path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, toText()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncDirectory(m_directory);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#include "game/data/JsonFields.h"
+
+#include "game/data/SafeMath.h"
+
+namespace {
+const rapidjson::Value& nullValue() {
+    static const rapidjson::Value value;
+    return value;
+}
+} // namespace
+
+bool JsonFields::parse(const std::string& text, rapidjson::Document& doc) {
+    // Iterative parsing: a deeply nested document must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        doc.SetNull();
+        return false;
+    }
+    return true;
+}
+
+const rapidjson::Value& JsonFields::member(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject() || key == nullptr) return nullValue();
+    auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullValue() : it->value;
+}
+
+int JsonFields::getInt(const rapidjson::Value& object, const char* key) {
+    const rapidjson::Value& v = member(object, key);
+    return v.IsInt() ? v.GetInt() : 0;
+}
+
+float JsonFields::getNumber(const rapidjson::Value& object, const char* key) {
+    const rapidjson::Value& v = member(object, key);
+    return v.IsNumber() ? clampToFloat(v.GetDouble()) : 0.0f;
+}
+
+bool JsonFields::getBool(const rapidjson::Value& object, const char* key) {
+    const rapidjson::Value& v = member(object, key);
+    return v.IsBool() && v.GetBool();
+}
+
+const rapidjson::Value* JsonFields::getArray(const rapidjson::Value& object, const char* key) {
+    const rapidjson::Value& v = member(object, key);
+    return v.IsArray() ? &v : nullptr;
+}

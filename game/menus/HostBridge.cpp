@@ -1,0 +1,51 @@
+#include "game/menus/HostBridge.h"
+
+#include "game/data/CGlobalData.h"
+
+namespace {
+
+std::unique_ptr<HostBridge>& installedBridge() {
+    static std::unique_ptr<HostBridge> bridge = std::make_unique<NullHostBridge>();
+    return bridge;
+}
+
+HostBridge::RewordADClosedHandler& closedHandler() {
+    static HostBridge::RewordADClosedHandler handler;
+    return handler;
+}
+
+// Only this value means the video was watched to the end.
+constexpr int kRewordADWatched = 1;
+
+} // namespace
+
+HostBridge& HostBridge::get() { return *installedBridge(); }
+
+void HostBridge::install(std::unique_ptr<HostBridge> bridge) {
+    installedBridge() = bridge ? std::move(bridge) : std::make_unique<NullHostBridge>();
+}
+
+void HostBridge::setRewordADClosedHandler(RewordADClosedHandler handler) { closedHandler() = std::move(handler); }
+
+void TellRewordADOK() { CGlobalData::isRewordADOK = true; }
+
+void CloseRewordAD(bool rewarded) {
+    // Copy first: the handler may install another one while it runs.
+    HostBridge::RewordADClosedHandler handler = closedHandler();
+    if (handler) handler(rewarded);
+}
+
+extern "C" {
+
+__attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_tellRewordADOK(void* /*env*/,
+                                                                                         void* /*cls*/) {
+    TellRewordADOK();
+}
+
+__attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_closeRewordAD(void* /*env*/,
+                                                                                        void* /*cls*/,
+                                                                                        int result) {
+    CloseRewordAD(result == kRewordADWatched);
+}
+
+} // extern "C"

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<uint8_t> fixture(const std::string& name) {
+    return FileUtils::readFileBytes(std::string(TESSARO_FIXTURES_DIR) + "/engine/" + name);
+}
+
+TEST(DecodeSizeOnly, ReadsPngAndJpegSizes) {
+    struct Case { const char* file; int w, h; };
+    for (Case c : {Case{"tiny.png", 3, 2}, Case{"tiny.jpg", 5, 4}, Case{"progressive.jpg", 6, 7}}) {
+        std::vector<uint8_t> bytes = fixture(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        std::optional<Image> image = TextureCache::decodeSizeOnly(bytes);
+        ASSERT_TRUE(image) << c.file;
+        EXPECT_EQ(image->width, c.w) << c.file;
+        EXPECT_EQ(image->height, c.h) << c.file;
+        EXPECT_TRUE(image->rgba.empty()) << c.file;
+    }
+}
+
+TEST(DecodeSizeOnly, EveryTruncationIsRefused) {
+    for (const char* file : {"tiny.png", "tiny.jpg", "progressive.jpg"}) {
+        std::vector<uint8_t> bytes = fixture(file);
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(n));
+            EXPECT_FALSE(TextureCache::decodeSizeOnly(cut)) << file << " cut at " << n;
+        }
+    }
+}
+
+TEST(DecodeSizeOnly, GarbageIsRefused) {
+    std::vector<uint8_t> png = fixture("tiny.png");
+    std::vector<uint8_t> badCrc = png;
+    badCrc[29] ^= 0x01;  // a byte of the IHDR checksum
+    std::vector<uint8_t> zeroWidth = png;
+    zeroWidth[16] = zeroWidth[17] = zeroWidth[18] = zeroWidth[19] = 0;
+    std::vector<uint8_t> jpeg = fixture("tiny.jpg");
+    std::vector<uint8_t> jpegJunk = jpeg;
+    jpegJunk[2] = 0x12;  // not a marker where the first segment should start
+    std::vector<uint8_t> noise;
+    for (int i = 0; i < 256; ++i) noise.push_back(uint8_t(i * 37 + 11));
+    for (const auto& bytes : {badCrc, zeroWidth, jpegJunk, noise, std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}})
+        EXPECT_FALSE(TextureCache::decodeSizeOnly(bytes));
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::shared().setSearchPaths({TESSARO_FIXTURES_DIR});
+        cache.setDecoder(nullptr);
+        cache.removeAllTextures();
+    }
+    void TearDown() override {
+        cache.waitForAsyncLoads();
+        cache.processAsyncCompletions();
+        cache.setDecoder(nullptr);
+        cache.removeAllTextures();
+    }
+    TextureCache& cache = TextureCache::shared();
+};
+
+TEST_F(TextureCacheTest, SyncLoadCachesByName) {
+    RefPtr<Texture2D> tex = cache.addImage("engine/tiny.png");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->pixelsWide(), 3);
+    EXPECT_EQ(tex->pixelsHigh(), 2);
+    EXPECT_EQ(tex->name(), "engine/tiny.png");
+    EXPECT_EQ(cache.addImage("engine/tiny.png"), tex);
+    EXPECT_EQ(cache.getTextureForKey("engine/tiny.png"), tex);
+
+    EXPECT_FALSE(cache.addImage("engine/missing.png"));
+    EXPECT_FALSE(cache.addImage("engine/sheet_format2.plist"));  // not a picture
+    EXPECT_FALSE(cache.getTextureForKey("engine/missing.png"));
+}
+
+TEST_F(TextureCacheTest, AsyncCompletionsRunOnlyInsideProcessOnTheCallingThread) {
+    std::vector<std::string> order;
+    std::vector<Texture2D*> textures;
+    std::thread::id caller;
+    const std::vector<std::string> names = {"engine/tiny.png", "engine/missing.png", "engine/tiny.jpg",
+                                            "engine/progressive.jpg"};
+    for (const std::string& name : names)
+        cache.addImageAsync(name, [&, name](Texture2D* t) {
+            order.push_back(name);
+            textures.push_back(t);
+            caller = std::this_thread::get_id();
+        });
+    cache.waitForAsyncLoads();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(cache.pendingAsyncLoads(), names.size());
+
+    cache.processAsyncCompletions();
+    EXPECT_EQ(order, names);  // one loader thread: completion order is request order
+    EXPECT_EQ(caller, std::this_thread::get_id());
+    ASSERT_EQ(textures.size(), 4u);
+    EXPECT_NE(textures[0], nullptr);
+    EXPECT_EQ(textures[1], nullptr);  // missing file still completes
+    EXPECT_EQ(textures[2]->pixelsWide(), 5);
+    EXPECT_EQ(textures[0], cache.getTextureForKey("engine/tiny.png").get());
+    EXPECT_EQ(cache.pendingAsyncLoads(), 0u);
+}
+
+TEST_F(TextureCacheTest, FifteenRequestsGiveFifteenCompletions) {
+    int completions = 0;
+    for (int i = 0; i < 15; ++i)
+        cache.addImageAsync(i % 3 == 0 ? "engine/nope.png" : "engine/tiny.png", [&](Texture2D*) { ++completions; });
+    while (completions < 15) {
+        cache.waitForAsyncLoads();
+        cache.processAsyncCompletions();
+    }
+    EXPECT_EQ(completions, 15);
+    cache.processAsyncCompletions();
+    EXPECT_EQ(completions, 15);
+}
+
+TEST_F(TextureCacheTest, CachedPictureCompletesOnTheNextProcessNotInsideTheRequest) {
+    RefPtr<Texture2D> tex = cache.addImage("engine/tiny.png");
+    ASSERT_TRUE(tex);
+    Texture2D* got = nullptr;
+    bool called = false;
+    cache.addImageAsync("engine/tiny.png", [&](Texture2D* t) { called = true; got = t; });
+    EXPECT_FALSE(called);
+    cache.removeAllTextures();  // the answer was fixed at request time
+    cache.processAsyncCompletions();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(got, tex.get());
+}
+
+TEST_F(TextureCacheTest, LoadsQueuedByACallbackArriveOnALaterProcess) {
+    int second = 0;
+    cache.addImageAsync("engine/tiny.png", [&](Texture2D*) {
+        cache.addImageAsync("engine/tiny.jpg", [&](Texture2D* t) { second = t ? t->pixelsWide() : -1; });
+    });
+    cache.waitForAsyncLoads();
+    cache.processAsyncCompletions();
+    EXPECT_EQ(second, 0);
+    cache.waitForAsyncLoads();
+    cache.processAsyncCompletions();
+    EXPECT_EQ(second, 5);
+}
+
+TEST_F(TextureCacheTest, InstalledDecoderIsUsedAndItsFailuresGiveNull) {
+    cache.setDecoder([](const std::vector<uint8_t>& bytes) -> std::optional<Image> {
+        if (bytes.size() < 100) return Image{2, 2, std::vector<uint8_t>(16, 0xFF)};
+        if (bytes.size() < 650) throw std::runtime_error("decoder failure");
+        return Image{4, 4, std::vector<uint8_t>(3, 0)};  // pixels do not cover the picture
+    });
+    RefPtr<Texture2D> png = cache.addImage("engine/tiny.png");  // 74 bytes
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->image().rgba.size(), 16u);
+    EXPECT_FALSE(cache.addImage("engine/progressive.jpg"));  // 605 bytes: throws
+    EXPECT_FALSE(cache.addImage("engine/tiny.jpg"));         // 680 bytes: bad pixel buffer
+
+    Texture2D* asyncResult = reinterpret_cast<Texture2D*>(1);
+    cache.addImageAsync("engine/progressive.jpg", [&](Texture2D* t) { asyncResult = t; });
+    cache.waitForAsyncLoads();
+    cache.processAsyncCompletions();
+    EXPECT_EQ(asyncResult, nullptr);
+}
+
+TEST(FileUtils, SearchPathsInOrderAndMissingFilesReadEmpty) {
+    FileUtils files;
+    const std::string root = TESSARO_FIXTURES_DIR;
+    files.setSearchPaths({"/nonexistent-dir", root + "/engine/"});
+    EXPECT_EQ(files.fullPathForFilename("tiny.png"), root + "/engine/tiny.png");
+    files.addSearchPath(root, true);
+    EXPECT_EQ(files.searchPaths().front(), root);
+    EXPECT_EQ(files.fullPathForFilename("engine/tiny.png"), root + "/engine/tiny.png");
+    EXPECT_EQ(files.getDataFromFile("tiny.png").size(), 74u);
+
+    EXPECT_EQ(files.fullPathForFilename("engine"), "");  // a folder is not a file
+    EXPECT_EQ(files.fullPathForFilename("missing.txt"), "");
+    EXPECT_FALSE(files.isFileExist("missing.txt"));
+    EXPECT_EQ(files.getStringFromFile("missing.txt"), "");
+    EXPECT_TRUE(files.getDataFromFile("missing.txt").empty());
+
+    const std::string absolute = root + "/engine/tiny.jpg";
+    EXPECT_EQ(files.fullPathForFilename(absolute), absolute);
+    EXPECT_EQ(files.fullPathForFilename("/nonexistent-dir/x.png"), "");
+}
+
+} // namespace
