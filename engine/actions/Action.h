@@ -37,9 +37,17 @@ protected:
         return RefPtr<Action>(copy.get());
     }
 
+    // Composite actions compare it around a member's step to notice a stop or restart from a
+    // callback inside it.
+    unsigned generation() const { return m_generation; }
+
     Node* m_target = nullptr;
     bool m_done = false;
     int m_tag = kInvalidTag;
+
+private:
+    friend class ActionManager;
+    unsigned m_generation = 0;
 };
 
 } // namespace engine

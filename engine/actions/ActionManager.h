@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
+    // The target is being destroyed: drop its actions without stopping them (stop() would
+    // touch the dying node).
+    void forgetTarget(Node* target);
     // First running action with the tag, in the order they were run.
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
@@ -34,15 +38,28 @@ public:
     void update(float dt);
 
 private:
-    struct Element;
+    struct Slot {
+        RefPtr<Action> action;
+        uint64_t pass = 0;  // the pass it was added in
+    };
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Slot> slots;
+        bool dead = false;
+    };
     Element* find(const Node* target) const;
-    void drop(Element& element, size_t index);
+    void retire(RefPtr<Action>&& action);
+    void killElement(Element& element);
     void compact();
+    void flush();
 
     std::vector<std::unique_ptr<Element>> m_elements;
     std::unordered_map<const Node*, Element*> m_byTarget;
+    // Removed actions die here, after the pass: their destruction may release nodes.
+    std::vector<RefPtr<Action>> m_retired;
+    uint64_t m_pass = 0;
     bool m_updating = false;
-    bool m_needsCompact = false;
+    bool m_flushing = false;
 };
 
 } // namespace engine

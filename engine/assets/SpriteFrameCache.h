@@ -15,10 +15,13 @@ public:
     static SpriteFrameCache& shared();
 
     // Registers the frames of the list `plistName` (a resource name) over `texture`.
-    // Returns the number of frames added.
+    // Returns the number of names added (frames and their format-3 aliases). A name already in
+    // the cache keeps its first frame; an entry that does not read, or that lies outside a
+    // texture of known size, is skipped. A null texture adds nothing.
     int addSpriteFramesWithFile(const std::string& plistName, const RefPtr<Texture2D>& texture);
     // Same, from the document text (fuzzing, tests).
     int addSpriteFramesWithData(const std::string& plistText, const RefPtr<Texture2D>& texture);
+    // Adds or replaces one frame by name.
     void addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name);
 
     RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;

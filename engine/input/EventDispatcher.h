@@ -1,6 +1,6 @@
 #pragma once
 #include <map>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -69,7 +69,7 @@ private:
     static bool usable(const EventListener& listener);
 
     std::vector<RefPtr<EventListener>> m_listeners;  // in order of addition
-    std::map<int, ActiveTouch> m_touches;
+    std::map<int, std::shared_ptr<ActiveTouch>> m_touches;
     unsigned long m_nextOrder = 1;
     bool m_enabled = true;
 };

@@ -43,7 +43,7 @@ Node::Node() = default;
 Node::~Node() {
     for (auto& child : m_children) child->m_parent = nullptr;
     Director& director = Director::shared();
-    director.getActionManager().removeAllActionsFromTarget(this);
+    director.getActionManager().forgetTarget(this);
     director.getScheduler().unscheduleAllForTarget(this);
     if (m_eventListenerCount > 0) director.getEventDispatcher().removeEventListenersForTarget(this);
     NotificationCenter::shared().removeAllObservers(this);

@@ -33,6 +33,7 @@ public:
     void visit(RenderContext& context, const AffineTransform& parentWorld) override;
 
 private:
+    friend class Director;
     void finish();
 
     RefPtr<Scene> m_inScene;

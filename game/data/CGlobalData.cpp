@@ -1,6 +1,7 @@
 #include "game/data/CGlobalData.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Device.h"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 
 using namespace engine;
 
@@ -82,6 +84,7 @@ TEST_F(SpriteFrameCacheTest, MissingFrameOrListIsNull) {
     EXPECT_FALSE(cache.getSpriteFrameByName("nothing.png"));
     EXPECT_FALSE(cache.hasFrame("nothing.png"));
     EXPECT_EQ(cache.addSpriteFramesWithFile("engine/no_such.plist", sheet()), 0);
+    EXPECT_EQ(cache.addSpriteFramesWithFile("engine/broken.plist", sheet()), 0);  // cut mid-document
     EXPECT_EQ(cache.addSpriteFramesWithFile("engine/sheet_format2.plist", nullptr), 0);
     EXPECT_TRUE(cache.frameNames().empty());
 }
@@ -173,6 +176,32 @@ TEST_F(SpriteFrameCacheTest, FirstListToNameAFrameKeepsIt) {
     auto own = makeRef<SpriteFrame>(second, Rect(1, 1, 2, 2), false, Vec2{}, Size(2, 2));
     cache.addSpriteFrame(own, "x.png");
     EXPECT_EQ(cache.getSpriteFrameByName("x.png"), own);
+}
+
+// Every frame list of the generated art pack reads completely over its own sheet.
+TEST_F(SpriteFrameCacheTest, GeneratedArtPackListsFitTheirSheets) {
+    namespace fs = std::filesystem;
+    const fs::path pack = TESSARO_ASSETS_DIR;
+    if (!fs::is_directory(pack)) GTEST_SKIP() << "no art pack at " << pack;
+    FileUtils::shared().setSearchPaths({pack.string()});
+    int lists = 0;
+    for (const auto& file : fs::recursive_directory_iterator(pack)) {
+        if (file.path().extension() != ".plist") continue;
+        fs::path picture = file.path();
+        picture.replace_extension(".png");
+        std::string name = fs::relative(picture, pack).string();
+        RefPtr<Texture2D> tex = TextureCache::shared().addImage(name);
+        ASSERT_TRUE(tex) << name;
+        std::string text = FileUtils::shared().getStringFromFile(fs::relative(file.path(), pack).string());
+        size_t entries = 0;
+        for (size_t at = text.find("<key>frame</key>"); at != std::string::npos; at = text.find("<key>frame</key>", at + 1))
+            ++entries;
+        cache.removeAll();
+        EXPECT_EQ(size_t(cache.addSpriteFramesWithData(text, tex)), entries) << file.path();
+        ++lists;
+    }
+    TextureCache::shared().removeAllTextures();
+    EXPECT_GT(lists, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -81,6 +82,7 @@ TEST_F(TextureCacheTest, SyncLoadCachesByName) {
 
     EXPECT_FALSE(cache.addImage("engine/missing.png"));
     EXPECT_FALSE(cache.addImage("engine/sheet_format2.plist"));  // not a picture
+    EXPECT_FALSE(cache.addImage("engine/truncated.png"));
     EXPECT_FALSE(cache.getTextureForKey("engine/missing.png"));
 }
 
@@ -112,14 +114,18 @@ TEST_F(TextureCacheTest, AsyncCompletionsRunOnlyInsideProcessOnTheCallingThread)
 }
 
 TEST_F(TextureCacheTest, FifteenRequestsGiveFifteenCompletions) {
-    int completions = 0;
+    int completions = 0, nulls = 0;
+    std::set<Texture2D*> loaded;
     for (int i = 0; i < 15; ++i)
-        cache.addImageAsync(i % 3 == 0 ? "engine/nope.png" : "engine/tiny.png", [&](Texture2D*) { ++completions; });
-    while (completions < 15) {
-        cache.waitForAsyncLoads();
-        cache.processAsyncCompletions();
-    }
+        cache.addImageAsync(i % 3 == 0 ? "engine/nope.png" : "engine/tiny.png", [&](Texture2D* t) {
+            ++completions;
+            if (t) loaded.insert(t); else ++nulls;
+        });
+    cache.waitForAsyncLoads();
+    cache.processAsyncCompletions();
     EXPECT_EQ(completions, 15);
+    EXPECT_EQ(nulls, 5);
+    EXPECT_EQ(loaded.size(), 1u);  // repeated requests share one texture
     cache.processAsyncCompletions();
     EXPECT_EQ(completions, 15);
 }

@@ -190,7 +190,7 @@ TEST_F(CatalogueTest, ConstructionSetsStartUpVolumesWhateverTheOptionsSay) {
     data->m_bFX = false;
     data->setOption();
     engine::AudioEngine::shared().setBackend(nullptr);
-    CGlobalData::resetForTests(m_store.path(), fixturesDir("tuned"));
+    CGlobalData::resetForTests(m_store->path(), fixturesDir("tuned"));
     engine::RecordingAudioBackend* rec = engine::AudioEngine::shared().recording();
     ASSERT_NE(rec, nullptr);
     EXPECT_FLOAT_EQ(rec->effectsVolume, 0.3f);
@@ -204,6 +204,8 @@ struct BadDocument {
     const char* name;
     const char* text; // nullptr: no file at all
 };
+
+void PrintTo(const BadDocument& doc, std::ostream* os) { *os << doc.name; }
 
 class UnreadableConfigTest : public DataTest, public ::testing::WithParamInterface<BadDocument> {};
 
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"string_root", "\"ConfigData\""}, BadDocument{"null_root", "null"},
                       BadDocument{"deep_nesting", kDeep.c_str()},
                       BadDocument{"trailing_garbage", "{\"isUseConfigPlaneData\": true} x"}),
-    [](const ::testing::TestParamInfo<BadDocument>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadDocument>& p) { return std::string(p.param.name); });
 
 using ConfigKeysTest = DataTest;
 
@@ -289,6 +291,35 @@ TEST_F(ConfigKeysTest, WrongTypesReadAsMissing) {
     EXPECT_FLOAT_EQ(data->m_vLevelData[0].mMapSpeed, 60.0f);
     EXPECT_EQ(data->m_vLevelData[1].mMapSpeed, 0.0f);
     EXPECT_EQ(data->getLevelPlaneData(1).size(), 192u) << "a flag that is not true means built-in";
+}
+
+} // namespace
+
+namespace {
+
+using ShippedConfigTest = DataTest;
+
+TEST_F(ShippedConfigTest, TunesEveryKindAndLevel) {
+    CGlobalData* data = build(TESSARO_RESOURCES_DIR);
+    ASSERT_EQ(data->m_vEnemyData.size(), 10u);
+    ASSERT_EQ(data->m_vArmyData.size(), 8u);
+    ASSERT_EQ(data->m_vLevelData.size(), 9u);
+    for (const ENEMY_DATA& e : data->m_vEnemyData) {
+        EXPECT_GT(e.mHealthPoint, 0) << enemyKindName(e.mKind);
+        EXPECT_GT(e.mScoreValue, 0) << enemyKindName(e.mKind);
+        EXPECT_GT(e.mAttack, 0) << enemyKindName(e.mKind);
+        EXPECT_GT(e.mMoveSpeed, 0.0f) << enemyKindName(e.mKind);
+    }
+    for (const ARMY_DATA& a : data->m_vArmyData) {
+        EXPECT_GT(a.mHealthPoint, 0) << armyKindName(a.mKind);
+        EXPECT_GT(a.mScoreValue, 0) << armyKindName(a.mKind);
+        EXPECT_GT(a.mMoveSpeed, 0.0f) << armyKindName(a.mKind);
+    }
+    const float lastSpawn = data->getLevelPlaneData_D(1).back().m_fTime;
+    for (const LEVEL_DATA& l : data->m_vLevelData) {
+        EXPECT_GT(l.mBossTime, lastSpawn) << "level " << l.mLevelId << ": the boss comes after every wave";
+        EXPECT_GT(l.mMapSpeed, 0.0f) << "level " << l.mLevelId;
+    }
 }
 
 } // namespace

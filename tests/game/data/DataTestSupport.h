@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/base/Device.h"
@@ -55,7 +56,7 @@ protected:
         LocalDate::clearTodayOverride();
     }
 
-    CGlobalData* build(const std::string& resourceDir) { return CGlobalData::resetForTests(m_store.path(), resourceDir); }
+    CGlobalData* build(const std::string& resourceDir) { return CGlobalData::resetForTests(m_store->path(), resourceDir); }
     CGlobalData* buildWithConfig(const std::string& config) {
         m_resources.write("ConfigData", config);
         return build(m_resources.path());
@@ -63,8 +64,10 @@ protected:
     CGlobalData* buildTuned() { return build(fixturesDir("tuned")); }
 
     // The store as a later run would read it from the folder.
-    engine::KeyValueStore reopenStore() const { return engine::KeyValueStore(m_store.path()); }
+    engine::KeyValueStore reopenStore() const { return engine::KeyValueStore(m_store->path()); }
+    // Starts the next build from an empty store, as on a new device.
+    void newStore() { m_store = std::make_unique<TempDir>(); }
 
-    TempDir m_store;
+    std::unique_ptr<TempDir> m_store = std::make_unique<TempDir>();
     TempDir m_resources;
 };

@@ -1,0 +1,169 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::retire(RefPtr<Action>&& action) {
+    if (action) m_retired.push_back(std::move(action));
+}
+
+void ActionManager::killElement(Element& element) {
+    element.dead = true;
+    m_byTarget.erase(element.target);
+}
+
+Action* ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) return nullptr;
+    RefPtr<Action> run(action);
+    // One action object runs on one target at a time; a second target gets its own copy.
+    if (action->getTarget()) run = action->clone();
+    Element* element = find(target);
+    if (!element) {
+        auto fresh = std::make_unique<Element>();
+        fresh->target = target;
+        element = fresh.get();
+        m_byTarget[target] = element;
+        m_elements.push_back(std::move(fresh));
+    }
+    element->slots.push_back(Slot{run, m_pass});
+    run->startWithTarget(target);
+    return run.get();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Element* element = find(action->getTarget());
+    if (!element) return;
+    for (Slot& slot : element->slots) {
+        if (slot.action.get() != action) continue;
+        RefPtr<Action> removed = std::move(slot.action);
+        removed->stop();
+        retire(std::move(removed));
+        break;
+    }
+    flush();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (tag == Action::kInvalidTag) return;
+    if (Action* action = getActionByTag(tag, target)) removeAction(action);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    killElement(*element);
+    std::vector<RefPtr<Action>> removed;
+    for (Slot& slot : element->slots)
+        if (slot.action) removed.push_back(std::move(slot.action));
+    // stop() may run overridden setters that start new actions: those get a new element.
+    for (auto& action : removed) {
+        action->stop();
+        retire(std::move(action));
+    }
+    flush();
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    killElement(*element);
+    for (Slot& slot : element->slots) {
+        if (!slot.action) continue;
+        slot.action->m_target = nullptr;
+        retire(std::move(slot.action));
+    }
+    flush();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& element : m_elements)
+        if (!element->dead) targets.push_back(element->target);
+    for (Node* target : targets) removeAllActionsFromTarget(target);
+    if (!m_updating) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (tag == Action::kInvalidTag) return nullptr;
+    const Element* element = find(target);
+    if (!element) return nullptr;
+    for (const Slot& slot : element->slots)
+        if (slot.action && slot.action->getTag() == tag) return slot.action.get();
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Element* element = find(target);
+    if (!element) return 0;
+    return static_cast<size_t>(std::count_if(element->slots.begin(), element->slots.end(),
+                                             [](const Slot& s) { return s.action != nullptr; }));
+}
+
+size_t ActionManager::targetCount() const { return m_byTarget.size(); }
+
+void ActionManager::update(float dt) {
+    if (m_updating) return;
+    m_updating = true;
+    ++m_pass;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        Element* element = m_elements[i].get();
+        if (element->dead) continue;
+        Node* target = element->target;
+        RefPtr<Node> keep(target->referenceCount() > 0 ? target : nullptr);
+        for (size_t j = 0; j < element->slots.size(); ++j) {
+            // A callback may have removed the target or dropped its actions.
+            if (element->dead || !target->isRunning() || target->isPaused()) break;
+            if (!element->slots[j].action || element->slots[j].pass == m_pass) continue;
+            RefPtr<Action> action = element->slots[j].action;
+            action->step(dt);
+            if (!action->isDone() || action->getTarget() != target) continue;
+            if (j < element->slots.size() && element->slots[j].action == action) {
+                action->stop();
+                if (j < element->slots.size() && element->slots[j].action == action)
+                    retire(std::move(element->slots[j].action));
+            }
+        }
+    }
+    m_updating = false;
+    compact();
+    flush();
+}
+
+void ActionManager::compact() {
+    for (auto& element : m_elements) {
+        if (element->dead) continue;
+        std::erase_if(element->slots, [](const Slot& s) { return !s.action; });
+        if (element->slots.empty()) killElement(*element);
+    }
+    std::vector<std::unique_ptr<Element>> deadElements;
+    auto live = std::stable_partition(m_elements.begin(), m_elements.end(),
+                                      [](const auto& e) { return !e->dead; });
+    std::move(live, m_elements.end(), std::back_inserter(deadElements));
+    m_elements.erase(live, m_elements.end());
+}
+
+void ActionManager::flush() {
+    if (m_updating || m_flushing) return;
+    m_flushing = true;
+    // Releasing actions may destroy nodes, which come back here to forget their actions.
+    while (!m_retired.empty()) {
+        std::vector<RefPtr<Action>> batch;
+        batch.swap(m_retired);
+    }
+    m_flushing = false;
+}
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/render/RecordingRenderer.h"
+
+namespace engine {
+
+void RecordingRenderer::submit(const DrawList& list) {
+    m_last = list;
+    ++m_frames;
+}
+
+} // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+// Slack for "the interval has passed", so k steps of interval / k always fire on the k-th.
+constexpr double kTimeEpsilon = 1e-6;
+} // namespace
+
+struct Scheduler::Entry {
+    Node* target = nullptr;
+    bool isUpdate = false;
+    std::string key;
+    Callback callback;
+    double interval = 0;
+    double delay = 0;
+    unsigned repeat = kRepeatForever;
+    double elapsed = 0;
+    unsigned timesFired = 0;
+    bool useDelay = false;
+    bool dead = false;
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() { unscheduleAll(); }
+
+Scheduler::Entry* Scheduler::find(const Node* target, bool isUpdate, const std::string& key) const {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return nullptr;
+    for (Entry* e : it->second)
+        if (e->isUpdate == isUpdate && (isUpdate || e->key == key)) return e;
+    return nullptr;
+}
+
+// The entry stays in memory (its callback may be running) until the next compaction.
+void Scheduler::kill(Entry* entry) {
+    if (entry->dead) return;
+    entry->dead = true;
+    m_needsCompact = true;
+    auto it = m_byTarget.find(entry->target);
+    if (it == m_byTarget.end()) return;
+    std::erase(it->second, entry);
+    if (it->second.empty()) m_byTarget.erase(it);
+}
+
+void Scheduler::scheduleUpdate(Node* target) {
+    if (!target || find(target, true, {})) return;
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->isUpdate = true;
+    m_byTarget[target].push_back(entry.get());
+    m_entries.push_back(std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    if (Entry* e = find(target, true, {})) kill(e);
+}
+
+bool Scheduler::isUpdateScheduled(const Node* target) const { return find(target, true, {}) != nullptr; }
+
+void Scheduler::schedule(Callback callback, Node* target, float interval, unsigned repeat, float delay,
+                         const std::string& key) {
+    if (!callback) return;
+    // A re-schedule is a new entry (placed last): the old callback may be the one running now.
+    if (Entry* old = find(target, false, key)) kill(old);
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->key = key;
+    entry->callback = std::move(callback);
+    entry->interval = std::max(0.0f, interval);
+    entry->delay = std::max(0.0f, delay);
+    entry->repeat = repeat;
+    entry->useDelay = entry->delay > 0;
+    m_byTarget[target].push_back(entry.get());
+    m_entries.push_back(std::move(entry));
+}
+
+void Scheduler::unschedule(const std::string& key, Node* target) {
+    if (Entry* e = find(target, false, key)) kill(e);
+}
+
+bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
+    return find(target, false, key) != nullptr;
+}
+
+void Scheduler::unscheduleAllForTarget(Node* target) {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return;
+    for (Entry* e : it->second) {
+        e->dead = true;
+        m_needsCompact = true;
+    }
+    m_byTarget.erase(it);
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& e : m_entries) e->dead = true;
+    m_byTarget.clear();
+    m_needsCompact = true;
+    if (!m_updating) compact();
+}
+
+size_t Scheduler::entryCount() const {
+    return static_cast<size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->dead; }));
+}
+
+void Scheduler::fire(Entry& e, float dt) {
+    if (e.isUpdate) {
+        e.target->update(dt);
+        return;
+    }
+    e.elapsed += dt;
+    double due = e.useDelay ? e.delay : e.interval;
+    if (e.elapsed + kTimeEpsilon < due) return;
+    const float sinceLast = static_cast<float>(e.elapsed);
+    // At most one call per step; the remainder carries over, a backlog does not.
+    e.elapsed = due > 0 ? std::max(0.0, e.elapsed - due) : 0.0;
+    if (e.interval > 0 && e.elapsed > e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
+    e.useDelay = false;
+    ++e.timesFired;
+    const bool last = e.repeat != kRepeatForever && e.timesFired > e.repeat;
+    if (last) kill(&e);  // before the call, so a re-schedule from inside it survives
+    e.callback(sinceLast);
+}
+
+void Scheduler::update(float dt) {
+    if (m_updating) return;
+    m_updating = true;
+    const size_t count = m_entries.size();  // entries made during the pass wait for the next step
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = *m_entries[i];
+        if (e.dead) continue;
+        Node* target = e.target;
+        if (target && (!target->isRunning() || target->isPaused())) continue;
+        // Keeps the target alive through a callback that removes it from its parent.
+        RefPtr<Node> keep(target && target->referenceCount() > 0 ? target : nullptr);
+        fire(e, dt);
+    }
+    m_updating = false;
+    compact();
+}
+
+void Scheduler::compact() {
+    if (!m_needsCompact || m_updating) return;
+    m_needsCompact = false;
+    std::vector<std::unique_ptr<Entry>> dead;
+    auto keep = std::stable_partition(m_entries.begin(), m_entries.end(),
+                                      [](const auto& e) { return !e->dead; });
+    std::move(keep, m_entries.end(), std::back_inserter(dead));
+    m_entries.erase(keep, m_entries.end());
+    // `dead` goes last: destroying callbacks may release nodes, which unschedule themselves.
+}
+
+} // namespace engine

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/actions/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::makeFrame;
+using testing::stepFrames;
+
+class AnimateTest : public testing::WorldFixture {
+protected:
+    // Registers "<prefix>_01.png" ... for the given numbers.
+    void registerFrames(const std::string& prefix, std::initializer_list<int> numbers) {
+        for (int n : numbers) makeFrame(8, 8, Animation::formatFrameName(prefix + "_%02d.png", n));
+    }
+    static RefPtr<SpriteFrame> frame(const std::string& name) {
+        return SpriteFrameCache::shared().getSpriteFrameByName(name);
+    }
+};
+
+TEST_F(AnimateTest, PatternStopsAtTheFirstMissingFrame) {
+    registerFrames("Boom", {1, 2, 3, 5, 6});
+    auto animation = Animation::fromPattern("Boom_%02d.png", 0.1f);
+    ASSERT_EQ(animation->getFrameCount(), 3u);
+    EXPECT_EQ(animation->getFrames()[2], frame("Boom_03.png"));
+    EXPECT_FLOAT_EQ(animation->getDuration(), 0.3f);
+}
+
+TEST_F(AnimateTest, PatternTakesAtMostThirtyTwoFrames) {
+    for (int n = 1; n <= 40; ++n) makeFrame(4, 4, Animation::formatFrameName("NPC_Plane09_%04d.png", n));
+    EXPECT_EQ(Animation::fromPattern("NPC_Plane09_%04d.png", 0.111f)->getFrameCount(), 32u);
+    EXPECT_EQ(Animation::fromPattern("NPC_Plane09_%04d.png", 0.111f, 5)->getFrameCount(), 5u);
+}
+
+TEST_F(AnimateTest, PatternsThatAreNotOneIntegerAreEmpty) {
+    registerFrames("Boom", {1});
+    for (const char* bad : {"Boom_%s.png", "Boom_%02d_%02d.png", "Boom_01.png", "Boom_%", "%n", "%.2f"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Animation::formatFrameName(bad, 1), "");
+        EXPECT_EQ(Animation::fromPattern(bad, 0.1f)->getFrameCount(), 0u);
+    }
+    EXPECT_EQ(Animation::formatFrameName("100%%_%d.png", 7), "100%_7.png");
+}
+
+TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndRestoresTheOriginal) {
+    registerFrames("Flash", {1, 2, 3});
+    auto original = makeFrame(20, 30);
+    auto sprite = Sprite::createWithSpriteFrame(original);
+    scene->addChild(sprite);
+    sprite->runAction(Animate::create(Animation::fromPattern("Flash_%02d.png", 0.1f, 32, true)));
+    stepFrames(1);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame("Flash_01.png").get()));
+    EXPECT_EQ(sprite->getContentSize(), (Size{8, 8}));
+    stepFrames(5);  // 0.1 s
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame("Flash_02.png").get()));
+    stepFrames(6);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame("Flash_03.png").get()));
+    stepFrames(5);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame("Flash_03.png").get()));
+    stepFrames(1);  // 0.3 s: done
+    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
+    EXPECT_EQ(sprite->getContentSize(), (Size{20, 30}));
+}
+
+TEST_F(AnimateTest, WithoutRestoreItEndsOnTheLastFrame) {
+    registerFrames("Flash", {1, 2});
+    auto sprite = Sprite::create();
+    scene->addChild(sprite);
+    sprite->runAction(Animate::create(Animation::fromPattern("Flash_%02d.png", 0.05f)));
+    stepFrames(10);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame("Flash_02.png").get()));
+}
+
+TEST_F(AnimateTest, AnEmptySpriteReturnsToEmptyThenTheSequenceGoesOn) {
+    registerFrames("Explode03", {1, 2});
+    auto sprite = Sprite::create();
+    scene->addChild(sprite);
+    bool removed = false;
+    sprite->runAction(Sequence::create(Animate::create(Animation::fromPattern("Explode03_%02d.png", 0.08f, 32, true)),
+                                       CallFunc::create([&] { removed = true; })));
+    stepFrames(5);
+    EXPECT_NE(sprite->getSpriteFrame(), nullptr);
+    EXPECT_FALSE(removed);
+    stepFrames(5);  // 0.16 s
+    EXPECT_EQ(sprite->getSpriteFrame(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), (Size{0, 0}));
+    EXPECT_TRUE(removed);
+}
+
+TEST_F(AnimateTest, AnEmptyAnimationEndsAtOnce) {
+    auto sprite = Sprite::create();
+    scene->addChild(sprite);
+    int calls = 0;
+    sprite->runAction(Sequence::create(Animate::create(Animation::fromPattern("Nothing_%02d.png", 0.1f)),
+                                       CallFunc::create([&] { ++calls; })));
+    stepFrames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AnimateTest, LoopedAnimationCycles) {
+    registerFrames("Bullet05", {1, 2});
+    auto sprite = Sprite::create();
+    scene->addChild(sprite);
+    sprite->runAction(RepeatForever::create(Animate::create(Animation::fromPattern("Bullet05_%02d.png", 0.1f))));
+    std::vector<const SpriteFrame*> shown;
+    for (int i = 0; i < 6; ++i) {
+        stepFrames(6);
+        shown.push_back(sprite->getSpriteFrame().get());
+    }
+    const SpriteFrame* one = frame("Bullet05_01.png").get();
+    const SpriteFrame* two = frame("Bullet05_02.png").get();
+    // Sampled at the end of each 0.1 s: the second frame, then the round's end, and so on.
+    EXPECT_EQ(shown, (std::vector<const SpriteFrame*>{two, two, two, two, two, two}));
+    stepFrames(1);
+    EXPECT_EQ(sprite->getSpriteFrame().get(), one);
+}
+
+TEST_F(AnimateTest, OnANodeThatIsNoSpriteItOnlyWaits) {
+    registerFrames("Flash", {1});
+    auto node = Node::create();
+    scene->addChild(node);
+    node->runAction(Animate::create(Animation::fromPattern("Flash_%02d.png", 0.1f, 32, true)));
+    stepFrames(6);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+} // namespace
+} // namespace engine
