@@ -17,6 +17,9 @@ namespace {
 
 using DrawOrder = std::unordered_map<const Node*, int>;
 
+// Keeps a listener's node alive while its handler runs, so a handler may remove its own node.
+RefPtr<Node> keepAlive(Node* node) { return RefPtr<Node>(node && node->referenceCount() > 0 ? node : nullptr); }
+
 // Draw order of the nodes that have listeners: children with z < 0, the node, the rest.
 void numberInDrawOrder(const Node& node, bool skipInvisible, DrawOrder& order, int& next) {
     if (skipInvisible && !node.isVisible()) return;
@@ -157,6 +160,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
         if (!usable(*touchListener) || !touchListener->onTouchBegan) continue;
         event.setCurrentTarget(touchListener->getNode());
+        const RefPtr<Node> keep = keepAlive(touchListener->getNode());
         const bool claimed = touchListener->onTouchBegan(&record->touch, &event);
         if (claimed) record->claimers.emplace_back(touchListener);
         if ((claimed && touchListener->isSwallowTouches()) || event.isStopped()) break;
@@ -191,6 +195,7 @@ void EventDispatcher::finishTouch(int id, Vec2 location, Phase phase) {
                                                       : listener->onTouchCancelled;
         if (!handler) continue;
         event.setCurrentTarget(listener->getNode());
+        const RefPtr<Node> keep = keepAlive(listener->getNode());
         handler(&record->touch, &event);
         if (event.isStopped()) break;
     }
@@ -203,6 +208,7 @@ void EventDispatcher::dispatchKeyPressed(int keyCode) {
         auto* keys = static_cast<EventListenerKeyboard*>(listener.get());
         if (!usable(*keys) || !keys->onKeyPressed) continue;
         event.setCurrentTarget(keys->getNode());
+        const RefPtr<Node> keep = keepAlive(keys->getNode());
         keys->onKeyPressed(keyCode, &event);
         if (event.isStopped()) break;
     }
@@ -215,6 +221,7 @@ void EventDispatcher::dispatchKeyReleased(int keyCode) {
         auto* keys = static_cast<EventListenerKeyboard*>(listener.get());
         if (!usable(*keys) || !keys->onKeyReleased) continue;
         event.setCurrentTarget(keys->getNode());
+        const RefPtr<Node> keep = keepAlive(keys->getNode());
         keys->onKeyReleased(keyCode, &event);
         if (event.isStopped()) break;
     }
@@ -227,6 +234,7 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& acceleration) {
         auto* accel = static_cast<EventListenerAcceleration*>(listener.get());
         if (!usable(*accel) || !accel->onAcceleration) continue;
         event.setCurrentTarget(accel->getNode());
+        const RefPtr<Node> keep = keepAlive(accel->getNode());
         accel->onAcceleration(acceleration, &event);
         if (event.isStopped()) break;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace artgen {
@@ -23,7 +24,7 @@ private:
         int x, y, w;
     };
     // Lowest y at which a rectangle of width w fits starting at segment i, or -1.
-    int fitAt(size_t i, int w) const;
+    int fitAt(std::size_t i, int w) const;
     void raise(int x, int y, int w);
 
     int m_width;

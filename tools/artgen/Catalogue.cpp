@@ -304,7 +304,7 @@ const std::vector<SheetInfo>& sheets() {
         {S::Level02, "level/Level02", 1024},   {S::Level03, "level/Level03", 1024},
         {S::Level04, "level/Level04", 1024},   {S::Player, "player/Player", 512},
         {S::Army, "army/Army", 512},           {S::Ui, "UI/UI", 1024},
-        {S::Ghost, "player/ghost", 256},       {S::Level09, "level/Level09", 1024},
+        {S::Ghost, "player/ghost", 256},       {S::Level09, "level/Level09", 640},
         {S::NpcPlane10, "enemy/NPC_Plane10", 256},
     };
     return table;

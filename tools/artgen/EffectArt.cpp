@@ -14,59 +14,80 @@ struct Puff {
     double angle, dist, size;
 };
 
+// A jagged ball around (cx, cy): radius r, the points pushed out and in by `rough`.
+void jagged(cairo_t* cr, Rng& rng, double cx, double cy, double r, double rough, int points) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points; ++i) {
+        double a = 2 * kPi * i / points, k = (i % 2 == 0) ? 1.0 + rough * rng.uniform() : 1.0 - rough * rng.uniform();
+        cairo_line_to(cr, cx + std::cos(a) * r * k, cy + std::sin(a) * r * k);
+    }
+    cairo_close_path(cr);
+}
+
+void fillFire(cairo_t* cr, double cx, double cy, double r, double heat, double alpha) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    Rgb core = mix(hex(0xfffff0), hex(0xffd040), 1 - heat), mid = mix(hex(0xffb020), hex(0xff6010), 1 - heat);
+    Rgb rim = mix(hex(0xff5000), hex(0xa01800), 1 - heat);
+    cairo_pattern_add_color_stop_rgba(p, 0, core.r, core.g, core.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, mid.r, mid.g, mid.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, rim.r, rim.g, rim.b, alpha * 0.85);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 } // namespace
 
-// A fireball that grows out of a white flash, turns orange and red, and leaves smoke that
-// thins out by the last frame. The puffs keep their places from frame to frame.
+// A fireball that grows out of a white flash, cools from yellow to red, and leaves smoke that
+// thins out by the last frame. Puffs keep their places from frame to frame.
 void drawExplosion(const DrawContext& c) {
     cairo_t* cr = c.cr;
-    const double t = c.t(), cx = c.w / 2, cy = c.h / 2, half = c.w / 2;
-    Rng rng(0xE5E5 + static_cast<uint64_t>(c.variant) * 977);
-    const int puffs = c.variant == 3 ? 9 : 7;
-    Puff p[9];
-    for (int i = 0; i < puffs; ++i) p[i] = {rng.range(0, 2 * kPi), rng.range(0.25, 0.6), rng.range(0.35, 0.55)};
+    const double t = c.t(), cx = c.w / 2, cy = c.h / 2, half = c.w / 2 - 1;
+    Rng layout(0xE5E5 + static_cast<uint64_t>(c.variant) * 977);
+    const int puffs = c.variant == 3 ? 8 : 6;
+    Puff p[8];
+    for (int i = 0; i < puffs; ++i) p[i] = {layout.range(0, 2 * kPi), layout.range(0.3, 0.55), layout.range(0.3, 0.42)};
 
-    const double grow = easeOut(std::min(1.0, t * 1.4));
-    const double fire = std::clamp(1.2 - t * 1.3, 0.0, 1.0);   // fades out over the animation
-    const double smoke = std::clamp(t * 1.6 - 0.3, 0.0, 1.0) * (1 - t * 0.85);
+    const double grow = 0.3 + 0.7 * easeOut(std::min(1.0, t * 1.3));
+    const double heat = std::clamp(1.0 - t * 1.2, 0.0, 1.0);
+    const double fire = std::clamp(1.25 - t * 1.35, 0.0, 1.0);
+    const double smoke = std::clamp(t * 2.0 - 0.2, 0.0, 1.0) * std::clamp(1.15 - t, 0.0, 1.0);
 
-    if (c.variant == 3 && t < 0.7) {
-        // Shock ring of the large blast.
-        cairo_arc(cr, cx, cy, half * (0.3 + 0.68 * grow), 0, 2 * kPi);
-        setColour(cr, hex(0xfff0c0), 0.6 * (1 - t / 0.7));
-        cairo_set_line_width(cr, 2 + 4 * (1 - t));
+    if (c.variant == 3 && t < 0.6) { // shock ring of the large blast
+        cairo_arc(cr, cx, cy, half * (0.4 + 0.58 * t / 0.6), 0, 2 * kPi);
+        setColour(cr, hex(0xfff4d0), 0.8 * (1 - t / 0.6));
+        cairo_set_line_width(cr, 3 + 5 * (1 - t));
         cairo_stroke(cr);
     }
-    // Smoke behind the fire
-    for (int i = 0; i < puffs; ++i) {
-        double d = half * p[i].dist * (0.5 + grow * 0.7), r = half * p[i].size * (0.4 + grow * 0.6);
+    for (int i = 0; i < puffs; ++i) { // smoke behind the fire
+        double d = half * p[i].dist * grow, r = half * p[i].size * (0.6 + 0.5 * grow);
         radialBlob(cr, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r,
-                   hex(c.variant == 2 ? 0x5a4a3a : 0x4a4a4a), 0.75 * smoke, hex(0x202020), 0.0);
+                   hex(c.variant == 2 ? 0x5e4c3a : 0x505058), 0.9 * smoke, hex(0x28282c), 0.0);
     }
-    // Fire puffs and core
-    for (int i = 0; i < puffs; ++i) {
-        double d = half * p[i].dist * grow * 0.8, r = half * p[i].size * (0.3 + grow * 0.5);
-        radialBlob(cr, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r,
-                   mix(hex(0xffe080), hex(0xd02000), t), 0.95 * fire, hex(0xff5000), 0.0);
+    Rng shape(0xF1E + static_cast<uint64_t>(c.variant));
+    for (int i = 0; i < puffs; ++i) { // fire tongues
+        double d = half * p[i].dist * grow * 0.75, r = half * p[i].size * grow;
+        jagged(cr, shape, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r, 0.25, 10);
+        fillFire(cr, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r, heat, fire);
     }
-    radialBlob(cr, cx, cy, half * (0.2 + 0.45 * grow), mix(hex(0xffffff), hex(0xffa020), t * 1.2), fire,
-               hex(0xff7000), 0.0);
-    if (c.variant == 2) {
-        // Debris thrown out of a ground blast
-        Rng deb(0xDEB);
-        setColour(cr, hex(0x2a2018), 0.9 * (1 - t));
-        for (int i = 0; i < 10; ++i) {
-            double a = deb.range(0, 2 * kPi), d = half * (0.2 + 0.75 * grow) * deb.range(0.6, 1.0);
-            cairo_rectangle(cr, cx + std::cos(a) * d - 1.5, cy + std::sin(a) * d - 1.5, 3, 3);
-        }
-        cairo_fill(cr);
+    jagged(cr, shape, cx, cy, half * 0.62 * grow, 0.2, 14);
+    fillFire(cr, cx, cy, half * 0.62 * grow, heat, fire);
+    if (t < 0.3) radialBlob(cr, cx, cy, half * 0.5 * grow, hex(0xffffff), 1.0 - t / 0.3, hex(0xfff0c0), 0.0);
+
+    Rng sparks(0x5A + static_cast<uint64_t>(c.variant));
+    setColour(cr, c.variant == 2 ? hex(0x2a2018) : hex(0xffe080), (1 - t) * 0.95);
+    for (int i = 0; i < 12; ++i) { // sparks, or debris out of a ground blast
+        double a = sparks.range(0, 2 * kPi), d = half * (0.25 + 0.7 * easeOut(t)) * sparks.range(0.7, 1.0);
+        double s = c.variant == 2 ? 3.0 : 2.0;
+        cairo_rectangle(cr, cx + std::cos(a) * d - s / 2, cy + std::sin(a) * d - s / 2, s, s);
     }
+    cairo_fill(cr);
 }
 
 void drawMuzzleFlash(const DrawContext& c) {
     cairo_t* cr = c.cr;
     const double s = 1.0 - 0.3 * c.t();
-    radialBlob(cr, c.w / 2, c.h * 0.6, c.w * 0.5 * s, hex(0xffffe0), 0.95, hex(0xffa000), 0.0);
+    radialBlob(cr, c.w / 2, c.h * 0.6, c.w * 0.5 * s, hex(0xffffe0), 1.0, hex(0xffa000), 0.3);
     polygon(cr, {c.w * 0.3, c.h * 0.6, c.w / 2, c.h * (0.6 - 0.6 * s), c.w * 0.7, c.h * 0.6, c.w / 2, c.h * 0.9});
     setColour(cr, hex(0xfff0a0), 0.9);
     cairo_fill(cr);

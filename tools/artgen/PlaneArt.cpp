@@ -119,9 +119,13 @@ void paintPlane(cairo_t* cr, const PlaneStyle& s, double w, double h, double ban
             double ex = side * (bw * 0.9 + (span - bw) * (0.25 + 0.35 * e));
             roundedRect(cr, ex - bw * 0.22, wingRoot - chord * 0.35, bw * 0.44, chord * 1.2, bw * 0.2);
             fillShape(cr, p.accent, p.alpha, ex - bw * 0.3, ex + bw * 0.3, p.dark);
-            if (s.frame == Frame::Heavy || s.frame == Frame::TwinBoom) {
-                setColour(cr, {0.1, 0.1, 0.1}, 0.35 * p.alpha);
-                cairo_arc(cr, ex, wingRoot - chord * 0.38, bw * 0.5, 0, 2 * kPi);
+            if (s.frame == Frame::Heavy || s.frame == Frame::TwinBoom) { // propeller disc
+                cairo_save(cr);
+                cairo_translate(cr, ex, wingRoot - chord * 0.38);
+                cairo_scale(cr, bw * 0.55, 1.8);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+                cairo_restore(cr);
+                setColour(cr, {0.85, 0.85, 0.85}, 0.6 * p.alpha);
                 cairo_fill(cr);
             }
         }
@@ -196,7 +200,8 @@ void paintPlane(cairo_t* cr, const PlaneStyle& s, double w, double h, double ban
         cairo_fill(cr);
     }
     if (exhaust && s.frame != Frame::Prop) {
-        radialBlob(cr, shift, tail + 1, bw * 0.35, hex(0xfff2a0), 0.95 * p.alpha, hex(0xff6000), 0.0);
+        const double jet = s.frame == Frame::FlyingWing ? nose + L * 0.84 : tail + 1;
+        radialBlob(cr, shift, jet, bw * 0.35, hex(0xfff2a0), 0.95 * p.alpha, hex(0xff6000), 0.0);
     }
     cairo_restore(cr);
 }

@@ -168,7 +168,7 @@ void drawWarning(const DrawContext& c) {
         cairo_fill(cr);
         drawTextFit(cr, "!", x, c.h / 2 + 6, 10, 26, {.fill = hex(0x200000)});
     }
-    drawTextFit(cr, c.text, c.w / 2, c.h / 2, c.w - 90, c.h - 20,
+    drawTextFit(cr, c.text, c.w / 2, c.h / 2, c.w - 110, c.h - 22,
                 captionStyle(c, hex(0xff4030), hex(0xffffff), 2));
 }
 

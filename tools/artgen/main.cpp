@@ -1,5 +1,9 @@
 // artgen: draws the placeholder art pack of the game into a folder.
 //   artgen OUT_DIR [--only TEXT ...] [--threads N] [--list]
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,5 +55,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> failed = artgen::PackBuilder(outDir).build(filters, threads);
     for (const std::string& f : failed) std::fprintf(stderr, "artgen: could not write %s\n", f.c_str());
+    // Release the font caches so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return failed.empty() ? 0 : 1;
 }

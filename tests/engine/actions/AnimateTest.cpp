@@ -105,17 +105,15 @@ TEST_F(AnimateTest, LoopedAnimationCycles) {
     auto sprite = Sprite::create();
     scene->addChild(sprite);
     sprite->runAction(RepeatForever::create(Animate::create(Animation::fromPattern("Bullet05_%02d.png", 0.1f))));
-    std::vector<const SpriteFrame*> shown;
-    for (int i = 0; i < 6; ++i) {
-        stepFrames(6);
-        shown.push_back(sprite->getSpriteFrame().get());
-    }
     const SpriteFrame* one = frame("Bullet05_01.png").get();
     const SpriteFrame* two = frame("Bullet05_02.png").get();
-    // Sampled at the end of each 0.1 s: the second frame, then the round's end, and so on.
-    EXPECT_EQ(shown, (std::vector<const SpriteFrame*>{two, two, two, two, two, two}));
-    stepFrames(1);
-    EXPECT_EQ(sprite->getSpriteFrame().get(), one);
+    std::string shown;
+    for (int i = 0; i < 24; ++i) {
+        stepFrames(1);
+        shown += sprite->getSpriteFrame().get() == one ? '1' : sprite->getSpriteFrame().get() == two ? '2' : '?';
+    }
+    // A frame shows from its start time; a round's last step shows its last frame.
+    EXPECT_EQ(shown, "111112222222111112222222");
 }
 
 TEST_F(AnimateTest, OnANodeThatIsNoSpriteItOnlyWaits) {

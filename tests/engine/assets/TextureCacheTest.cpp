@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -173,6 +174,21 @@ TEST_F(TextureCacheTest, InstalledDecoderIsUsedAndItsFailuresGiveNull) {
     cache.waitForAsyncLoads();
     cache.processAsyncCompletions();
     EXPECT_EQ(asyncResult, nullptr);
+}
+
+TEST_F(TextureCacheTest, EveryPictureOfTheGeneratedPackDecodes) {
+    namespace fs = std::filesystem;
+    const fs::path pack = TESSARO_ASSETS_DIR;
+    if (!fs::is_directory(pack)) GTEST_SKIP() << "no art pack at " << pack;
+    FileUtils::shared().setSearchPaths({pack.string()});
+    int pictures = 0;
+    for (const auto& file : fs::recursive_directory_iterator(pack)) {
+        std::string ext = file.path().extension().string();
+        if (ext != ".png" && ext != ".jpg") continue;
+        EXPECT_TRUE(cache.addImage(fs::relative(file.path(), pack).string())) << file.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 TEST(FileUtils, SearchPathsInOrderAndMissingFilesReadEmpty) {

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::makeFrame;
+
+RefPtr<Node> named(const std::string& name, int tag = Node::kInvalidTag) {
+    auto node = Node::create();
+    node->setName(name);
+    node->setTag(tag);
+    return node;
+}
+
+std::string order(const Node& parent) {
+    std::string out;
+    for (const auto& child : parent.getChildren()) out += child->getName();
+    return out;
+}
+
+void expectRect(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
+}
+
+TEST(NodeTree, ChildrenSortByZThenArrival) {
+    auto parent = Node::create();
+    parent->addChild(named("a"), 5);
+    parent->addChild(named("b"), -1);
+    parent->addChild(named("c"), 5);
+    parent->addChild(named("d"), 0);
+    parent->addChild(named("e"), -1);
+    EXPECT_EQ(order(*parent), "bedac");
+}
+
+TEST(NodeTree, FirstChildByTagFollowsChildOrder) {
+    auto parent = Node::create();
+    parent->addChild(named("a"), 0, 10000);
+    parent->addChild(named("b"), 0, 10000);
+    EXPECT_EQ(parent->getChildByTag(10000)->getName(), "a");
+    parent->addChild(named("c"), -1, 10000);  // later, but drawn first
+    EXPECT_EQ(parent->getChildByTag(10000)->getName(), "c");
+    EXPECT_EQ(parent->getChildByTag(404), nullptr);
+    parent->removeChildByTag(10000);
+    EXPECT_EQ(order(*parent), "ab");
+}
+
+TEST(NodeTree, ReorderIsStableForTheOthers) {
+    auto parent = Node::create();
+    for (const char* n : {"a", "b", "c", "d"}) parent->addChild(named(n));
+    Node* b = parent->getChildByName("b");
+    b->setLocalZOrder(1);
+    EXPECT_EQ(order(*parent), "acdb");
+    b->setLocalZOrder(0);  // back to z 0: after the siblings already there
+    EXPECT_EQ(order(*parent), "acdb");
+    parent->getChildByName("a")->setLocalZOrder(0);  // same z: nothing moves
+    EXPECT_EQ(order(*parent), "acdb");
+    parent->getChildByName("d")->setLocalZOrder(-3);
+    EXPECT_EQ(order(*parent), "dacb");
+}
+
+TEST(NodeTree, AddingAnAncestorOrItselfIsRefused) {
+    auto root = Node::create();
+    auto child = Node::create();
+    root->addChild(child);
+    child->addChild(root);
+    child->addChild(child);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+}
+
+TEST(NodeTree, AddingAChildOfAnotherParentMovesIt) {
+    auto first = Node::create();
+    auto second = Node::create();
+    auto child = named("x", 3);
+    first->addChild(child);
+    second->addChild(child, 2, 9);
+    EXPECT_EQ(first->getChildrenCount(), 0u);
+    EXPECT_EQ(child->getParent(), second.get());
+    EXPECT_EQ(child->getTag(), 9);
+    EXPECT_EQ(child->getLocalZOrder(), 2);
+}
+
+TEST(NodeTree, SnapshotKeepsChildrenAliveThroughRemoval) {
+    auto parent = Node::create();
+    for (int i = 0; i < 4; ++i) parent->addChild(Node::create(), 0, i);
+    int visited = 0;
+    for (const auto& child : parent->childrenSnapshot()) {
+        ++visited;
+        parent->removeAllChildren();
+        EXPECT_EQ(child->getParent(), nullptr);
+    }
+    EXPECT_EQ(visited, 4);
+}
+
+struct BoxCase {
+    const char* name;
+    Vec2 anchor;
+    Vec2 position;
+    float rotation;
+    float scaleX, scaleY;
+    Rect expected;
+};
+
+TEST(NodeGeometry, BoundingBoxFollowsAnchorScaleAndRotation) {
+    const std::vector<BoxCase> cases = {
+        {"plain", {0, 0}, {10, 20}, 0, 1, 1, {10, 20, 40, 20}},
+        {"centred", {0.5f, 0.5f}, {100, 100}, 0, 1, 1, {80, 90, 40, 20}},
+        {"scaled about the anchor", {0.5f, 0.5f}, {100, 100}, 0, 2, 0.5f, {60, 95, 80, 10}},
+        {"quarter turn", {0.5f, 0.5f}, {100, 100}, 90, 1, 1, {90, 80, 20, 40}},
+        {"quarter turn about the corner", {0, 0}, {0, 0}, 90, 1, 1, {0, -40, 20, 40}},
+        {"half turn", {0, 0}, {0, 0}, 180, 1, 1, {-40, -20, 40, 20}},
+        {"mirrored", {0, 0}, {0, 0}, 0, -1, 1, {-40, 0, 40, 20}},
+        {"eighth turn", {0.5f, 0.5f}, {0, 0}, 45, 1, 1,
+         {-21.2132f, -21.2132f, 42.4264f, 42.4264f}},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = Node::create();
+        node->setContentSize({40, 20});
+        node->setAnchorPoint(c.anchor);
+        node->setPosition(c.position);
+        node->setRotation(c.rotation);
+        node->setScale(c.scaleX, c.scaleY);
+        expectRect(node->getBoundingBox(), c.expected);
+    }
+}
+
+TEST(NodeGeometry, RotationIsClockwise) {
+    auto node = Node::create();
+    node->setRotation(90);
+    Vec2 p = node->convertToWorldSpace({1, 0});
+    EXPECT_NEAR(p.x, 0, 1e-6);
+    EXPECT_NEAR(p.y, -1, 1e-6);
+}
+
+TEST(NodeGeometry, WorldAndNodeSpaceRoundTrip) {
+    auto root = Node::create();
+    auto mid = Node::create();
+    auto leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    root->setPosition(30, -12);
+    root->setScale(1.5f);
+    mid->setContentSize({50, 30});
+    mid->setAnchorPoint({0.3f, 0.7f});
+    mid->setPosition(7, 9);
+    mid->setRotation(-33);
+    leaf->setContentSize({10, 10});
+    leaf->setAnchorPoint({0.5f, 0.5f});
+    leaf->setPosition(12, 4);
+    leaf->setRotation(200);
+    leaf->setScale(0.5f, 2.0f);
+    for (Vec2 world : {Vec2{0, 0}, Vec2{240, 400}, Vec2{-55.5f, 901}}) {
+        Vec2 back = leaf->convertToWorldSpace(leaf->convertToNodeSpace(world));
+        EXPECT_NEAR(back.x, world.x, 1e-3);
+        EXPECT_NEAR(back.y, world.y, 1e-3);
+    }
+    // The anchor point of the leaf sits at its position in the parent's space.
+    Vec2 anchorInWorld = leaf->convertToWorldSpaceAR({0, 0});
+    Vec2 expected = mid->convertToWorldSpace({12, 4});
+    EXPECT_NEAR(anchorInWorld.x, expected.x, 1e-3);
+    EXPECT_NEAR(anchorInWorld.y, expected.y, 1e-3);
+}
+
+TEST(NodeGeometry, LayersPlaceTheirCornerOnThePosition) {
+    Director::shared().reset();
+    auto layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), (Size{480, 800}));
+    layer->setPosition(10, 20);
+    expectRect(layer->getBoundingBox(), {10, 20, 480, 800});
+}
+
+TEST(NodeColor, CascadingMultipliesIntoChildrenOnlyWhenOn) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 128});
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 0, 128}));
+}
+
+class NodeLifeCycle : public testing::WorldFixture {};
+
+TEST_F(NodeLifeCycle, RunningFollowsTheRunningScene) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(NodeLifeCycle, DroppingASceneLeavesNoLiveObjects) {
+    auto frame = makeFrame(16, 16, "Leak_01.png");
+    const long before = Ref::liveCount();
+    {
+        auto next = Scene::create();
+        auto layer = Layer::create();
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        next->addChild(layer);
+        for (int i = 0; i < 20; ++i) {
+            auto sprite = Sprite::create("Leak_01.png");
+            sprite->scheduleUpdate();
+            sprite->schedule([s = sprite.get()](float) { s->setRotation(s->getRotation() + 1); }, 0.1f, "spin");
+            layer->addChild(sprite);
+        }
+        Director::shared().replaceScene(next);
+        testing::stepFrames(10);
+        EXPECT_GT(Ref::liveCount(), before);
+    }
+    Director::shared().replaceScene(Scene::create());
+    testing::stepFrames(2);
+    // Only the fresh scene itself is new.
+    EXPECT_EQ(Ref::liveCount(), before + 1);
+    scene = nullptr;
+    Director::shared().reset();
+    EXPECT_EQ(Ref::liveCount(), before - 1);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PackReader.h"
+#include "tools/artgen/Catalogue.h"
+
+using namespace packreader;
+
+namespace {
+
+// The sheets in the loading screen's order, both interface languages.
+const std::vector<std::string> kSheets = {
+    "bullet/Bullet",  "cloud/Cloud",    "effect/Effect",   "enemy/NPC_Plane", "item/Item",
+    "level/Level01",  "level/Level02",  "level/Level03",   "level/Level04",   "player/Player",
+    "army/Army",      "UI/UI",          "UI/UI_eng",       "player/ghost",    "level/Level09",
+    "enemy/NPC_Plane10",
+};
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Every frame name of every frame list of the pack.
+std::map<std::string, Frame> allFrames() {
+    std::map<std::string, Frame> out;
+    for (const std::string& s : kSheets) {
+        FrameList list = readFrameList(assetPath(s + ".plist"));
+        out.insert(list.frames.begin(), list.frames.end());
+    }
+    return out;
+}
+
+int countFrom1(const std::map<std::string, Frame>& frames, const std::string& pattern) {
+    int n = 0;
+    while (frames.count(artgen::expandPattern(pattern, n + 1)) != 0) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(ArtPack, EverySheetHasAPictureAndAFrameListThatAgree) {
+    for (const std::string& sheet : kSheets) {
+        SCOPED_TRACE(sheet);
+        FrameList list = readFrameList(assetPath(sheet + ".plist"));
+        ASSERT_TRUE(list.ok);
+        EXPECT_EQ(list.format, 2);
+        EXPECT_EQ(list.texture, fileName(sheet + ".png"));
+        auto [w, h] = pngSize(assetPath(sheet + ".png"));
+        EXPECT_EQ(w, list.width);
+        EXPECT_EQ(h, list.height);
+        EXPECT_FALSE(list.frames.empty());
+
+        // Every frame lies on the sheet and no two frames share a pixel.
+        std::vector<std::pair<std::string, Frame>> frames(list.frames.begin(), list.frames.end());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames[i].second;
+            const int sw = f.rotated ? f.h : f.w, sh = f.rotated ? f.w : f.h;
+            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + sw <= w && f.y + sh <= h) << frames[i].first;
+            EXPECT_EQ(f.offset, "{0,0}") << frames[i].first;
+            EXPECT_EQ(f.sourceW, f.w) << frames[i].first;
+            EXPECT_EQ(f.sourceH, f.h) << frames[i].first;
+            EXPECT_TRUE(f.colorX == 0 && f.colorY == 0 && f.colorW == f.w && f.colorH == f.h) << frames[i].first;
+            for (size_t j = i + 1; j < frames.size(); ++j) {
+                const Frame& g = frames[j].second;
+                const int gw = g.rotated ? g.h : g.w, gh = g.rotated ? g.w : g.h;
+                bool apart = f.x + sw <= g.x || g.x + gw <= f.x || f.y + sh <= g.y || g.y + gh <= f.y;
+                EXPECT_TRUE(apart) << frames[i].first << " overlaps " << frames[j].first;
+            }
+        }
+    }
+}
+
+TEST(ArtPack, CatalogueFramesSitOnTheirSheetsWithTheirSizes) {
+    for (const artgen::SheetOutput& out : artgen::sheetOutputs()) {
+        FrameList list = readFrameList(assetPath(out.plist));
+        ASSERT_TRUE(list.ok) << out.plist;
+        size_t expected = 0;
+        for (const artgen::CatalogueFrame& c : artgen::catalogueFrames()) {
+            if (c.family->sheet != out.sheet) continue;
+            ++expected;
+            auto it = list.frames.find(c.name);
+            ASSERT_NE(it, list.frames.end()) << c.name << " in " << out.plist;
+            EXPECT_EQ(it->second.w, c.family->width) << c.name;
+            EXPECT_EQ(it->second.h, c.family->height) << c.name;
+            EXPECT_EQ(it->second.rotated, c.family->rotated) << c.name;
+        }
+        EXPECT_EQ(list.frames.size(), expected) << out.plist;
+    }
+}
+
+TEST(ArtPack, RotatedFramesAreStoredTurnedClockwise) {
+    // The laser looks are stored turned; turned back upright their glow runs lengthwise.
+    FrameList list = readFrameList(assetPath("bullet/Bullet.plist"));
+    Picture sheet(assetPath("bullet/Bullet.png"));
+    ASSERT_TRUE(sheet.ok());
+    const Frame& laser = list.frames.at("Bullet08_01.png");
+    ASSERT_TRUE(laser.rotated);
+    std::vector<uint32_t> px = sheet.frame(laser);
+    // Opaque down the middle column from top to bottom, clear at the corners.
+    for (int y = 2; y < laser.h - 2; ++y) EXPECT_GT(alphaOf(px[y * laser.w + laser.w / 2]), 128) << y;
+    EXPECT_LT(alphaOf(px[0]), 64);
+    EXPECT_LT(alphaOf(px[laser.w * laser.h - 1]), 64);
+}
+
+// What the game needs of the pack, by the names and counts its animations and layouts use.
+TEST(ArtPack, HoldsEveryPictureSetTheGameAnimates) {
+    const std::map<std::string, Frame> frames = allFrames();
+    struct Need {
+        const char* pattern;
+        int atLeast;
+    };
+    const Need needs[] = {
+        // banking: plane frames shift by two either way from the middle one
+        {"PC_Plane01_%04d.png", 5}, {"PC_Plane02_%04d.png", 5}, {"PC_Plane03_%04d.png", 5},
+        {"PC_Plane04_%04d.png", 5}, {"PC_Plane05_%04d.png", 5}, {"PC_Plane06_%04d.png", 5},
+        {"PC_Plane08_%04d.png", 5}, {"Ghost_Plane07_%04d.png", 5},
+        {"NPC_Plane01_%04d.png", 5}, {"NPC_Plane02_%04d.png", 5}, {"NPC_Plane03_%04d.png", 5},
+        {"NPC_Plane04_%04d.png", 5}, {"NPC_Plane05_%04d.png", 5}, {"NPC_Plane06_%04d.png", 5},
+        {"NPC_Plane10_%04d.png", 5}, {"NPC_Plane09_%04d.png", 2},
+        // animations
+        {"Explode01_%02d.png", 3}, {"Explode02_%02d.png", 3}, {"Explode03_%02d.png", 3},
+        {"Flash01_%02d.png", 2}, {"Flash02_%02d.png", 2},
+        {"Bullet05_%02d.png", 2}, {"Bullet06_%02d.png", 2}, {"Bullet07_%02d.png", 2},
+        {"Bullet08_%02d.png", 2}, {"Bullet09_%02d.png", 2},
+        // the small clouds cycle through the first four
+        {"Cloud_%02d.png", 4},
+        // the invincibility button shows frame 05 of its item
+        {"Item_IronCurtain_%02d.png", 5},
+        {"Item_HP_%02d.png", 2}, {"Item_FireDefault_%02d.png", 2}, {"Item_FireBall_%02d.png", 2},
+        {"Item_ShieldTaken_%02d.png", 2}, {"Item_TrackRocket_%02d.png", 2}, {"Item_SuperGun_%02d.png", 2},
+        {"Item_Life_%02d.png", 2}, {"Item_WingMan_%02d.png", 2}, {"Item_SideBullet_%02d.png", 2},
+        // praise words 01-04 and power-up labels 05-14
+        {"CN_Assess%02d.png", 14},
+    };
+    for (const Need& n : needs) {
+        int count = countFrom1(frames, n.pattern);
+        EXPECT_GE(count, n.atLeast) << n.pattern;
+        EXPECT_LE(count, 32) << n.pattern; // animations stop reading at 32
+    }
+    // Ground units: body, second body, turret, wreck, second wreck; caps open through 10-16.
+    for (int kind = 1; kind <= 8; ++kind)
+        for (int pic : {1, 2, 3, 4, 5}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "NPC_Tank%02d_%02d.png", kind, pic);
+            EXPECT_EQ(frames.count(name), 1u) << name;
+        }
+    for (int kind : {3, 4})
+        for (int pic = 10; pic <= 16; ++pic) {
+            char name[32];
+            std::snprintf(name, sizeof name, "NPC_Tank%02d_%02d.png", kind, pic);
+            EXPECT_EQ(frames.count(name), 1u) << name;
+        }
+    for (const char* still : {"Bullet_01.png", "Bullet_02.png", "Bullet_03.png", "Bullet_04.png", "Bullet_10.png",
+                              "Bullet_15.png", "Bullet11_01.png", "Bullet13_01.png", "Bullet06_EX.png",
+                              "NPC_Plane07.png", "NPC_Plane08.png", "Propeller.png", "Shadow_H.png", "Shadow.png",
+                              "ShieldTaken_01.png", "Halo01_01.png", "Bomb01.png", "pumpkin_bomb.png", "Airport.png"})
+        EXPECT_EQ(frames.count(still), 1u) << still;
+}
+
+TEST(ArtPack, SizesThatLayoutsDependOn) {
+    const std::map<std::string, Frame> frames = allFrames();
+    struct Size {
+        const char* name;
+        int w, h;
+    };
+    // Map tiles are one window each; bosses fill the content sizes their parts are placed in.
+    const Size sizes[] = {
+        {"LevelMap01.png", 480, 800}, {"LevelMap02.png", 480, 800}, {"LevelMap03.png", 480, 800},
+        {"LevelMap04.png", 480, 800}, {"LevelMap09.png", 480, 800}, {"Boss05_Base.png", 400, 283},
+        {"Boss07_Base.png", 440, 352}, {"Boss03_Base.png", 525, 429}, {"Boss04_Base.png", 404, 290},
+        {"Boss06_Base.png", 400, 275}, {"Boss02_Base.png", 70, 253},
+    };
+    for (const Size& s : sizes) {
+        auto it = frames.find(s.name);
+        ASSERT_NE(it, frames.end()) << s.name;
+        EXPECT_EQ(it->second.w, s.w) << s.name;
+        EXPECT_EQ(it->second.h, s.h) << s.name;
+    }
+}
+
+TEST(ArtPack, MapTilesJoinTopToBottom) {
+    for (const char* sheetName : {"level/Level01", "level/Level02", "level/Level03", "level/Level04", "level/Level09"}) {
+        FrameList list = readFrameList(assetPath(std::string(sheetName) + ".plist"));
+        Picture sheet(assetPath(std::string(sheetName) + ".png"));
+        ASSERT_TRUE(sheet.ok()) << sheetName;
+        for (const auto& [name, f] : list.frames) {
+            if (name.rfind("LevelMap", 0) != 0) continue;
+            std::vector<uint32_t> px = sheet.frame(f);
+            auto rowDiff = [&](int a, int b) {
+                double sum = 0;
+                for (int x = 0; x < f.w; ++x)
+                    for (int shift : {0, 8, 16})
+                        sum += std::abs(channel(px[a * f.w + x], shift) - channel(px[b * f.w + x], shift));
+                return sum / (f.w * 3);
+            };
+            // The last row leads into the first as smoothly as two neighbouring rows do,
+            // while rows far apart differ.
+            double seam = rowDiff(f.h - 1, 0), neighbours = rowDiff(f.h / 2, f.h / 2 + 1);
+            EXPECT_LT(seam, neighbours + 6.0) << name;
+            EXPECT_GT(rowDiff(0, f.h / 2), seam) << name;
+            for (int x = 0; x < f.w; x += 37) EXPECT_EQ(alphaOf(px[x]), 255) << name << " is not opaque";
+        }
+    }
+}
+
+TEST(ArtPack, InterfaceSheetsShareNamesAndDifferInLanguage) {
+    FrameList zh = readFrameList(assetPath("UI/UI.plist")), en = readFrameList(assetPath("UI/UI_eng.plist"));
+    std::set<std::string> zhNames, enNames;
+    for (const auto& [n, f] : zh.frames) zhNames.insert(n);
+    for (const auto& [n, f] : en.frames) enNames.insert(n);
+    EXPECT_EQ(zhNames, enNames);
+
+    Picture zhSheet(assetPath("UI/UI.png")), enSheet(assetPath("UI/UI_eng.png"));
+    ASSERT_TRUE(zhSheet.ok() && enSheet.ok());
+    // Captions differ; pictures without text are the same on both.
+    for (const char* name : {"CN_ScoreTitle.png", "CN_FailScoreTitle.png", "CN_deFengTitle.png", "CN_Assess01.png",
+                             "CN_Assess14.png", "tocontinue.png", "startGame.png"})
+        EXPECT_NE(zhSheet.frame(zh.frames.at(name)), enSheet.frame(en.frames.at(name))) << name;
+    for (const char* name : {"close_off.png", "ScoreStar.png", "GameBG.png", "Lock.png"})
+        EXPECT_EQ(zhSheet.frame(zh.frames.at(name)), enSheet.frame(en.frames.at(name))) << name;
+    // The praise frames are distinct words.
+    for (int i = 1; i < 14; ++i) {
+        std::string a = artgen::expandPattern("CN_Assess%02d.png", i), b = artgen::expandPattern("CN_Assess%02d.png", i + 1);
+        EXPECT_NE(enSheet.frame(en.frames.at(a)), enSheet.frame(en.frames.at(b))) << a;
+    }
+}
+
+TEST(ArtPack, BankingFramesDifferAndMirrorAroundLevelFlight) {
+    const std::map<std::string, Frame> frames = allFrames();
+    FrameList list = readFrameList(assetPath("player/Player.plist"));
+    Picture sheet(assetPath("player/Player.png"));
+    const int n = countFrom1(frames, "PC_Plane01_%04d.png");
+    std::vector<std::vector<uint32_t>> pics;
+    for (int i = 1; i <= n; ++i) pics.push_back(sheet.frame(list.frames.at(artgen::expandPattern("PC_Plane01_%04d.png", i))));
+    for (int i = 0; i + 1 < n; ++i) EXPECT_NE(pics[i], pics[i + 1]) << "frames " << i + 1 << " and " << i + 2;
+    // Level flight (the middle frame) is symmetric left to right.
+    const Frame& f = list.frames.at(artgen::expandPattern("PC_Plane01_%04d.png", n / 2 + 1));
+    const std::vector<uint32_t>& mid = pics[n / 2];
+    int asymmetric = 0;
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w / 2; ++x)
+            asymmetric += std::abs(alphaOf(mid[y * f.w + x]) - alphaOf(mid[y * f.w + f.w - 1 - x])) > 64;
+    EXPECT_LT(asymmetric, f.w * f.h / 50);
+}
+
+TEST(ArtPack, StandalonePicturesExist) {
+    auto [lw, lh] = pngSize(assetPath("logo.png"));
+    EXPECT_GT(lw, 0);
+    EXPECT_GT(lh, 0);
+    // MainBG.jpg: a baseline JPEG of the window's size (the loading screen scales it to fit).
+    std::ifstream in(assetPath("MainBG.jpg"), std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    int w = 0, h = 0;
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        if (bytes[i] != 0xFF) break;
+        const int marker = bytes[i + 1], len = (bytes[i + 2] << 8) | bytes[i + 3];
+        if (marker == 0xC0) {
+            h = (bytes[i + 5] << 8) | bytes[i + 6];
+            w = (bytes[i + 7] << 8) | bytes[i + 8];
+            break;
+        }
+        i += 2 + len;
+    }
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 800);
+}
