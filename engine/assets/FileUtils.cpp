@@ -35,8 +35,9 @@ Container readWhole(const std::string& path) {
 } // namespace
 
 FileUtils& FileUtils::shared() {
-    static FileUtils instance;
-    return instance;
+    // Never destroyed, so objects torn down at exit may still hold and use it.
+    static FileUtils* instance = new FileUtils;
+    return *instance;
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) { m_searchPaths = std::move(paths); }

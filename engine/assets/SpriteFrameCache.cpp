@@ -196,8 +196,10 @@ std::optional<int> listFormat(pugi::xml_node root, bool& readable) {
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
-    static SpriteFrameCache instance;
-    return instance;
+    // Never destroyed: its textures may carry renderer handles that must not be freed after
+    // the renderer has gone at exit.
+    static SpriteFrameCache* instance = new SpriteFrameCache;
+    return *instance;
 }
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, const RefPtr<Texture2D>& texture) {

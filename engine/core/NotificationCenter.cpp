@@ -5,8 +5,9 @@
 namespace engine {
 
 NotificationCenter& NotificationCenter::shared() {
-    static NotificationCenter instance;
-    return instance;
+    // Never destroyed: nodes released during static destruction still unregister here.
+    static NotificationCenter* instance = new NotificationCenter;
+    return *instance;
 }
 
 void NotificationCenter::addObserver(const void* owner, const std::string& name, Callback callback) {

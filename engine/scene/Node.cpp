@@ -73,6 +73,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(Node* child) {
+    static uint64_t lastStamp = 0;
+    m_childOrderStamp = ++lastStamp;
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder, zLess);
     m_children.insert(at, RefPtr<Node>(child));
 }

@@ -71,6 +71,13 @@ public:
     Node* getParent() const { return m_parent; }
     // Is this node `other` or one of its descendants?
     bool isDescendantOf(const Node* other) const;
+    // Takes a fresh process-wide value whenever a child is added or moved in the child order
+    // (not when one is removed), so an index kept over the children can tell it is stale.
+    uint64_t getChildOrderStamp() const { return m_childOrderStamp; }
+    // An object the game attaches to the node (an index over its children, say); the node
+    // keeps it alive until it is replaced or the node dies.
+    void setUserObject(RefPtr<Ref> object) { m_userObject = std::move(object); }
+    Ref* getUserObject() const { return m_userObject.get(); }
 
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
@@ -206,6 +213,8 @@ private:
 
     Node* m_parent = nullptr;
     std::vector<RefPtr<Node>> m_children;
+    uint64_t m_childOrderStamp = 0;
+    RefPtr<Ref> m_userObject;
     int m_tag = kInvalidTag;
     std::string m_name;
     int m_localZOrder = 0;

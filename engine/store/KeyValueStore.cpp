@@ -195,9 +195,11 @@ struct SharedStore {
     bool stale = false;
 };
 
+// Never destroyed: the game keeps a reference to the shared store in its own long-lived
+// data, which may still use it while statics are torn down.
 SharedStore& sharedStore() {
-    static SharedStore s;
-    return s;
+    static SharedStore* s = new SharedStore;
+    return *s;
 }
 
 } // namespace

@@ -93,6 +93,12 @@ void AssetChecker::check(const Request& r, Report& report) const {
     }
 }
 
+std::vector<Finding> AssetChecker::requests() const {
+    std::vector<Finding> out;
+    for (const Request& r : m_requests) out.push_back({r.name, r.where});
+    return out;
+}
+
 Report AssetChecker::run() const {
     Report report;
     report.requests = static_cast<int>(m_requests.size());

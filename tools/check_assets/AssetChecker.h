@@ -35,6 +35,8 @@ public:
     void addName(const std::string& name, const std::string& where);
 
     Report run() const;
+    // Every name asked for, with where (as given to addSources and addName).
+    std::vector<Finding> requests() const;
 
     static bool looksLikeAssetName(const std::string& literal);
 

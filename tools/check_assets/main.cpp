@@ -1,6 +1,6 @@
 // check_assets: lists every picture, frame list and sound name the code can ask for that the
 // art pack lacks. Exit status 0 when nothing is missing, 1 otherwise, 2 on a usage error.
-//   check_assets [--assets DIR] [--source DIR ...] [--code-only]
+//   check_assets [--assets DIR] [--source DIR ...] [--code-only] [--verbose]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,10 +12,11 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: check_assets [--assets DIR] [--source DIR ...] [--code-only]\n"
+                 "usage: check_assets [--assets DIR] [--source DIR ...] [--code-only] [--verbose]\n"
                  "  --assets DIR  the art pack (default: the build's pack)\n"
                  "  --source DIR  a source folder to scan (repeatable; default: game/ and platform/)\n"
-                 "  --code-only   check only the names found in the code, not the art catalogue\n");
+                 "  --code-only   check only the names found in the code, not the art catalogue\n"
+                 "  --verbose     also list every name asked for\n");
     return 2;
 }
 
@@ -24,7 +25,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::string assets = TESSARO_ASSETS_DIR;
     std::vector<std::string> sources;
-    bool codeOnly = false;
+    bool codeOnly = false, verbose = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
             sources.push_back(argv[++i]);
         else if (a == "--code-only")
             codeOnly = true;
+        else if (a == "--verbose")
+            verbose = true;
         else
             return usage();
     }
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
     if (!codeOnly)
         for (const std::string& name : dictionary) checker.addName(name, "catalogue");
     const checkassets::Report report = checker.run();
+    if (verbose)
+        for (const checkassets::Finding& f : checker.requests())
+            if (f.where != "catalogue") std::printf("asked: %s  [%s]\n", f.name.c_str(), f.where.c_str());
 
     for (const std::string& p : report.problems) std::printf("broken: %s\n", p.c_str());
     for (const checkassets::Finding& f : report.missing) std::printf("missing: %s  [%s]\n", f.name.c_str(), f.where.c_str());

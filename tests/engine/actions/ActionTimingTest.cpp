@@ -94,6 +94,22 @@ TEST_F(ActionTiming, IntervalActionsLandExactlyOnTheCrossingStep) {
     }
 }
 
+// Sums of float steps can fall a hair short of the duration; the action still ends on time.
+TEST_F(ActionTiming, StepsSummingJustShortOfTheDurationStillFinishOnTime) {
+    struct Case {
+        float dt, duration;
+        int steps;
+    };
+    for (const Case& c : std::vector<Case>{{0.1f, 0.3f, 3}, {0.05f, 0.15f, 3}, {0.1f, 0.7f, 7}}) {
+        SCOPED_TRACE(c.duration);
+        RefPtr<Node> node = addNode();
+        node->runAction(MoveBy::create(c.duration, {1, 0}));
+        stepFrames(c.steps, c.dt);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(node->getPositionX(), 1);
+    }
+}
+
 TEST_F(ActionTiming, HalfwayValuesInterpolate) {
     RefPtr<Node> node = addNode();
     node->runAction(MoveTo::create(1.0f, {100, 200}));

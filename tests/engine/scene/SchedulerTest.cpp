@@ -119,6 +119,11 @@ TEST_F(SchedulerTest, TimedCallbacksFireOnInterval) {
     node->schedule([&](float) { fired.push_back(Director::shared().getTotalFrames()); }, 0.5f, "tick");
     stepFrames(120);
     EXPECT_EQ(fired, (std::vector<uint64_t>{30, 60, 90, 120}));
+    // Steps whose float sum falls a hair short of the interval still fire on time.
+    fired.clear();
+    node->schedule([&](float) { fired.push_back(Director::shared().getTotalFrames()); }, 0.3f, "tick");
+    stepFrames(9, 0.1f);
+    EXPECT_EQ(fired, (std::vector<uint64_t>{123, 126, 129}));
 }
 
 TEST_F(SchedulerTest, DelayAndRepeatCountTheCalls) {

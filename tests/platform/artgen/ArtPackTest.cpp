@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "PackReader.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "tools/artgen/Catalogue.h"
 
 using namespace packreader;
@@ -95,17 +97,25 @@ TEST(ArtPack, CatalogueFramesSitOnTheirSheetsWithTheirSizes) {
 }
 
 TEST(ArtPack, RotatedFramesAreStoredTurnedClockwise) {
-    // The laser looks are stored turned; turned back upright their glow runs lengthwise.
-    FrameList list = readFrameList(assetPath("bullet/Bullet.plist"));
-    Picture sheet(assetPath("bullet/Bullet.png"));
+    // Helicopters are stored turned. Read back upright they face down the screen like every
+    // enemy: the cabin (the bulk of the picture) in the lower half, the thin tail boom above.
+    FrameList list = readFrameList(assetPath("enemy/NPC_Plane.plist"));
+    Picture sheet(assetPath("enemy/NPC_Plane.png"));
     ASSERT_TRUE(sheet.ok());
-    const Frame& laser = list.frames.at("Bullet08_01.png");
-    ASSERT_TRUE(laser.rotated);
-    std::vector<uint32_t> px = sheet.frame(laser);
-    // Opaque down the middle column from top to bottom, clear at the corners.
-    for (int y = 2; y < laser.h - 2; ++y) EXPECT_GT(alphaOf(px[y * laser.w + laser.w / 2]), 128) << y;
-    EXPECT_LT(alphaOf(px[0]), 64);
-    EXPECT_LT(alphaOf(px[laser.w * laser.h - 1]), 64);
+    for (const char* name : {"NPC_Plane07.png", "NPC_Plane08.png"}) {
+        const Frame& heli = list.frames.at(name);
+        ASSERT_TRUE(heli.rotated) << name;
+        std::vector<uint32_t> px = sheet.frame(heli);
+        long top = 0, bottom = 0, left = 0, right = 0;
+        for (int y = 0; y < heli.h; ++y)
+            for (int x = 0; x < heli.w; ++x) {
+                const int a = alphaOf(px[y * heli.w + x]);
+                (y < heli.h / 2 ? top : bottom) += a;
+                (x < heli.w / 2 ? left : right) += a;
+            }
+        EXPECT_GT(bottom, top * 3 / 2) << name;
+        EXPECT_NEAR(double(left) / right, 1.0, 0.1) << name; // upright, not lying on its side
+    }
 }
 
 // What the game needs of the pack, by the names and counts its animations and layouts use.
@@ -272,4 +282,29 @@ TEST(ArtPack, StandalonePicturesExist) {
     }
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 800);
+}
+
+// The engine's own frame cache reads every list of the pack, with the catalogue's sizes and
+// rotations, and a picture of the same name is the same frame on both interface sheets.
+TEST(ArtPack, EngineFrameCacheReadsEveryList) {
+    for (const artgen::SheetOutput& out : artgen::sheetOutputs()) {
+        SCOPED_TRACE(out.plist);
+        auto [w, h] = pngSize(assetPath(out.picture));
+        auto texture = engine::makeRef<engine::Texture2D>(out.picture, engine::Image{w, h, {}});
+        std::ifstream in(assetPath(out.plist), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::SpriteFrameCache cache;
+        const int added = cache.addSpriteFramesWithData(text, texture);
+        int expected = 0;
+        for (const artgen::CatalogueFrame& c : artgen::catalogueFrames()) {
+            if (c.family->sheet != out.sheet) continue;
+            ++expected;
+            engine::RefPtr<engine::SpriteFrame> f = cache.getSpriteFrameByName(c.name);
+            ASSERT_TRUE(f) << c.name;
+            EXPECT_EQ(f->rotated(), c.family->rotated) << c.name;
+            EXPECT_EQ(f->originalSize(), engine::Size(float(c.family->width), float(c.family->height))) << c.name;
+            EXPECT_EQ(f->rect().size, f->originalSize()) << c.name;
+        }
+        EXPECT_EQ(added, expected);
+    }
 }

@@ -1,0 +1,66 @@
+#include "game/battle/SpawnFactory.h"
+
+#include <array>
+
+namespace {
+
+using AirNode = SpawnFactory::AirNode;
+using AirWeapon = SpawnFactory::AirWeapon;
+
+// By ENEMY_KINDS value.
+constexpr std::array<SpawnFactory::AirRow, kEnemyKindCount> kAirRows{{
+    {AirNode::Enemy, AirWeapon::Default},       // EK_DEFAULT
+    {AirNode::Enemy, AirWeapon::Default},       // EK_PLANE02
+    {AirNode::Enemy, AirWeapon::Default},       // EK_PLANE03
+    {AirNode::Enemy, AirWeapon::Default},       // EK_PLANE04
+    {AirNode::Helicopter, AirWeapon::Default},  // EK_HELI01
+    {AirNode::Helicopter, AirWeapon::Default},  // EK_HELI02
+    {AirNode::Enemy, AirWeapon::MineLayer},     // EK_AIRMINE
+    {AirNode::Enemy, AirWeapon::Aimed},         // EK_ARMOR
+    {AirNode::None, AirWeapon::Default},        // EK_MINE: only mine layers lay mines
+    {AirNode::Enemy, AirWeapon::Default},       // EK_GHOST
+}};
+
+// NOTE: CEnemySprite::createEnemy, CHelicopterSprite::createHeli and CArmySprite::createArmy
+// come with the enemies; until then the scheduled spawns make no node (they are still counted).
+engine::RefPtr<engine::Node> createEnemy(const FLY_DATA& /*record*/, AirWeapon /*weapon*/) { return nullptr; }
+engine::RefPtr<engine::Node> createHeli(const FLY_DATA& /*record*/) { return nullptr; }
+
+// Boss level -> the boss of that level.
+enum class BossNode { None, Commandos, Two, Three, Four, Five, Six, Seven, Bat };
+constexpr std::array<BossNode, 10> kBossRows{{
+    BossNode::None, BossNode::Commandos, BossNode::Two, BossNode::Three, BossNode::Four,
+    BossNode::Five, BossNode::Six, BossNode::Seven, BossNode::None, BossNode::Bat,
+}};
+
+// NOTE: CBoss (BK_BOSS01), CBossTwo … CBossSeven and BossBat come with the bosses; until then
+// the boss clock makes no node and the battle waits in BS_BOSS.
+engine::RefPtr<engine::Node> buildBoss(BossNode /*boss*/) { return nullptr; }
+
+} // namespace
+
+SpawnFactory::AirRow SpawnFactory::airRowFor(int kind) {
+    if (kind < 0 || kind >= kEnemyKindCount) return {AirNode::None, AirWeapon::Default};
+    return kAirRows[static_cast<size_t>(kind)];
+}
+
+engine::RefPtr<engine::Node> SpawnFactory::createAirSpawn(const FLY_DATA& record) {
+    const AirRow row = airRowFor(record.mKind);
+    switch (row.node) {
+    case AirNode::Enemy: return createEnemy(record, row.weapon);
+    case AirNode::Helicopter: return createHeli(record);
+    case AirNode::None: break;
+    }
+    return nullptr;
+}
+
+engine::RefPtr<engine::Node> SpawnFactory::createGroundSpawn(const LAND_DATA& /*record*/) { return nullptr; }
+
+engine::RefPtr<engine::Node> SpawnFactory::createBoss(int bossLevel) {
+    if (bossLevel < 0 || bossLevel >= static_cast<int>(kBossRows.size())) return nullptr;
+    const BossNode boss = kBossRows[static_cast<size_t>(bossLevel)];
+    return boss == BossNode::None ? nullptr : buildBoss(boss);
+}
+
+// NOTE: CItemSprite::createItem comes with the power-ups; until then no item drops.
+engine::RefPtr<engine::Node> SpawnFactory::createItem(int /*itemKind*/) { return nullptr; }

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/base/Geometry.h"
+
+// The two pieces of vector arithmetic every weapon shares.
+class BulletMath {
+public:
+    // Heading of (dx, dy) in degrees clockwise from +y, as node rotations are measured:
+    // atan(dx / dy) in degrees, moved into the lower half-plane when dy < 0.
+    static float heading(engine::Vec2 v);
+    // `v` turned clockwise on screen by `degrees`.
+    static engine::Vec2 turnClockwise(engine::Vec2 v, float degrees);
+    // (0, 1) turned clockwise by `degrees`: (sin, cos) of the angle.
+    static engine::Vec2 directionOfRotation(float degrees);
+};

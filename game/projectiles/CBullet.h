@@ -1,0 +1,109 @@
+#pragma once
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+#include "game/projectiles/BulletKinds.h"
+
+class TargetIndex;
+
+// Every projectile of a battle. The record says how it moves and hits, the look how it is
+// drawn; once on the battle layer it moves, steers, hits and removes itself. Its tag is its
+// side: 40000 hits enemies, 30000 hits the player.
+class CBullet : public engine::Sprite {
+public:
+    // Life states (m_nState).
+    static constexpr int kCreated = 0;
+    static constexpr int kFlying = 1;
+    static constexpr int kExploding = 2;
+    static constexpr int kRemoving = 3;
+
+    // A new bullet, not yet placed; its update is already scheduled.
+    static engine::RefPtr<CBullet> createBullet(int tag, BULLET_DATA data, BULLET_KINDS look);
+
+    void bulletUpdate(float dt);
+    void moveLogic(float dt);
+    void checkTarget();
+    void fighterLogic();
+
+    // An enemy rocket hit by a player bullet.
+    void underAttack(int damage);
+    void runEffect();
+    void removeSelf();
+    // Can the bullet still hit or be hit?
+    bool isCheck() const { return m_nState == kCreated || m_nState == kFlying; }
+
+    void onEnter() override;
+
+    const BULLET_DATA& getData() const { return m_data; }
+    int getState() const { return m_nState; }
+    engine::Node* getTarget() const { return m_pTarget.get(); }
+    int getTargetTag() const { return m_nTargetTag; }
+    int getHealthPoint() const { return m_nHealthPoint; }
+    float getTurnRate() const { return m_fTurnRate; }
+    engine::Vec2 getStartPos() const { return m_startPos; }
+    engine::Sprite* getEffectNode() const { return m_pEffectNode; }
+
+    // An enemy homing rocket, the one enemy bullet a player bullet can shoot down.
+    static bool isShootableRocket(const engine::Node* node);
+
+protected:
+    // Look builders, by look value.
+    void createSprite(BULLET_KINDS look);
+    void createFireBall(BULLET_KINDS look);
+    void createTrackRocket(BULLET_KINDS look);
+    void createSuperGun(BULLET_KINDS look);
+    void createLaser(BULLET_KINDS look);
+    void createThunderBall(BULLET_KINDS look);
+    void createSinBall(BULLET_KINDS look);
+    void createCrescentBullet(BULLET_KINDS look);
+
+private:
+    // What a walk of the battle layer found; applied once the walk is over, so the hit may
+    // change the layer's children freely.
+    enum class HitKind { None, Enemy, Boss, Drone, Rocket, Reflect, Player };
+    struct Hit {
+        HitKind kind = HitKind::None;
+        engine::RefPtr<engine::Node> node;
+    };
+
+    void buildLook(BULLET_KINDS look);
+    void beginLook();
+    void endLook() { m_nState = kFlying; }
+    void showAnimated(BULLET_KINDS look);
+    void turnToHeading();
+
+    bool isOffScreen() const;
+    bool isTargetHittable() const;
+    void steerRocket(float dt);
+    void steerBall(float dt);
+    // The clockwise turn from the rotation (reduced into (-360, 360)) toward `aim`, in
+    // (-180, 180]; `rotation` receives the reduced rotation.
+    float turnToward(engine::Vec2 aim, float& rotation) const;
+    void setFlightRotation(float rotation);
+    void spin(float dt);
+
+    TargetIndex* targets();
+    Hit findHit();
+    Hit testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box);
+    Hit testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box);
+    void applyHit(const Hit& hit);
+    // The bullet's position in `node`'s own coordinates.
+    engine::Vec2 positionIn(const engine::Node* node) const;
+    int bossLevel() const;
+
+    engine::Size m_winSize;
+    engine::SpriteFrameCache* m_pFrameCache = nullptr;
+    BULLET_DATA m_data{BT_DEFAULT, 900.0f, {0.0f, 1.0f}, 10, 0.0f};
+    int m_nState = kCreated;
+    // Held, not owned in the game's sense: a target removed from the battle stays valid here
+    // until the next check replaces it.
+    engine::RefPtr<engine::Node> m_pTarget;
+    int m_nTargetTag = 0;
+    float m_fSteerTime = 0.0f;
+    float m_fTurnRate = 0.0f;
+    int m_nLevelId = 0;
+    float m_fAge = 0.0f;
+    engine::Vec2 m_startPos;
+    int m_nHealthPoint = 30;
+    engine::Sprite* m_pEffectNode = nullptr;
+    engine::RefPtr<TargetIndex> m_pTargets;
+};

@@ -1,0 +1,38 @@
+#include "game/projectiles/TargetIndex.h"
+
+#include "game/battle/BattleTypes.h"
+#include "game/projectiles/CBullet.h"
+
+engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
+    if (auto* index = dynamic_cast<TargetIndex*>(layer->getUserObject()); index && index->layer() == layer)
+        return engine::RefPtr<TargetIndex>(index);
+    auto index = engine::makeRef<TargetIndex>(layer);
+    layer->setUserObject(engine::RefPtr<engine::Ref>(index.get()));
+    return index;
+}
+
+const std::vector<engine::RefPtr<engine::Node>>& TargetIndex::nodes() {
+    if (!m_built || m_stamp != m_layer->getChildOrderStamp()) rebuild();
+    return m_nodes;
+}
+
+bool TargetIndex::isTarget(const engine::Node* child) {
+    switch (child->getTag()) {
+    case BattleTag::kAirEnemy:
+    case BattleTag::kGroundUnit:
+    case BattleTag::kBoss:
+    case BattleTag::kHelicopter:
+    case BattleTag::kDrone:
+    case BattleTag::kPlayer: return true;
+    case BattleTag::kEnemyBullet: return CBullet::isShootableRocket(child);
+    default: return false;
+    }
+}
+
+void TargetIndex::rebuild() {
+    m_nodes.clear();
+    for (const auto& child : m_layer->getChildren())
+        if (isTarget(child.get())) m_nodes.push_back(child);
+    m_stamp = m_layer->getChildOrderStamp();
+    m_built = true;
+}

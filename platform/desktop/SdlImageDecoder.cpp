@@ -1,0 +1,46 @@
+#include "platform/desktop/SdlImageDecoder.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <limits>
+
+#include "engine/assets/TextureCache.h"
+
+namespace platform {
+
+namespace {
+// Pictures larger than this (per side) are refused rather than risking a huge allocation.
+constexpr int kMaxSide = 16384;
+} // namespace
+
+std::optional<engine::Image> SdlImageDecoder::decode(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return std::nullopt;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+
+    std::optional<engine::Image> image;
+    if (rgba->w > 0 && rgba->h > 0 && rgba->w <= kMaxSide && rgba->h <= kMaxSide && SDL_LockSurface(rgba) == 0) {
+        image.emplace();
+        image->width = rgba->w;
+        image->height = rgba->h;
+        const size_t row = size_t(rgba->w) * 4;
+        image->rgba.resize(row * size_t(rgba->h));
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(image->rgba.data() + row * size_t(y), src + size_t(rgba->pitch) * size_t(y), row);
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+void SdlImageDecoder::install() { engine::TextureCache::shared().setDecoder(&SdlImageDecoder::decode); }
+
+} // namespace platform

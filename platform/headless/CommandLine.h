@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Options.h"
+
+namespace platform {
+
+// The one parser of `tessaro [flags]`, shared by the desktop and headless runtimes.
+// Flags take their value as the next word or after '=' (--seed=7). A repeated flag keeps its
+// last value.
+class CommandLine {
+public:
+    enum class Outcome { Run, Help, Error };
+    struct Result {
+        Outcome outcome = Outcome::Run;
+        Options options;
+        std::string message;  // what is wrong, for Outcome::Error
+    };
+
+    // `args` without the program name.
+    static Result parse(const std::vector<std::string>& args);
+    static Result parse(int argc, char** argv);
+    static std::string usage(const std::string& program = "tessaro");
+
+    // "YYYY-MM-DD" naming a real calendar day.
+    static bool parseDate(const std::string& text, DateOption& out);
+};
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#include "platform/headless/EngineSetup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Device.h"
+#include "engine/base/Random.h"
+#include "engine/store/KeyValueStore.h"
+#include "platform/headless/AppControl.h"
+
+#ifndef TESSARO_ASSETS_DIR
+#define TESSARO_ASSETS_DIR "assets"
+#endif
+#ifndef TESSARO_RESOURCES_DIR
+#define TESSARO_RESOURCES_DIR "resources"
+#endif
+
+namespace platform {
+
+std::string EngineSetup::assetsDir(const Options& options) {
+    return options.assetsDir.empty() ? std::string(TESSARO_ASSETS_DIR) : options.assetsDir;
+}
+
+std::string EngineSetup::resourcesDir() { return TESSARO_RESOURCES_DIR; }
+
+std::vector<std::string> EngineSetup::searchPaths(const Options& options) {
+    return {assetsDir(options), resourcesDir()};
+}
+
+void EngineSetup::apply(const Options& options, int64_t defaultSeed) {
+    AppControl::reset();
+    engine::FileUtils::shared().setSearchPaths(searchPaths(options));
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assetsDir(options), ec))
+        std::fprintf(stderr,
+                     "tessaro: no art pack at '%s' (build the 'assets' target or pass --assets DIR); "
+                     "pictures and sounds will be missing\n",
+                     assetsDir(options).c_str());
+
+    if (!options.dataDir.empty()) engine::KeyValueStore::setSharedDirectory(options.dataDir);
+
+    if (options.lang == "zh")
+        engine::Device::setLanguageOverride(engine::LanguageType::Chinese);
+    else if (options.lang == "en")
+        engine::Device::setLanguageOverride(engine::LanguageType::English);
+
+    engine::Random::shared().setSeed(options.seed.value_or(defaultSeed));
+}
+
+} // namespace platform
