@@ -8,7 +8,7 @@ PACKAGES=(
   rapidjson-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libcairo2-dev libfontconfig-dev libvorbis-dev libogg-dev
+  libcairo2-dev libfontconfig-dev libvorbis-dev libogg-dev libjpeg-dev
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool
 )

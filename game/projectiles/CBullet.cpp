@@ -1,0 +1,469 @@
+#include "game/projectiles/CBullet.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "game/battle/BattleTypes.h"
+#include "game/bosses/BossBase.h"
+#include "game/bosses/DroneTarget.h"
+#include "game/data/CGlobalData.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/player/CPlayerSprite.h"
+#include "game/projectiles/BulletMath.h"
+#include "game/projectiles/TargetIndex.h"
+
+namespace {
+
+constexpr float kAnimationDelay = 0.1f;
+constexpr float kGrowTime = 2.0f;
+constexpr float kRocketStartScale = 0.5f;
+constexpr float kBallStartScale = 0.3f;
+constexpr float kBallStartRotation = 180.0f;
+constexpr float kSpinRate = 360.0f;
+constexpr float kCrescentSpinRate = 1080.0f;
+constexpr float kAirTurnFactor = 4.0f;
+constexpr float kGroundTurnFactor = 2.0f;
+constexpr float kRocketHardTime = 4.0f;
+constexpr float kRocketHardRate = 120.0f;
+constexpr float kRocketSoftRate = 6.0f;
+constexpr float kBallSteerTime = 4.0f;
+constexpr float kBallTurnRate = 60.0f;
+constexpr double kSineCycle = 6.28;
+constexpr float kShieldReach = 64.0f;
+constexpr float kExplosionDelay = 0.066f;
+constexpr int kEndlessLevel = 8;
+constexpr const char* kRocketHitFrame = "Bullet06_EX.png";
+constexpr const char* kExplosionFrames = "Explode01_%02d.png";
+
+// Picture number of a look: the look value plus one.
+int pictureOf(BULLET_KINDS look) { return static_cast<int>(look) + 1; }
+
+std::string stillPictureName(int picture) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Bullet_%02d.png", picture);
+    return name;
+}
+
+// "Bullet05_%02d.png" for picture 5: a one-integer pattern for the animation builder.
+std::string animationPattern(int picture) {
+    char pattern[32];
+    std::snprintf(pattern, sizeof pattern, "Bullet%02d_%%02d.png", picture);
+    return pattern;
+}
+
+bool isEnemyTag(int tag) {
+    return tag == BattleTag::kAirEnemy || tag == BattleTag::kGroundUnit || tag == BattleTag::kHelicopter;
+}
+
+// Bosses that answer to the hit contract, by the boss level.
+bool isHittableBossLevel(int level) { return (level >= 2 && level <= 7) || level == 9; }
+
+// The signed turn of `rate` degrees per second, never more than `rate` in whole degrees.
+float cappedTurn(float diff, float rate, float dt) {
+    const float signedRate = diff > 0 ? rate : -rate;
+    const float turn = signedRate * dt;
+    return std::abs(static_cast<int>(turn)) > std::abs(static_cast<int>(rate)) ? signedRate : turn;
+}
+
+bool enemyCanBeHit(const engine::Node* node) {
+    const auto* enemy = dynamic_cast<const EnemyBase*>(node);
+    return enemy && enemy->isCheck();
+}
+
+bool playerIsAlive(const engine::Node* node) {
+    const auto* player = dynamic_cast<const CPlayerSprite*>(node);
+    return player && !player->isDead();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- creation
+
+engine::RefPtr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET_KINDS look) {
+    auto bullet = engine::makeRef<CBullet>();
+    bullet->m_data = data;
+    bullet->setTag(tag);
+    bullet->m_nLevelId = CGlobalData::getSingleton()->m_curLevelData.mLevelId;
+    bullet->buildLook(look);
+    CBullet* self = bullet.get();
+    bullet->schedule([self](float dt) { self->bulletUpdate(dt); }, "bulletUpdate");
+    return bullet;
+}
+
+void CBullet::buildLook(BULLET_KINDS look) {
+    switch (look) {
+    case BT_FIREBALL: createFireBall(look); break;
+    case BT_TRACKROCKET: createTrackRocket(look); break;
+    case BT_SUPERGUN: createSuperGun(look); break;
+    case BT_LASER: createLaser(look); break;
+    case BT_THUNDERBALL: createThunderBall(look); break;
+    case BT_SINBALL01:
+    case BT_SINBALL02: createSinBall(look); break;
+    case BT_CRESCENT01:
+    case BT_CRESCENT02: createCrescentBullet(look); break;
+    default: createSprite(look); break;
+    }
+}
+
+void CBullet::beginLook() {
+    m_winSize = engine::Director::shared().getVisibleSize();
+    m_pFrameCache = &engine::SpriteFrameCache::shared();
+}
+
+void CBullet::showAnimated(BULLET_KINDS look) {
+    const int picture = pictureOf(look);
+    const std::string pattern = animationPattern(picture);
+    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(engine::Animation::formatFrameName(pattern, 1)));
+    setAnchorPoint({0.5f, 0.5f});
+    auto animation = engine::Animation::fromPattern(pattern, kAnimationDelay);
+    runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+}
+
+void CBullet::turnToHeading() { setRotation(BulletMath::heading(m_data.mDirection)); }
+
+void CBullet::createSprite(BULLET_KINDS look) {
+    beginLook();
+    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(stillPictureName(pictureOf(look))));
+    turnToHeading();
+    endLook();
+}
+
+void CBullet::createFireBall(BULLET_KINDS look) {
+    beginLook();
+    showAnimated(look);
+    endLook();
+}
+
+void CBullet::createTrackRocket(BULLET_KINDS look) {
+    beginLook();
+    showAnimated(look);
+    if (getTag() == BattleTag::kEnemyBullet) {
+        setScale(kRocketStartScale);
+        runAction(engine::ScaleTo::create(kGrowTime, 1.0f));
+        turnToHeading();
+        auto effect = engine::Sprite::create();
+        effect->setPosition({0.0f, 0.0f});
+        addChild(effect);
+        m_pEffectNode = effect.get();
+    }
+    endLook();
+}
+
+void CBullet::createSuperGun(BULLET_KINDS look) {
+    beginLook();
+    showAnimated(look);
+    endLook();
+}
+
+void CBullet::createLaser(BULLET_KINDS look) {
+    beginLook();
+    showAnimated(look);
+    turnToHeading();
+    endLook();
+}
+
+void CBullet::createThunderBall(BULLET_KINDS look) {
+    beginLook();
+    showAnimated(look);
+    setRotation(kBallStartRotation);
+    setScale(kBallStartScale);
+    runAction(engine::ScaleTo::create(kGrowTime, 1.0f));
+    endLook();
+}
+
+void CBullet::createSinBall(BULLET_KINDS /*look*/) {
+    beginLook();
+    setSpriteFrame(m_pFrameCache->getSpriteFrameByName("Bullet11_01.png"));
+    setAnchorPoint({0.5f, 0.5f});
+    endLook();
+}
+
+void CBullet::createCrescentBullet(BULLET_KINDS /*look*/) {
+    beginLook();
+    setSpriteFrame(m_pFrameCache->getSpriteFrameByName("Bullet13_01.png"));
+    setAnchorPoint({0.5f, 0.5f});
+    setRotation(engine::Random::shared().uniform() * 360.0f);
+    endLook();
+}
+
+void CBullet::onEnter() {
+    engine::Sprite::onEnter();
+    m_startPos = getPosition();
+}
+
+// ---------------------------------------------------------------- frame
+
+void CBullet::bulletUpdate(float dt) {
+    switch (m_nState) {
+    case kFlying:
+        if (isOffScreen()) m_nState = kRemoving;  // still moves this frame
+        moveLogic(dt);
+        break;
+    case kRemoving: removeFromParent(); return;
+    default: break;
+    }
+    fighterLogic();
+    spin(dt);
+    m_fAge += dt;
+}
+
+bool CBullet::isOffScreen() const {
+    const engine::Vec2 p = getPosition();
+    const engine::Size s = getContentSize();
+    return p.y < -s.height || p.y > m_winSize.height + s.height || p.x < -s.width ||
+           p.x > m_winSize.width + s.width;
+}
+
+void CBullet::spin(float dt) {
+    switch (m_data.mKind) {
+    case BT_BULLET03:
+    case BT_BULLET04:
+    case BT_SINBALL01:
+    case BT_SINBALL02: setRotation(getRotation() + kSpinRate * dt); break;
+    case BT_CRESCENT01:
+    case BT_CRESCENT02: setRotation(getRotation() + kCrescentSpinRate * dt); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- motion
+
+void CBullet::moveLogic(float dt) {
+    if (m_nTargetTag == 0) {
+        if (m_data.mKind == BT_TRACKROCKET || m_data.mKind == BT_THUNDERBALL) checkTarget();
+    } else if (!isTargetHittable()) {
+        checkTarget();
+    }
+
+    switch (m_data.mKind) {
+    case BT_TRACKROCKET:
+        if (m_pTarget) steerRocket(dt);
+        break;
+    case BT_THUNDERBALL: steerBall(dt); break;
+    case BT_SINBALL01:
+    case BT_SINBALL02: {
+        const double swing = std::sin(m_fAge * kSineCycle * m_data.mSpeed / 360.0) * m_data.mParam;
+        const double side = m_data.mKind == BT_SINBALL01 ? swing : -swing;
+        setPositionX(static_cast<float>(m_startPos.x + side));
+        break;
+    }
+    case BT_CRESCENT01: setPositionX(getPositionX() + m_fAge * m_data.mParam); break;
+    case BT_CRESCENT02: setPositionX(getPositionX() - m_fAge * m_data.mParam); break;
+    default: break;
+    }
+
+    const engine::Vec2 dir = m_data.mDirection;
+    setPosition(getPosition() + engine::Vec2{dt * m_data.mSpeed * dir.x, dt * m_data.mSpeed * dir.y});
+}
+
+bool CBullet::isTargetHittable() const {
+    const engine::Node* target = m_pTarget.get();
+    // A target taken off the battle layer cannot be hit any more, whatever its own state says.
+    if (!target || !getParent() || target->getParent() != getParent()) return false;
+    if (isEnemyTag(m_nTargetTag)) return enemyCanBeHit(target);
+    if (m_nTargetTag == BattleTag::kPlayer) return playerIsAlive(target);
+    return false;
+}
+
+float CBullet::turnToward(engine::Vec2 aim, float& rotation) const {
+    const float heading = BulletMath::heading(aim - getPosition());
+    rotation = std::fmod(getRotation(), 360.0f);
+    float diff = heading - rotation;
+    // Always the shorter way round.
+    while (diff > 180.0f) diff -= 360.0f;
+    while (diff < -180.0f) diff += 360.0f;
+    return diff;
+}
+
+void CBullet::setFlightRotation(float rotation) {
+    setRotation(rotation);
+    m_data.mDirection = BulletMath::directionOfRotation(rotation);
+}
+
+void CBullet::steerRocket(float dt) {
+    const engine::Node* target = m_pTarget.get();
+    const engine::Vec2 aim =
+        m_nTargetTag == BattleTag::kPlayer ? target->getPosition() : target->getBoundingBox().origin;
+    float rotation = 0.0f;
+    const float diff = turnToward(aim, rotation);
+    float turn = 0.0f;
+    switch (m_nTargetTag) {
+    case BattleTag::kAirEnemy:
+        turn = diff * dt * kAirTurnFactor;
+        if (std::abs(static_cast<int>(turn)) > std::abs(static_cast<int>(diff))) turn = diff;  // no overshoot
+        break;
+    case BattleTag::kGroundUnit:
+    case BattleTag::kHelicopter: turn = kGroundTurnFactor * diff * dt; break;
+    case BattleTag::kPlayer:
+        m_fSteerTime += dt;
+        m_fTurnRate = m_fSteerTime > kRocketHardTime ? kRocketSoftRate : kRocketHardRate;
+        turn = cappedTurn(diff, m_fTurnRate, dt);
+        break;
+    default: break;
+    }
+    setFlightRotation(rotation + turn);
+}
+
+void CBullet::steerBall(float dt) {
+    m_fSteerTime += dt;
+    if (m_fSteerTime > kBallSteerTime || !m_pTarget) return;
+    float rotation = 0.0f;
+    const float diff = turnToward(m_pTarget->getPosition(), rotation);
+    setFlightRotation(rotation + cappedTurn(diff, kBallTurnRate, dt));
+}
+
+// ---------------------------------------------------------------- targets and hits
+
+TargetIndex* CBullet::targets() {
+    engine::Node* layer = getParent();
+    if (!layer) return nullptr;
+    if (!m_pTargets || m_pTargets->layer() != layer) m_pTargets = TargetIndex::of(layer);
+    return m_pTargets.get();
+}
+
+void CBullet::checkTarget() {
+    m_pTarget = nullptr;
+    m_nTargetTag = 0;
+    TargetIndex* index = targets();
+    if (!index) return;
+    engine::Node* found = nullptr;
+    if (getTag() == BattleTag::kPlayerBullet) {
+        found = index->findFirst([](engine::Node* n) { return isEnemyTag(n->getTag()) && enemyCanBeHit(n); });
+    } else if (getTag() == BattleTag::kEnemyBullet) {
+        found = index->findFirst([](engine::Node* n) { return n->getTag() == BattleTag::kPlayer && playerIsAlive(n); });
+    }
+    if (found) {
+        m_pTarget = found;
+        m_nTargetTag = found->getTag();
+    }
+}
+
+void CBullet::fighterLogic() {
+    if (!isCheck()) return;
+    applyHit(findHit());
+}
+
+CBullet::Hit CBullet::findHit() {
+    const int side = getTag();
+    if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
+    TargetIndex* index = targets();
+    if (!index) return {};
+    const engine::Rect box = getBoundingBox();
+    for (const auto& node : index->nodes()) {
+        if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
+        Hit hit = side == BattleTag::kPlayerBullet ? testPlayerBulletAgainst(node.get(), box)
+                                                   : testEnemyBulletAgainst(node.get(), box);
+        if (hit.kind != HitKind::None) return hit;
+    }
+    return {};
+}
+
+CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box) {
+    const int tag = child->getTag();
+    if (isEnemyTag(tag)) {
+        if (box.intersectsRect(child->getBoundingBox()) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
+    } else if (tag == BattleTag::kBoss) {
+        if (!isHittableBossLevel(bossLevel())) return {};
+        auto* boss = dynamic_cast<BossBase*>(child);
+        if (boss && boss->isCheck() && box.intersectsRect(boss->getCurBoundbox())) return {HitKind::Boss, child};
+    } else if (tag == BattleTag::kDrone) {
+        auto* drone = dynamic_cast<DroneTarget*>(child);
+        if (drone && drone->isCheck() && box.intersectsRect(drone->getCurBoundbox())) return {HitKind::Drone, child};
+    } else if (tag == BattleTag::kEnemyBullet && isShootableRocket(child)) {
+        const auto* rocket = static_cast<const CBullet*>(child);
+        if (rocket->isCheck() && box.intersectsRect(rocket->getBoundingBox())) return {HitKind::Rocket, child};
+    }
+    return {};
+}
+
+CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box) {
+    if (child->getTag() != BattleTag::kPlayer) return {};
+    auto* player = dynamic_cast<CPlayerSprite*>(child);
+    if (!player || player->isDead()) return {};
+    const engine::Vec2 pos = getPosition();
+    const engine::Vec2 playerPos = player->getPosition();
+    if (pos.y > playerPos.y && player->isShieldTaken() && pos.distance(playerPos) < kShieldReach)
+        return {HitKind::Reflect, child};
+    if (box.intersectsRect(player->getBoundingBox())) return {HitKind::Player, child};
+    return {};
+}
+
+void CBullet::applyHit(const Hit& hit) {
+    engine::Node* node = hit.node.get();
+    switch (hit.kind) {
+    case HitKind::None: return;
+    case HitKind::Enemy: {
+        auto* enemy = static_cast<EnemyBase*>(node);
+        enemy->runHitffect(positionIn(enemy));
+        enemy->underAttack(m_data.mAttack);
+        break;
+    }
+    case HitKind::Boss: {
+        auto* boss = static_cast<BossBase*>(node);
+        boss->runHitffect(positionIn(boss));
+        boss->underAttack(m_data.mAttack);
+        break;
+    }
+    case HitKind::Drone: dynamic_cast<DroneTarget*>(node)->underAttack(m_data.mAttack); break;
+    case HitKind::Rocket: static_cast<CBullet*>(node)->underAttack(m_data.mAttack); break;
+    case HitKind::Player: static_cast<CPlayerSprite*>(node)->underAttack(m_data.mAttack); break;
+    case HitKind::Reflect:
+        setTag(BattleTag::kPlayerBullet);
+        m_data.mDirection = (getPosition() - node->getPosition()).normalized();
+        // A reflected homing bullet looks for an enemy instead of the player.
+        m_pTarget = nullptr;
+        m_nTargetTag = 0;
+        return;  // not consumed
+    }
+    m_nState = kRemoving;
+}
+
+engine::Vec2 CBullet::positionIn(const engine::Node* node) const {
+    const engine::Node* layer = getParent();
+    const engine::Vec2 world = layer ? layer->convertToWorldSpace(getPosition()) : getPosition();
+    return node->convertToNodeSpace(world);
+}
+
+int CBullet::bossLevel() const {
+    return m_nLevelId == kEndlessLevel ? CGlobalData::getSingleton()->m_nEndlessLevel : m_nLevelId;
+}
+
+bool CBullet::isShootableRocket(const engine::Node* node) {
+    return typeid(*node) == typeid(CBullet) &&
+           static_cast<const CBullet*>(node)->m_data.mKind == BT_TRACKROCKET;
+}
+
+// ---------------------------------------------------------------- shot down
+
+void CBullet::underAttack(int damage) {
+    if (!isCheck()) return;
+    if (static_cast<long long>(m_nHealthPoint) - damage < 0) {
+        m_nHealthPoint = 0;
+        m_nState = kExploding;
+        stopAllActions();
+        if (auto frame = m_pFrameCache->getSpriteFrameByName(kRocketHitFrame)) setSpriteFrame(frame);
+        runEffect();
+    } else {
+        m_nHealthPoint -= damage;
+    }
+}
+
+void CBullet::runEffect() {
+    if (!m_pEffectNode) {
+        removeSelf();
+        return;
+    }
+    auto animation = engine::Animation::fromPattern(kExplosionFrames, kExplosionDelay,
+                                                    engine::Animation::kMaxPatternFrames, true);
+    m_pEffectNode->stopAllActions();
+    m_pEffectNode->runAction(engine::Sequence::create(engine::Animate::create(animation),
+                                                      engine::CallFunc::create([this] { removeSelf(); })));
+}
+
+void CBullet::removeSelf() { m_nState = kRemoving; }

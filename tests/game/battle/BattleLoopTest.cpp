@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "game/battle/BattleFixture.h"
+#include "game/battle/SpawnFactory.h"
+
+using gameworld::kDt;
+using gameworld::stepFrames;
+
+namespace {
+
+int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+
+TEST_F(BattleTest, SetUpCopiesTheLevelAndStartsTheWaves) {
+    startBattle(3);
+    EXPECT_EQ(layer->m_nGameState, BS_WAVES);
+    EXPECT_EQ(layer->m_nLevelId, 3);
+    EXPECT_EQ(layer->m_nScheduleLevel, 3);
+    EXPECT_FLOAT_EQ(layer->m_fMapSpeed, data->m_curLevelData.mMapSpeed);
+    EXPECT_FLOAT_EQ(layer->m_fBossTime, data->m_curLevelData.mBossTime);
+    EXPECT_EQ(layer->m_szUIPrefix, "CN_");
+    EXPECT_EQ(CGameLayer::getInstance(), layer.get());
+    EXPECT_FALSE(layer->m_vFlyQueue.empty()) << "the level's air schedule was not taken";
+}
+
+TEST_F(BattleTest, TheInstanceIsClearedWithTheLayer) {
+    startBattle(1);
+    scene->removeAllChildren();
+    layer = nullptr;
+    EXPECT_EQ(CGameLayer::getInstance(), nullptr);
+}
+
+TEST_F(BattleTest, RecordsOfOneTimeSpawnOnConsecutiveFrames) {
+    startQuietBattle(1);
+    layer->m_vFlyQueue = {air(EK_DEFAULT, 1.0f), air(EK_PLANE02, 1.0f), air(EK_PLANE03, 9.0f)};
+    layer->m_vLandQueue = {ground(AK_DEFAULT, 1.0f), ground(AK_GREENGUN01, 1.0f)};
+    layer->m_fLevelTime = 1.0f;
+
+    stepFrames(1);
+    EXPECT_EQ(layer->m_vFlyQueue.size(), 2u);
+    EXPECT_EQ(layer->m_vLandQueue.size(), 1u);
+    EXPECT_EQ(data->m_vAirCount[EK_DEFAULT], 1);
+    EXPECT_EQ(data->m_vAirCount[EK_PLANE02], 0);
+    EXPECT_EQ(data->m_vArmyCount[0], 1);
+    EXPECT_EQ(data->m_vArmyCount[1], 0);
+
+    stepFrames(1);
+    EXPECT_EQ(layer->m_vFlyQueue.size(), 1u);
+    EXPECT_TRUE(layer->m_vLandQueue.empty());
+    EXPECT_EQ(data->m_vAirCount[EK_PLANE02], 1);
+    EXPECT_EQ(data->m_vArmyCount[1], 1);
+
+    stepFrames(10);
+    EXPECT_EQ(layer->m_vFlyQueue.size(), 1u) << "a later record left early";
+}
+
+TEST_F(BattleTest, AMineRecordIsConsumedAndCountedButMakesNoNode) {
+    startQuietBattle(1);
+    EXPECT_EQ(SpawnFactory::airRowFor(EK_MINE).node, SpawnFactory::AirNode::None);
+    EXPECT_EQ(SpawnFactory::airRowFor(99).node, SpawnFactory::AirNode::None);
+    layer->m_vFlyQueue = {air(EK_MINE, 0.0f), air(static_cast<ENEMY_KINDS>(99), 0.0f)};
+    const size_t children = layer->getChildrenCount();
+    stepFrames(2);
+    EXPECT_TRUE(layer->m_vFlyQueue.empty());
+    EXPECT_EQ(layer->getChildrenCount(), children);
+    // The mine is handed to the tally, which keeps only kinds 0..7.
+    EXPECT_EQ(sum(data->m_vAirCount), 0);
+}
+
+TEST_F(BattleTest, SchedulesWaitForTheLevelClockToPassTheirTime) {
+    startQuietBattle(1);
+    layer->m_vFlyQueue = {air(EK_DEFAULT, 0.5f)};
+    layer->m_vLandQueue = {ground(AK_DEFAULT, 0.5f)};
+    stepFrames(30);  // the clock reaches 0.5 but does not pass it
+    EXPECT_EQ(layer->m_vFlyQueue.size(), 1u);
+    EXPECT_EQ(layer->m_vLandQueue.size(), 1u);
+    stepFrames(1);
+    EXPECT_TRUE(layer->m_vFlyQueue.empty());
+    EXPECT_TRUE(layer->m_vLandQueue.empty());
+}
+
+TEST_F(BattleTest, EndlessMilestonesAdvanceAtMostOnePerFrame) {
+    startQuietBattle(8);
+    const int bombs = data->m_nSuperBombNum;
+    const int points = data->m_nPlayerPoint;
+    data->m_nScore = 250000;  // five bomb milestones, two point milestones at once
+
+    const int expectedBombs[] = {1, 2, 3, 4, 5, 5, 5};
+    const int expectedPoints[] = {1, 2, 2, 2, 2, 2, 2};
+    for (int frame = 0; frame < 7; ++frame) {
+        stepFrames(1);
+        EXPECT_EQ(layer->m_nEndlessBombMilestone, expectedBombs[frame]) << "frame " << frame;
+        EXPECT_EQ(layer->m_nEndlessPointMilestone, expectedPoints[frame]) << "frame " << frame;
+        EXPECT_EQ(data->m_nSuperBombNum, bombs + expectedBombs[frame]);
+        EXPECT_EQ(data->m_nPlayerPoint, points + expectedPoints[frame]);
+    }
+    EXPECT_TRUE(data->getPlayerOwn(PK_WOLFANG));
+    EXPECT_TRUE(data->getPlayerOwn(PK_EAGLEEYE));
+    EXPECT_FALSE(data->getPlayerOwn(PK_KINGKONG));
+    EXPECT_FALSE(data->getPlayerOwn(PK_TITAN));
+}
+
+TEST_F(BattleTest, MilestonesBelongToTheEndlessLevelOnly) {
+    startQuietBattle(7);
+    const int bombs = data->m_nSuperBombNum;
+    data->m_nScore = 600000;
+    stepFrames(3);
+    EXPECT_EQ(data->m_nSuperBombNum, bombs);
+    EXPECT_FALSE(data->getPlayerOwn(PK_TITAN));
+}
+
+class ExtraLifeTest : public BattleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExtraLifeTest, TheExtraLifeIsGivenOncePerBattleInAnyState) {
+    startQuietBattle(2);
+    const int lives = data->m_nLifeNumber;
+    layer->m_nGameState = GetParam();
+    data->m_nScore = 19999;
+    stepFrames(1);
+    EXPECT_EQ(data->m_nLifeNumber, lives);
+
+    data->m_nScore = 20000;
+    stepFrames(1);
+    EXPECT_EQ(data->m_nLifeNumber, lives + 1);
+    EXPECT_EQ(data->m_pUserDefault->getIntegerForKey("LifeNumber"), lives + 1);
+
+    data->m_nScore = 45000;
+    stepFrames(3);
+    EXPECT_EQ(data->m_nLifeNumber, lives + 1);
+}
+
+// BS_RESULTS stands for the count-up, which can carry the score past the mark.
+INSTANTIATE_TEST_SUITE_P(States, ExtraLifeTest, ::testing::Values(int(BS_WAVES), int(BS_LANDED), int(BS_RESULTS)));
+
+TEST_F(BattleTest, MapTilesAreRecycledToTheTopAndAlwaysCoverTheScreen) {
+    startQuietBattle(1);
+    ASSERT_EQ(layer->m_vMapSprites.size(), 2u);
+    engine::Sprite* first = layer->m_vMapSprites[0].get();
+    engine::Sprite* second = layer->m_vMapSprites[1].get();
+    EXPECT_EQ(first->getPosition(), engine::Vec2(240, 400));
+    EXPECT_EQ(second->getPosition(), engine::Vec2(240, 1200));
+    EXPECT_EQ(first->getLocalZOrder(), 1);
+    EXPECT_FLOAT_EQ(first->getContentSize().height, 800.0f);
+
+    layer->moveMap(800.5f / layer->m_fMapSpeed);  // the first tile passes y = -400
+    EXPECT_EQ(layer->m_vMapSprites[0].get(), second);
+    EXPECT_EQ(layer->m_vMapSprites[1].get(), first);
+    EXPECT_FLOAT_EQ(first->getPositionY(), second->getPositionY() + 800.0f);
+
+    // Over a long flight the two tiles keep the window covered.
+    for (int frame = 0; frame < 1500; ++frame) {
+        layer->moveMap(kDt);
+        float bottom = 1e9f, top = -1e9f;
+        for (const auto& tile : layer->m_vMapSprites) {
+            bottom = std::min(bottom, tile->getPositionY() - 400.0f);
+            top = std::max(top, tile->getPositionY() + 400.0f);
+        }
+        ASSERT_LE(bottom, 0.0f) << "frame " << frame;
+        ASSERT_GE(top, 800.0f) << "frame " << frame;
+    }
+}
+
+struct MapCase {
+    int level;
+    const char* picture;
+};
+
+class MapPictureTest : public BattleTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(MapPictureTest, LevelsUseTheFourMapsInTurn) {
+    startQuietBattle(GetParam().level);
+    auto expected = engine::SpriteFrameCache::shared().getSpriteFrameByName(GetParam().picture);
+    ASSERT_NE(expected, nullptr);
+    for (const auto& tile : layer->m_vMapSprites) EXPECT_TRUE(tile->isFrameDisplayed(expected.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MapPictureTest,
+                         ::testing::Values(MapCase{1, "LevelMap01.png"}, MapCase{4, "LevelMap04.png"},
+                                           MapCase{5, "LevelMap01.png"}, MapCase{7, "LevelMap03.png"},
+                                           MapCase{9, "LevelMap09.png"}));
+
+TEST_F(BattleTest, OnlyTheFirstBigCloudMovesAndTheCloudsTakeTurns) {
+    startQuietBattle(1);
+    auto& big = layer->m_vBigClouds;
+    ASSERT_GE(big.size(), 2u);
+    EXPECT_EQ(layer->m_vSmallClouds.size(), 32u);
+    std::vector<engine::Vec2> before;
+    for (const auto& cloud : big) before.push_back(cloud.pSprite->getPosition());
+
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(big[0].pSprite->getPositionY(), before[0].y - big[0].fSpeed * kDt);
+    for (size_t i = 1; i < big.size(); ++i) EXPECT_EQ(big[i].pSprite->getPosition(), before[i]) << i;
+
+    // The first cloud leaves the bottom: it is redrawn above the top and the second takes over.
+    const float height = big[0].pSprite->getContentSize().height;
+    big[0].pSprite->setPositionY(-height / 2);
+    stepFrames(1);
+    EXPECT_FALSE(big[0].bActive);
+    EXPECT_TRUE(big[1].bActive);
+    EXPECT_FLOAT_EQ(big[0].pSprite->getPositionY(), 800.0f + height);
+    EXPECT_GE(big[0].fSpeed, 300.0f);
+    EXPECT_LT(big[0].fSpeed, 600.0f);
+
+    const engine::Vec2 firstParked = big[0].pSprite->getPosition();
+    stepFrames(1);
+    EXPECT_EQ(big[0].pSprite->getPosition(), firstParked);
+    EXPECT_LT(big[1].pSprite->getPositionY(), before[1].y);
+
+    // After the last cloud the first one comes again.
+    big[1].bActive = false;
+    big.back().bActive = true;
+    big.back().pSprite->setPositionY(-1000.0f);
+    stepFrames(1);
+    EXPECT_TRUE(big[0].bActive);
+}
+
+TEST_F(BattleTest, SmallCloudsAllDriftAndReenterAboveTheTop) {
+    startQuietBattle(1);
+    auto& small = layer->m_vSmallClouds;
+    std::vector<float> before;
+    for (const auto& cloud : small) before.push_back(cloud.pSprite->getPositionY());
+    stepFrames(1);
+    for (size_t i = 0; i < small.size(); ++i)
+        EXPECT_FLOAT_EQ(small[i].pSprite->getPositionY(), before[i] - small[i].fSpeed * kDt) << i;
+
+    const float height = small[3].pSprite->getContentSize().height;
+    small[3].pSprite->setPositionY(-height / 2);
+    stepFrames(1);
+    EXPECT_TRUE(small[3].bActive);
+    EXPECT_GE(small[3].pSprite->getPositionY(), 800.0f + height);
+    EXPECT_LT(small[3].pSprite->getPositionY(), 1600.0f + height);
+}
+
+TEST_F(BattleTest, TheWarningPrecedesTheBossByThreeSeconds) {
+    startQuietBattle(2);
+    layer->m_fLevelTime = layer->m_fBossTime - 3.0f;
+    stepFrames(1);
+    ASSERT_NE(layer->m_pWarning, nullptr);
+    EXPECT_EQ(layer->m_pWarning->getParent(), layer.get());
+    EXPECT_EQ(layer->m_pWarnFrame->getParent(), layer.get());
+    EXPECT_TRUE(layer->m_bWarningShown);
+    engine::RefPtr<engine::Sprite> warning = layer->m_pWarning;
+
+    stepFrames(180);
+    EXPECT_EQ(layer->m_nGameState, BS_BOSS);
+    EXPECT_EQ(warning->getParent(), nullptr);
+    EXPECT_FALSE(layer->m_bWarningShown);
+}
+
+TEST_F(BattleTest, TheEndlessBossLevelIsTheScheduleLevel) {
+    startQuietBattle(8);
+    EXPECT_GE(layer->m_nScheduleLevel, 2);
+    EXPECT_LE(layer->m_nScheduleLevel, 7);
+    layer->m_fLevelTime = layer->m_fBossTime;
+    stepFrames(1);
+    EXPECT_EQ(layer->m_nGameState, BS_BOSS);
+    EXPECT_EQ(data->m_nEndlessLevel, layer->m_nScheduleLevel);
+}
+
+TEST_F(BattleTest, TheItemClockRunsInTheWavesAndTheBossFightOnly) {
+    startQuietBattle(1);
+    stepFrames(30);
+    EXPECT_NEAR(layer->m_fItemDropTime, 30 * kDt, 1e-4);
+    layer->m_fItemDropTime = 9.999f;
+    stepFrames(1);  // passes 10 s: the drop, and the remainder is dropped
+    EXPECT_FLOAT_EQ(layer->m_fItemDropTime, 0.0f);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(layer->m_fItemDropTime, kDt);
+
+    layer->m_nGameState = BS_BOSS;
+    stepFrames(6);
+    EXPECT_NEAR(layer->m_fItemDropTime, 7 * kDt, 1e-5);
+    EXPECT_FLOAT_EQ(data->m_fLastDropTime, data->m_fGameTime);
+
+    layer->m_nGameState = BS_LANDED;
+    stepFrames(6);
+    EXPECT_NEAR(layer->m_fItemDropTime, 7 * kDt, 1e-5);
+}
+
+} // namespace
