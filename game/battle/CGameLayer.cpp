@@ -1,16 +1,32 @@
 #include "game/battle/CGameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/actions/Blink.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Random.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/LabelAtlas.h"
+#include "engine/ui/LabelTTF.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/ProgressTimer.h"
+#include "game/app/CMainUIScene.h"
 #include "game/app/Music.h"
 #include "game/battle/SpawnFactory.h"
 #include "game/data/CGlobalData.h"
+#include "game/data/ProgressStore.h"
+#include "game/menus/HostBridge.h"
+#include "game/player/CPlayerSprite.h"
+#include "game/player/ItemKinds.h"
 
 namespace {
 
@@ -33,6 +49,8 @@ constexpr uint8_t kBigCloudOpacity = 170;
 
 constexpr float kWarningBlinkSeconds = 5.0f;
 constexpr int kWarningBlinks = 15;
+constexpr float kBannerBlinkSeconds = 2.0f;
+constexpr int kBannerBlinks = 6;
 
 float random01() { return engine::Random::shared().uniform(); }
 
@@ -45,6 +63,82 @@ std::string frameName(const char* pattern, int number) {
 float quarterTurn() { return 90.0f * std::floor(4.0f * random01()); }
 
 CGlobalData& data() { return *CGlobalData::getSingleton(); }
+
+int storedLives() { return data().m_pUserDefault->getIntegerForKey(ProgressStore::kLifeNumber, 0); }
+
+std::string number(int n) { return std::to_string(n); }
+
+// Where the HUD, the menus and the results put their nodes. Menu positions are relative to
+// the menu at the window centre; the others are in the parent named beside them.
+namespace layout {
+constexpr engine::Vec2 kHPBar{108, 104};         // bar background
+constexpr engine::Vec2 kScoreLabel{390, 103};    // bar background
+constexpr engine::Vec2 kRocketIcon{315, 67};     // bar background
+constexpr engine::Vec2 kMissileLabel{390, 65};   // bar background
+constexpr engine::Vec2 kLivesIcon{355, 36};      // bar background
+constexpr engine::Vec2 kLifeLabel{420, 36};      // bar background
+constexpr float kHoldItemX = 0.816f;             // of the bar width
+constexpr float kHoldItemScale = 0.45f;
+constexpr engine::Vec2 kPauseButton{-178, 375};  // menu
+constexpr float kPauseItemOffset = 0.04f;        // of the window height, above and below the centre
+constexpr engine::Vec2 kBombButton{-170, -240};  // menu
+constexpr engine::Vec2 kBombCount{40, 15};       // bomb button
+constexpr engine::Vec2 kWuDiButton{190, -250};   // menu
+constexpr engine::Vec2 kContinueButton{0, -45};  // menu
+constexpr engine::Vec2 kCloseButton{195, 170};   // menu
+constexpr engine::Vec2 kStrengthenButton{130, 30};
+constexpr engine::Vec2 kGetFighterButton{130, -20};
+constexpr float kDialogRaise = 53.0f;
+constexpr float kResultTitleAbove = 290.0f;      // above the dialog's bottom
+constexpr float kStarGap = 150.0f;
+constexpr float kStarLabelGap = 20.0f;
+constexpr engine::Vec2 kScoreTitle{-20, 0};      // x; y is minus the title's height
+constexpr float kChipLabelY = -150.0f;
+constexpr float kBossBarLeft = 42.0f;
+constexpr float kBossBarTop = 0.85f;
+} // namespace layout
+
+constexpr engine::Color3B kMenuTextSelected{28, 218, 255};
+constexpr engine::Color3B kYellow{255, 255, 0};
+constexpr engine::Color3B kResultPanelTint{51, 51, 51};
+constexpr float kMenuTextSize = 25.0f;
+constexpr float kBombCountSize = 15.0f;
+constexpr float kChipTextSize = 20.0f;
+constexpr float kWuDiCooldownSeconds = 45.0f;
+constexpr float kWuDiSeconds = 5.0f;
+constexpr float kReviveShieldSeconds = 10.0f;
+
+engine::RefPtr<engine::LabelAtlas> hudDigits(const std::string& text) {
+    return engine::LabelAtlas::create(text, "font/Number_20.png", 11, 14, U'/');
+}
+
+engine::RefPtr<engine::LabelAtlas> resultDigits(const std::string& text) {
+    return engine::LabelAtlas::create(text, "font/Number_32.png", 15, 19, U'/');
+}
+
+engine::RefPtr<engine::Sprite> sprite(const std::string& frame, engine::Vec2 position,
+                                      engine::Vec2 anchor = {0.5f, 0.5f}) {
+    auto node = engine::Sprite::create(frame);
+    node->setAnchorPoint(anchor);
+    node->setPosition(position);
+    return node;
+}
+
+// A sprite with a caption picture centred on it.
+engine::RefPtr<engine::Sprite> captioned(const std::string& frame, const std::string& caption) {
+    auto node = engine::Sprite::create(frame);
+    const engine::Size size = node->getContentSize();
+    node->addChild(sprite(caption, {size.width / 2, size.height / 2}));
+    return node;
+}
+
+engine::RefPtr<engine::LabelTTF> menuText(const std::string& text, engine::Color3B color) {
+    auto label = engine::LabelTTF::create(text, "Arial", kMenuTextSize);
+    label->setColor(color);
+    return label;
+}
+
+using Callback = engine::MenuItem::Callback;
 
 } // namespace
 
@@ -75,7 +169,13 @@ bool CGameLayer::init() {
     m_fMapSpeed = level.mMapSpeed;
     m_fBossTime = level.mBossTime;
 
+    buildHud();
+    buildPauseMenu();
+    buildBattleButtons();
+    buildBossBar();
+    createPlayer();
     buildMapTiles();
+    buildResultPanel();
     schedule([this](float dt) { gameUpdate(dt); }, kGameUpdateKey);
     drawScheduleLevel();
     fillQueues();
@@ -85,10 +185,219 @@ bool CGameLayer::init() {
     buildSmallClouds();
 
     if (data().m_bGravity) setAccelerometerEnabled(true);
+    showMissionFailGuide(false);
     setKeypadEnabled(true);
     s_instance = this;
     setTouchEnabled(true);
+    m_pTouchListener = getTouchListener();
+    // NOTE: the two rewarded-video offers (VedioLayer) come with the menus; until then there are
+    // none, so the battle offers no video.
     return true;
+}
+
+void CGameLayer::buildHud() {
+    const float w = m_winSize.width, h = m_winSize.height;
+    auto bar = engine::Sprite::create("GameBG.png");
+    const engine::Size size = bar->getContentSize();
+    bar->setPosition(w / 2, h - size.height / 2);
+    addChild(bar, BattleZ::kHudBar);
+
+    auto hp = engine::ProgressTimer::create(engine::Sprite::create("HP.png"));
+    hp->setType(engine::ProgressTimer::Type::Bar);
+    hp->setMidpoint({0, 0});
+    hp->setBarChangeRate({1, 0});
+    hp->setAnchorPoint({0, 0.5f});
+    hp->setPosition(layout::kHPBar);
+    hp->setPercentage(100);
+    bar->addChild(hp);
+    m_pHPBar = hp.get();
+
+    auto icon = sprite("Item_HP_01.png", {layout::kHoldItemX * size.width, size.height / 2});
+    icon->setScale(layout::kHoldItemScale);
+    icon->setVisible(false);
+    bar->addChild(icon);
+    m_pHoldItemIcon = icon.get();
+
+    auto digits = [&bar](int value, engine::Vec2 position) {
+        auto label = hudDigits(number(value));
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition(position);
+        bar->addChild(label);
+        return label.get();
+    };
+    m_pScoreLabel = digits(data().m_nScore, layout::kScoreLabel);
+    bar->addChild(sprite("icon_rocket.png", layout::kRocketIcon, {0, 0.5f}));
+    m_pMissileLabel = digits(data().m_nMissileCount, layout::kMissileLabel);
+    bar->addChild(sprite("icon_plane.png", layout::kLivesIcon, {0, 0.5f}));
+    m_pLifeLabel = digits(storedLives(), layout::kLifeLabel);
+}
+
+void CGameLayer::buildPauseMenu() {
+    const float w = m_winSize.width, h = m_winSize.height;
+    auto menu = engine::Menu::create();
+    addChild(menu, BattleZ::kMenu);
+    m_pMenu = menu.get();
+
+    auto pause = engine::MenuItemSprite::create(engine::Sprite::create("Pause_off.png"),
+                                                engine::Sprite::create("Pause_on.png"),
+                                                [this](engine::Ref* sender) { pauseCallback(sender); });
+    pause->setPosition(layout::kPauseButton);
+    menu->addChild(pause);
+    m_pPauseButton = pause.get();
+
+    auto overlay = sprite("pause_bg.png", {w / 2, h / 2});
+    overlay->setVisible(false);
+    addChild(overlay, BattleZ::kHudBar);
+    m_pPauseOverlay = overlay.get();
+
+    auto textItem = [&menu](const std::string& text, float y, Callback callback) {
+        auto item = engine::MenuItemSprite::create(menuText(text, engine::Color3B::white()),
+                                                   menuText(text, kMenuTextSelected), std::move(callback));
+        item->setPosition(0, y);
+        item->setVisible(false);
+        menu->addChild(item);
+        return item.get();
+    };
+    m_pMainMenuItem = textItem(data().getLocalString("MainMenu", 1), layout::kPauseItemOffset * h,
+                               [this](engine::Ref* sender) { backMainCallback(sender); });
+    m_pReturnItem = textItem(data().getLocalString("ReturnToGame", 1), -layout::kPauseItemOffset * h,
+                             [this](engine::Ref* sender) { continueCallback(sender); });
+}
+
+void CGameLayer::buildBattleButtons() {
+    // NOTE: the super bomb (CSuperBomb, fireBombCallback) comes with a later issue; until then
+    // the button shows the stock and does nothing, so no bomb is spent for nothing.
+    auto bomb = engine::MenuItemSprite::create(engine::Sprite::create("super_bomb.png"),
+                                               engine::Sprite::create("super_bomb.png"));
+    bomb->setPosition(layout::kBombButton);
+    m_pMenu->addChild(bomb);
+    m_pBombButton = bomb.get();
+    auto count = engine::LabelTTF::create(number(data().m_nSuperBombNum), "Arial", kBombCountSize);
+    count->setColor(kYellow);
+    count->setPosition(layout::kBombCount);
+    bomb->addChild(count);
+    m_pBombCountLabel = count.get();
+
+    if (data().m_nSelectedPlayer != PK_GHOST) return;
+    auto wuDi = engine::MenuItemSprite::create(engine::Sprite::create("Item_IronCurtain_05.png"),
+                                               engine::Sprite::create("Item_IronCurtain_01.png"),
+                                               [this](engine::Ref* sender) { wuDiCallback(sender); });
+    wuDi->setPosition(layout::kWuDiButton);
+    m_pMenu->addChild(wuDi);
+    m_pWuDiButton = wuDi.get();
+    auto cooldown = engine::ProgressTimer::create(engine::Sprite::create("Item_IronCurtain_01.png"));
+    cooldown->setType(engine::ProgressTimer::Type::Radial);
+    const engine::Size size = wuDi->getContentSize();
+    cooldown->setPosition(size.width / 2, size.height / 2);
+    cooldown->setPercentage(0);
+    wuDi->addChild(cooldown);
+    m_pWuDiCooldown = cooldown.get();
+}
+
+void CGameLayer::buildBossBar() {
+    const float w = m_winSize.width, h = m_winSize.height;
+    auto frame = engine::Sprite::create("bossHP_bottom.png");
+    const engine::Size size = frame->getContentSize();
+    frame->setAnchorPoint({0, 0});
+    frame->setPosition((w - size.width) / 2 - layout::kBossBarLeft,
+                       layout::kBossBarTop * h + size.height / 2.45f + 20.0f);
+    frame->setVisible(false);
+    addChild(frame, BattleZ::kMenu, BattleTag::kBossHPFrame);
+    m_pBossHPFrame = frame.get();
+
+    auto fill = engine::ProgressTimer::create(engine::Sprite::create("Volume_bar.png"));
+    fill->setType(engine::ProgressTimer::Type::Bar);
+    fill->setMidpoint({0, 1});
+    fill->setBarChangeRate({1, 0});
+    fill->setAnchorPoint({0, 0});
+    fill->setPercentage(100);
+    fill->setPosition(frame->getPosition());
+    fill->setVisible(false);
+    addChild(fill, BattleZ::kBossHPBar, BattleTag::kBossHPBar);
+    m_pBossHPBar = fill.get();
+
+    auto title = engine::Sprite::create("bossHP_title.png");
+    const engine::Size titleSize = title->getContentSize();
+    title->setPosition(titleSize.width / 2, fill->getPositionY() + titleSize.height / 2);
+    title->setVisible(false);
+    addChild(title, BattleZ::kBossHPBar, BattleTag::kBossHPTitle);
+    m_pBossHPTitle = title.get();
+}
+
+void CGameLayer::buildResultPanel() {
+    const float w = m_winSize.width, h = m_winSize.height;
+    auto panel = engine::Sprite::createWithPicture("MainBG.jpg");
+    panel->setColor(kResultPanelTint);
+    panel->setPosition(w / 2, h / 2);
+    panel->setVisible(false);
+    addChild(panel, BattleZ::kBanner);
+    m_pResultPanel = panel.get();
+
+    auto dialog = engine::Sprite::create("dialog_bg.png");
+    const engine::Size dialogSize = dialog->getContentSize();
+    dialog->setAnchorPoint({0, 0});
+    dialog->setPosition((w - dialogSize.width) / 2, (h - dialogSize.height) / 2 + layout::kDialogRaise);
+    panel->addChild(dialog);
+
+    auto title = sprite(m_szUIPrefix + "FailScoreTitle.png", {w / 2, dialog->getPositionY() + layout::kResultTitleAbove});
+    panel->addChild(title);
+    m_pResultTitle = title.get();
+
+    auto scoreTitle = engine::Sprite::create(m_szUIPrefix + "deFengTitle.png");
+    const engine::Size scoreTitleSize = scoreTitle->getContentSize();
+    scoreTitle->setPosition(layout::kScoreTitle.x, -scoreTitleSize.height);
+    title->addChild(scoreTitle);
+
+    auto score = resultDigits("0");
+    score->setPosition(scoreTitle->getPositionX() + scoreTitleSize.width,
+                       scoreTitle->getPositionY() - score->getContentSize().height / 2);
+    title->addChild(score);
+    m_pResultScoreLabel = score.get();
+
+    auto star = engine::Sprite::create("ScoreStar.png");
+    star->setPosition(score->getPositionX() + score->getContentSize().width + layout::kStarGap,
+                      scoreTitle->getPositionY());
+    title->addChild(star);
+
+    auto stars = resultDigits("0");
+    stars->setPosition(star->getPositionX() + star->getContentSize().width + layout::kStarLabelGap,
+                       star->getPositionY() - stars->getContentSize().height / 2);
+    title->addChild(stars);
+    m_pResultStarLabel = stars.get();
+
+    auto chip = engine::LabelTTF::create("", "Arial", kChipTextSize);
+    chip->setPosition(title->getContentSize().width / 2, layout::kChipLabelY);
+    title->addChild(chip);
+    m_pChipLabel = chip.get();
+
+    buildResultButtons();
+}
+
+void CGameLayer::buildResultButtons() {
+    auto button = [this](engine::RefPtr<engine::Node> normal, engine::RefPtr<engine::Node> selected,
+                         engine::Vec2 position, Callback callback) {
+        auto item = engine::MenuItemSprite::create(normal, selected, std::move(callback));
+        item->setPosition(position);
+        item->setVisible(false);
+        m_pMenu->addChild(item);
+        return item.get();
+    };
+    auto leave = [this](engine::Ref* sender) { backMainCallback(sender); };
+    m_pContinueButton = button(captioned("refit_button_off.png", "tocontinue.png"),
+                               captioned("refit_button_on.png", "tocontinue.png"), layout::kContinueButton, leave);
+    m_pCloseButton = button(engine::Sprite::create("close_off.png"), engine::Sprite::create("close_on.png"),
+                            layout::kCloseButton, leave);
+    m_pStrengthenButton = button(captioned("green_button.png", "qianhuazhanji.png"),
+                                 captioned("green_button.png", "qianhuazhanji.png"), layout::kStrengthenButton,
+                                 [this](engine::Ref* sender) { qiangHuaZhanJi(sender); });
+    m_pGetFighterButton = button(captioned("green_button.png", "goumaizhanji.png"),
+                                 captioned("green_button.png", "goumaizhanji.png"), layout::kGetFighterButton, leave);
+}
+
+void CGameLayer::createPlayer() {
+    auto player = CPlayerSprite::createPlayer(data().m_nSelectedPlayer);
+    addChild(player, BattleZ::kPlayer);
+    m_pPlayer = player.get();
 }
 
 void CGameLayer::buildMapTiles() {
@@ -186,17 +495,23 @@ void CGameLayer::updateWaves(float dt) {
     checkBossArrival();
     releaseAirSpawn();
     releaseGroundSpawn();
+    playerUpdate();
 }
 
 void CGameLayer::updateBossFight(float dt) {
     moveMap(dt);
     moveCloud(dt);
     dropPeriodicItem(dt);
+    playerUpdate();
     // Keeps destroyed enemies from dropping items while the boss fights.
     data().m_fLastDropTime = data().m_fGameTime;
 }
 
 void CGameLayer::updateToAirfield(float dt) {
+    if (!m_pAirport) {
+        m_nGameState = BS_LANDING;
+        return;
+    }
     const float airportHeight = m_pAirport->getContentSize().height;
     if (m_pAirport->getPositionY() < m_winSize.height - airportHeight / 2 - 75.0f) {
         m_nGameState = BS_LANDING;
@@ -209,12 +524,17 @@ void CGameLayer::updateToAirfield(float dt) {
 
 void CGameLayer::updateLanding(float dt) {
     moveCloud(dt);
+    if (m_pPlayer && m_pAirport) {
+        const float airportHeight = m_pAirport->getContentSize().height;
+        m_pPlayer->runLand({m_winSize.width / 2, m_pAirport->getPositionY() + airportHeight / 4});
+    }
     m_nGameState = BS_LANDED;
 }
 
 void CGameLayer::updateLanded(float dt) {
     moveCloud(dt);
     m_fStateTime += dt;
+    if (m_fStateTime > kLandedWait) scoreCurLevel();
 }
 
 void CGameLayer::updateResults(float dt) {
@@ -225,12 +545,22 @@ void CGameLayer::updateResults(float dt) {
         m_nGameState = BS_FINISHED;
         data().setRewardByLevel(m_nLevelId);
     }
+    m_pResultScoreLabel->setString(number(data().m_nScore));
 }
 
 void CGameLayer::refreshCounters() {
-    const int score = data().m_nScore;
+    CGlobalData& global = data();
+    const int score = global.m_nScore;
+    m_pScoreLabel->setString(number(score));
     if (m_nLevelId == kEndlessLevel) payEndlessMilestones(score);
     giveBonusLife(score);
+    m_pMissileLabel->setString(number(global.m_nMissileCount));
+    m_pBombCountLabel->setString(number(global.m_nSuperBombNum));
+    if (global.m_nHoldItemKind != m_nShownHoldItem) {
+        m_nShownHoldItem = global.m_nHoldItemKind;
+        setHoldItem(m_nShownHoldItem);
+        if (m_nShownHoldItem == IK_DEFAULT) m_pHoldItemIcon->setVisible(false);
+    }
 }
 
 void CGameLayer::dropPeriodicItem(float dt) {
@@ -316,6 +646,66 @@ void CGameLayer::giveBonusLife(int score) {
     }
 }
 
+// ---------------------------------------------------------------- the player and the level end
+
+void CGameLayer::playerUpdate() {
+    if (m_pPlayer) m_pHPBar->setPercentage(m_pPlayer->getHPPercentage() * 100.0f);
+    // Dead: the explosion is over. The lives are the stored ones, not the mirror.
+    const bool dead = m_pPlayer && m_pPlayer->m_nState > CPlayerSprite::kDestroyed;
+    if (dead && storedLives() <= 0) {
+        // The battle is lost or waits for the revive offer: nothing more this frame.
+        toPopBuyLeftDialog();
+        return;
+    }
+    if (dead) revivePlayer();
+    m_pLifeLabel->setString(number(storedLives()));
+    if (data().m_bLevelPassed) {
+        setLevelEnd();
+    } else if (data().m_bReloadSchedule) {
+        reloadSchedules();
+    }
+}
+
+void CGameLayer::revivePlayer() {
+    CGlobalData& global = data();
+    global.m_nLifeNumber = std::max(0, global.m_nLifeNumber - 1);
+    global.m_pUserDefault->setIntegerForKey(ProgressStore::kLifeNumber, global.m_nLifeNumber);
+    global.m_pUserDefault->flush();
+    global.resetPlayerData();
+    m_pPlayer->removeFromParent();
+    createPlayer();
+    m_pPlayer->addItemKind(IK_IRONCURTAIN, kReviveShieldSeconds);
+}
+
+void CGameLayer::reloadSchedules() {
+    drawScheduleLevel();
+    fillQueues();
+    data().m_bReloadSchedule = false;
+    m_fLevelTime = 0.0f;
+    m_fItemDropTime = 0.0f;
+    m_nGameState = BS_WAVES;
+}
+
+void CGameLayer::setLevelEnd() {
+    const float w = m_winSize.width, h = m_winSize.height;
+    const std::string title = m_szUIPrefix + "ScoreTitle.png";
+    m_pScoreBanner = engine::Sprite::create(title);
+    m_pScoreBanner->setPosition(w / 2, h - 2 * m_pScoreBanner->getContentSize().height);
+    addChild(m_pScoreBanner, BattleZ::kBanner);
+    m_pScoreBanner->runAction(engine::Blink::create(kBannerBlinkSeconds, kBannerBlinks));
+    m_pResultTitle->setSpriteFrame(title);
+    m_nGameState = BS_TO_AIRFIELD;
+    if (m_pPlayer) {
+        m_pPlayer->setAutoFly();
+        reorderChild(m_pPlayer, BattleZ::kPlayerLanding);
+    }
+    m_pAirport = engine::Sprite::create("Airport.png");
+    m_pAirport->setPosition(w / 2, h + m_pAirport->getContentSize().height / 2);
+    // Only levels 1, 5 and 9 show it; elsewhere it still times the landing order.
+    m_pAirport->setVisible(m_nLevelId % 4 == 1);
+    addChild(m_pAirport, BattleZ::kMap);
+}
+
 // ---------------------------------------------------------------- scenery
 
 void CGameLayer::moveMap(float dt) {
@@ -374,4 +764,187 @@ void CGameLayer::displayWarning() {
     m_pWarnFrame = engine::Sprite::create("warnFrame.png");
     m_pWarnFrame->setPosition(w / 2, h / 2);
     addChild(m_pWarnFrame, BattleZ::kBanner);
+}
+
+// ---------------------------------------------------------------- HUD and controls
+
+void CGameLayer::setHoldItem(int kind) {
+    struct HoldIcon {
+        int kind;
+        const char* frame;
+    };
+    static constexpr HoldIcon kIcons[] = {
+        {IK_FIREBALL, "Item_FireBall_01.png"},   {IK_IRONCURTAIN, "Item_IronCurtain_01.png"},
+        {IK_SHIELDTAKEN, "Item_ShieldTaken_01.png"}, {IK_SUPERGUN, "Item_SuperGun_01.png"},
+        {IK_WINGMAN, "Item_WingMan_01.png"},
+    };
+    for (const HoldIcon& icon : kIcons) {
+        if (icon.kind != kind) continue;
+        m_pHoldItemIcon->setSpriteFrame(std::string(icon.frame));
+        m_pHoldItemIcon->setVisible(true);
+        return;
+    }
+}
+
+bool CGameLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return true; }
+
+// Relative steering: the plane follows the finger's motion, wherever the finger is.
+void CGameLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (m_pPlayer) m_pPlayer->setTargetPoint(m_pPlayer->getPosition() + touch->getDelta());
+}
+
+void CGameLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void CGameLayer::onKeyReleased(int /*keyCode*/, engine::Event* /*event*/) {
+    if (m_nGameState > BS_LANDING) {
+        backMainCallback(nullptr);
+    } else if (m_pPauseOverlay->isVisible()) {
+        continueCallback(nullptr);
+    } else if (m_pContinueButton->isVisible()) {
+        backMainCallback(nullptr);
+    } else {
+        pauseCallback(nullptr);
+    }
+}
+
+void CGameLayer::pauseCallback(engine::Ref* /*sender*/) {
+    engine::Director& director = engine::Director::shared();
+    if (director.isPaused()) return;
+    Music::playClickEffect();
+    Music::pauseBackgroundMusic();
+    director.pause();
+    m_pPauseButton->setEnabled(false);
+    m_pPauseButton->selected();
+    m_pPauseOverlay->setVisible(true);
+    m_pMainMenuItem->setVisible(true);
+    m_pReturnItem->setVisible(true);
+}
+
+void CGameLayer::continueCallback(engine::Ref* /*sender*/) {
+    Music::playClickEffect();
+    Music::resumeBackgroundMusic();
+    engine::Director::shared().resume();
+    m_pPauseButton->setEnabled(true);
+    m_pPauseButton->unselected();
+    m_pMainMenuItem->setVisible(false);
+    m_pReturnItem->setVisible(false);
+    m_pPauseOverlay->setVisible(false);
+}
+
+void CGameLayer::backMainCallback(engine::Ref* /*sender*/) {
+    // A second press before the scene changes would select and unlock one level more.
+    if (m_bLeaving) return;
+    m_bLeaving = true;
+    Music::playClickEffect();
+    CGlobalData& global = data();
+    if (m_nGameState == BS_RESULTS) {
+        global.convertAllRewardScore();
+        global.setRewardByLevel(m_nLevelId);
+    }
+    const int currentLevel = global.m_curLevelData.mLevelId;
+    if (global.m_bLevelPassed && currentLevel != 7 && currentLevel > 0)
+        global.setLevelID(static_cast<unsigned>(currentLevel));  // ids count from 1: the next level
+    engine::Director::shared().replaceScene(CMainUIScene::scene());
+    engine::Director::shared().resume();
+    HostBridge::get().showAdvertisment();
+}
+
+void CGameLayer::qiangHuaZhanJi(engine::Ref* sender) {
+    // NOTE: the main menu's refit panel (CMainUILayer::refitAirPlane) comes with the menus;
+    // until then this leaves for the main menu only.
+    backMainCallback(sender);
+}
+
+void CGameLayer::wuDiCallback(engine::Ref* /*sender*/) {
+    if (engine::Director::shared().isPaused()) return;
+    m_pWuDiButton->setEnabled(false);
+    if (m_pPlayer) m_pPlayer->addItemKind(IK_IRONCURTAIN, kWuDiSeconds);
+    m_pWuDiCooldown->runAction(engine::Sequence::create(engine::ProgressTo::create(kWuDiCooldownSeconds, 0, 100),
+                                                        engine::CallFunc::create([this] { setWuDiCanUse(); })));
+}
+
+void CGameLayer::setWuDiCanUse() { m_pWuDiButton->setEnabled(true); }
+
+void CGameLayer::showVideoDialog(int kind) {
+    if (kind == 1) {
+        if (m_pBombVideoLayer) m_pBombVideoLayer->setVisible(true);
+        if (m_pReviveVideoLayer) m_pReviveVideoLayer->setVisible(false);
+        engine::Director& director = engine::Director::shared();
+        if (director.isPaused()) return;
+        Music::playClickEffect();
+        Music::pauseBackgroundMusic();
+        director.pause();
+        m_pPauseButton->setEnabled(false);
+    } else if (kind == 2) {
+        if (m_pBombVideoLayer) m_pBombVideoLayer->setVisible(false);
+        if (m_pReviveVideoLayer) m_pReviveVideoLayer->setVisible(true);
+    }
+}
+
+void CGameLayer::HideVideoDialog(int kind, bool rewarded) {
+    if (kind == 1) {
+        if (m_pBombVideoLayer) m_pBombVideoLayer->setVisible(false);
+        Music::playClickEffect();
+        Music::resumeBackgroundMusic();
+        engine::Director::shared().resume();
+        m_pPauseButton->setEnabled(true);
+    } else if (kind == 2) {
+        engine::Director::shared().resume();
+        if (m_pReviveVideoLayer) m_pReviveVideoLayer->setVisible(false);
+        if (!rewarded) scoreCurLevel();
+    }
+}
+
+void CGameLayer::toPopBuyLeftDialog() {
+    // Without an offer on screen a paused battle could never go on: the battle is lost.
+    if (CGlobalData::isRewordADOK && m_pReviveVideoLayer) {
+        m_pPauseButton->setEnabled(false);
+        engine::Director::shared().pause();
+        showVideoDialog(2);
+        return;
+    }
+    scoreCurLevel();
+}
+
+void CGameLayer::doBuyRevive() {
+    data().addLife(1);
+    m_pPauseButton->setEnabled(true);
+    engine::Director::shared().resume();
+}
+
+// ---------------------------------------------------------------- results
+
+void CGameLayer::showMissionFailGuide(bool show) { m_pCloseButton->setVisible(show); }
+
+void CGameLayer::scoreCurLevel() {
+    CGlobalData& global = data();
+    Music::pauseBackgroundMusic();
+    if (m_pScoreBanner) m_pScoreBanner->removeFromParent();
+    m_pScoreBanner = nullptr;
+    m_pBossHPBar->setVisible(false);
+    m_pBossHPFrame->setVisible(false);
+    m_pBossHPTitle->setVisible(false);
+    m_pBombButton->setVisible(false);
+    m_pResultPanel->setVisible(true);
+
+    global.countCurLevelReward(m_nLevelId);
+    m_pResultScoreLabel->setString(number(global.m_nScore));
+    m_pResultStarLabel->setString(number(global.m_nRewardStar));
+
+    const bool won = global.m_bLevelPassed;
+    m_pContinueButton->setVisible(won);
+    m_pCloseButton->setVisible(!won);
+    m_pStrengthenButton->setVisible(!won);
+    m_pGetFighterButton->setVisible(!won);
+    const bool chip = won && CGlobalData::diaoLuoChip > 0;
+    if (chip) {
+        const std::string name = global.m_curLevelData.mLevelId == 9 ? global.getLocalString("PK_GHOST", 1) : "";
+        m_pChipLabel->setString(global.getLocalString("Gain", 1) + name + global.getLocalString("Gain", 2) + ":" +
+                                number(CGlobalData::diaoLuoChip));
+    }
+    m_pChipLabel->setVisible(chip);
+
+    m_pPauseButton->setVisible(false);
+    m_nGameState = BS_RESULTS;
+    m_fStateTime = 0.0f;
 }

@@ -7,7 +7,14 @@
 #include "game/battle/BattleTypes.h"
 #include "game/data/GameRecords.h"
 
+class CPlayerSprite;
+
 namespace engine {
+class LabelAtlas;
+class LabelTTF;
+class Menu;
+class MenuItemSprite;
+class ProgressTimer;
 class SpriteFrameCache;
 class Sprite;
 } // namespace engine
@@ -38,7 +45,29 @@ public:
     void gameUpdate(float dt);
     void moveMap(float dt);
     void moveCloud(float dt);
+    void playerUpdate();
     void displayWarning();
+    void setLevelEnd();
+    void setHoldItem(int kind);
+    void scoreCurLevel();
+    void toPopBuyLeftDialog();
+    // A rewarded revive: one more life, so the next frame brings a new plane.
+    void doBuyRevive();
+
+    // ---- controls
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onKeyReleased(int keyCode, engine::Event* event) override;
+    void pauseCallback(engine::Ref* sender);
+    void continueCallback(engine::Ref* sender);
+    void backMainCallback(engine::Ref* sender);
+    void qiangHuaZhanJi(engine::Ref* sender);
+    void wuDiCallback(engine::Ref* sender);
+    void setWuDiCanUse();
+    void showVideoDialog(int kind);
+    void HideVideoDialog(int kind, bool rewarded);
+    void showMissionFailGuide(bool show);
 
     // ---- state and clocks
     int m_nGameState = BS_NONE;
@@ -71,9 +100,47 @@ public:
     int m_nEndlessPointMilestone = 0;
     int m_nShownHoldItem = 0;
 
-    // ---- boss warning
+    // ---- the player, a child at z 42 (z 20 after the level end)
+    CPlayerSprite* m_pPlayer = nullptr;
+
+    // ---- HUD, pause menu, battle buttons and boss bar: children kept for the battle's life
+    engine::ProgressTimer* m_pHPBar = nullptr;
+    engine::Sprite* m_pHoldItemIcon = nullptr;
+    engine::LabelAtlas* m_pScoreLabel = nullptr;
+    engine::LabelAtlas* m_pMissileLabel = nullptr;
+    engine::LabelAtlas* m_pLifeLabel = nullptr;
+    engine::LabelTTF* m_pBombCountLabel = nullptr;
+    engine::Menu* m_pMenu = nullptr;
+    engine::MenuItemSprite* m_pPauseButton = nullptr;
+    engine::Sprite* m_pPauseOverlay = nullptr;
+    engine::MenuItemSprite* m_pMainMenuItem = nullptr;
+    engine::MenuItemSprite* m_pReturnItem = nullptr;
+    engine::MenuItemSprite* m_pBombButton = nullptr;
+    engine::MenuItemSprite* m_pWuDiButton = nullptr;
+    engine::ProgressTimer* m_pWuDiCooldown = nullptr;
+    engine::Sprite* m_pBossHPFrame = nullptr;
+    engine::ProgressTimer* m_pBossHPBar = nullptr;
+    engine::Sprite* m_pBossHPTitle = nullptr;
+    // Rewarded-video offers (1 super bomb, 2 revive).
+    engine::Node* m_pBombVideoLayer = nullptr;
+    engine::Node* m_pReviveVideoLayer = nullptr;
+    engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
+
+    // ---- boss warning and level-won banner: removed during the battle
     engine::RefPtr<engine::Sprite> m_pWarning;
     engine::RefPtr<engine::Sprite> m_pWarnFrame;
+    engine::RefPtr<engine::Sprite> m_pScoreBanner;
+
+    // ---- results
+    engine::Sprite* m_pResultPanel = nullptr;
+    engine::Sprite* m_pResultTitle = nullptr;
+    engine::LabelAtlas* m_pResultScoreLabel = nullptr;
+    engine::LabelAtlas* m_pResultStarLabel = nullptr;
+    engine::LabelTTF* m_pChipLabel = nullptr;
+    engine::MenuItemSprite* m_pContinueButton = nullptr;
+    engine::MenuItemSprite* m_pCloseButton = nullptr;
+    engine::MenuItemSprite* m_pStrengthenButton = nullptr;
+    engine::MenuItemSprite* m_pGetFighterButton = nullptr;
 
 private:
     void updateWaves(float dt);
@@ -92,6 +159,15 @@ private:
     void payEndlessMilestones(int score);
     void giveBonusLife(int score);
 
+    void buildHud();
+    void buildPauseMenu();
+    void buildBattleButtons();
+    void buildBossBar();
+    void buildResultPanel();
+    void buildResultButtons();
+    void createPlayer();
+    void revivePlayer();
+    void reloadSchedules();
     void buildMapTiles();
     void buildBigClouds();
     void buildSmallClouds();
@@ -100,5 +176,6 @@ private:
     int bossLevel();
 
     engine::Size m_winSize;
+    bool m_bLeaving = false;  // the way back to the main menu is taken
     engine::SpriteFrameCache* m_pFrameCache = nullptr;
 };

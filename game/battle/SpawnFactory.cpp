@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "game/enemies/CArmySprite.h"
+#include "game/enemies/CHelicopterSprite.h"
+
 namespace {
 
 using AirNode = SpawnFactory::AirNode;
@@ -21,10 +24,12 @@ constexpr std::array<SpawnFactory::AirRow, kEnemyKindCount> kAirRows{{
     {AirNode::Enemy, AirWeapon::Default},       // EK_GHOST
 }};
 
-// NOTE: CEnemySprite::createEnemy, CHelicopterSprite::createHeli and CArmySprite::createArmy
-// come with the enemies; until then the scheduled spawns make no node (they are still counted).
+// NOTE: CEnemySprite::createEnemy comes with the air enemies; until then the scheduled planes
+// make no node (they are still counted).
 engine::RefPtr<engine::Node> createEnemy(const FLY_DATA& /*record*/, AirWeapon /*weapon*/) { return nullptr; }
-engine::RefPtr<engine::Node> createHeli(const FLY_DATA& /*record*/) { return nullptr; }
+engine::RefPtr<engine::Node> createHeli(const FLY_DATA& record) {
+    return CHelicopterSprite::createHeli(record.mKind, record);
+}
 
 // Boss level -> the boss of that level.
 enum class BossNode { None, Commandos, Two, Three, Four, Five, Six, Seven, Bat };
@@ -54,7 +59,11 @@ engine::RefPtr<engine::Node> SpawnFactory::createAirSpawn(const FLY_DATA& record
     return nullptr;
 }
 
-engine::RefPtr<engine::Node> SpawnFactory::createGroundSpawn(const LAND_DATA& /*record*/) { return nullptr; }
+// A kind outside the catalogue (a configuration slip) makes nothing; the record is still counted.
+engine::RefPtr<engine::Node> SpawnFactory::createGroundSpawn(const LAND_DATA& record) {
+    if (record.mKind < 0 || record.mKind >= kArmyKindCount) return nullptr;
+    return CArmySprite::createArmy(record.mKind, record);
+}
 
 engine::RefPtr<engine::Node> SpawnFactory::createBoss(int bossLevel) {
     if (bossLevel < 0 || bossLevel >= static_cast<int>(kBossRows.size())) return nullptr;

@@ -175,24 +175,7 @@ void CEnemySprite::enemyUpdate(float dt) {
         removeFromParentAndCleanup(true);
         return;
     }
-    restoreFlash(dt);
-}
-
-void CEnemySprite::restoreFlash(float dt) {
-    if (m_bFlashRestored) return;
-    m_fFlashTime += dt;
-    if (m_fFlashTime <= kFlashTime) return;
-    m_fFlashTime = 0.0f;
-    for (const auto& frame : m_vFrames) frame->setColor(m_savedColor);
-    m_bFlashRestored = true;
-}
-
-void CEnemySprite::tintFrames() {
-    for (const auto& frame : m_vFrames) {
-        m_savedColor = frame->getColor();
-        frame->setColor(engine::Color3B::red());
-    }
-    m_bFlashRestored = false;
+    m_hitTint.update(dt, m_vFrames);
 }
 
 // ---------------------------------------------------------------- weapons
@@ -287,7 +270,7 @@ void CEnemySprite::boundPlayer() {
 void CEnemySprite::underAttack(int damage) {
     if (m_nState == kDying || m_nState == kFinished) return;
     m_data.mHealthPoint -= damage;
-    if (m_bFlashRestored) tintFrames();
+    m_hitTint.tint(m_vFrames);
     if (m_data.mHealthPoint >= 0) return;
     Music::playExplode1Effect();
     destroy(getBoundingBox().origin);

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/data/GameRecords.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/player/HitTint.h"
 #include "game/projectiles/BulletKinds.h"
 
 namespace engine {
@@ -39,7 +40,6 @@ public:
     static constexpr int kBulletZ = 30;
     static constexpr int kMineZ = 30;
     static constexpr int kMaxMines = 9;
-    static constexpr float kFlashTime = 0.1f;
     // Boxes closer than this to the top edge are under the HUD and cannot be hit.
     static constexpr float kTopMargin = 60.0f;
 
@@ -67,7 +67,7 @@ public:
     float getFireInterval() const { return m_fFireInterval; }
     int getCurrentFrame() const { return m_nCurFrame; }
     const std::vector<engine::RefPtr<engine::Sprite>>& getFrames() const { return m_vFrames; }
-    bool isFlashRestored() const { return m_bFlashRestored; }
+    bool isFlashRestored() const { return m_hitTint.isNormalColor(); }
 
     // Look, motion and speed of one weapon's bullets.
     struct ShotData {
@@ -86,8 +86,6 @@ private:
     void createShadow() {}
 
     void enemyUpdate(float dt);
-    void restoreFlash(float dt);
-    void tintFrames();
 
     void fireBullet(float dt);
     void layMine();
@@ -115,9 +113,7 @@ private:
     engine::Sprite* m_pExplosion = nullptr;
     int m_nCurFrame = 0;
     int m_nState = kCreated;
-    bool m_bFlashRestored = true;
-    float m_fFlashTime = 0.0f;
-    engine::Color3B m_savedColor;
+    HitTint m_hitTint;  // the red flash of a hit and its 0.1 s restore
     float m_fFireInterval = 0.0f;
     float m_fFireTime = 3.0f;
     int m_nShots = 0;

@@ -27,7 +27,10 @@ TEST_F(ActionSafety, CallbackThatRemovesItsOwnTargetStopsTheRest) {
     {
         auto node = makeRef<Tracked>(destroyed);
         scene->addChild(node);
-        node->runAction(Sequence::create(DelayTime::create(0.05f), CallFuncN::create([](Node* n) { n->removeFromParent(); }),
+        node->runAction(Sequence::create(DelayTime::create(0.05f), CallFuncN::create([](Node* n) {
+                                             n->removeFromParent();
+                                             n->setVisible(false);  // still valid until the callback returns
+                                         }),
                                          CallFunc::create([&] { ++later; }), MoveBy::create(1, {1, 1})));
     }
     stepFrames(3);

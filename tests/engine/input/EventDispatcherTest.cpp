@@ -25,9 +25,9 @@ public:
         return m_claims;
     }
     void onTouchMoved(Touch* t, Event*) override {
+        if (onMove) onMove();
         m_log.push_back(m_name + " moved");
         lastDelta = t->getDelta();
-        if (onMove) onMove();
     }
     void onTouchEnded(Touch*, Event*) override { m_log.push_back(m_name + " ended"); }
     void onTouchCancelled(Touch*, Event*) override { m_log.push_back(m_name + " cancelled"); }

@@ -19,9 +19,10 @@ using testing::stepFrames;
 class Probe : public Node {
 public:
     Probe(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    // The hook runs first, so a node that removes itself still logs (and so touches itself).
     void update(float) override {
-        m_log.push_back(m_name);
         if (hook) hook(*this);
+        m_log.push_back(m_name);
     }
     std::function<void(Probe&)> hook;
 
@@ -66,6 +67,7 @@ TEST_F(SchedulerTest, NodeRemovingItselfDuringUpdate) {
     auto a = probe("a");
     auto b = probe("b");
     a->hook = [](Probe& self) { self.removeFromParent(); };
+    a = nullptr;  // the scene held the last reference
     stepFrames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
 }

@@ -1,0 +1,322 @@
+#include "platform/desktop/DesktopRuntime.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Director.h"
+#include "platform/AppEntry.h"
+#include "platform/desktop/FixedStepClock.h"
+#include "platform/desktop/SdlAudioBackend.h"
+#include "platform/desktop/SdlImageDecoder.h"
+#include "platform/desktop/SdlLibraries.h"
+#include "platform/desktop/SdlRenderBackend.h"
+#include "platform/desktop/WindowGeometry.h"
+#include "platform/headless/AppControl.h"
+#include "platform/headless/EngineSetup.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/StepLoop.h"
+
+namespace platform {
+
+namespace {
+
+// Room left for the window's title bar and frame when sizing it to the display.
+constexpr int kFrameAllowance = 64;
+constexpr Uint32 kBackgroundWaitMs = 100;
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+std::string screenshotName() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "now";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
+    std::error_code ec;
+    std::string name = std::string("tessaro-") + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = std::string("tessaro-") + stamp + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
+int64_t clockSeed() {
+    return int64_t(std::chrono::steady_clock::now().time_since_epoch().count() ^ std::time(nullptr));
+}
+
+class DesktopSession {
+public:
+    DesktopSession(Application& app, const Options& options) : m_app(app), m_options(options) {}
+    ~DesktopSession();
+
+    bool open(std::string& error);
+    void loop(StepLoop& steps);
+
+private:
+    void handle(const SDL_Event& event, StepLoop& steps);
+    void handleWindow(const SDL_WindowEvent& event, StepLoop& steps);
+    void handleKey(const SDL_KeyboardEvent& event, bool down, StepLoop& steps);
+    void keepShape(PixelSize size);
+    void updateForeground();
+    engine::Vec2 toDesign(int x, int y) const;
+    void render();
+    void saveScreenshot();
+
+    Application& m_app;
+    const Options& m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlRenderBackend> m_backend;
+    bool m_vsync = false;
+    PixelSize m_size;
+    PixelSize m_refusedSize;  // a size the window manager insisted on: accepted as it is
+    bool m_minimized = false;
+    bool m_focused = true;
+    bool m_background = false;
+    bool m_needsRedraw = true;
+    bool m_screenshotPending = false;
+};
+
+DesktopSession::~DesktopSession() {
+    m_backend.reset();  // its textures belong to the renderer
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+bool DesktopSession::open(std::string& error) {
+    SDL_Rect usable{};
+    PixelSize room;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) room = {usable.w, usable.h - kFrameAllowance};
+    m_size = WindowGeometry::initialSize(room);
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    m_window = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_size.w, m_size.h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, WindowGeometry::kMinimumWindow.w, WindowGeometry::kMinimumWindow.h);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0) m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    m_backend = std::make_unique<SdlRenderBackend>(m_renderer);
+    return true;
+}
+
+engine::Vec2 DesktopSession::toDesign(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return WindowGeometry::windowToDesign({float(x), float(y)}, {w, h}, engine::Director::shared().getWinSize());
+}
+
+void DesktopSession::keepShape(PixelSize size) {
+    const PixelSize wanted = WindowGeometry::keepAspect(size, m_size);
+    if (wanted == size || size == m_refusedSize) {
+        m_size = size;
+        return;
+    }
+    m_refusedSize = size;
+    m_size = wanted;
+    SDL_SetWindowSize(m_window, wanted.w, wanted.h);
+}
+
+void DesktopSession::updateForeground() {
+    const bool background = m_minimized || (!m_focused && !m_options.keepRunning);
+    if (background == m_background) return;
+    m_background = background;
+    if (background)
+        m_app.applicationDidEnterBackground();
+    else
+        m_app.applicationWillEnterForeground();
+    m_needsRedraw = true;
+}
+
+void DesktopSession::handleWindow(const SDL_WindowEvent& event, StepLoop& steps) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: keepShape({event.data1, event.data2}); break;
+    case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: m_minimized = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_focused = false;
+        steps.touches().cancel(engine::Director::shared().getEventDispatcher());
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+    case SDL_WINDOWEVENT_CLOSE: AppControl::requestQuit(0); break;
+    default: break;
+    }
+    m_needsRedraw = true;
+}
+
+void DesktopSession::handleKey(const SDL_KeyboardEvent& event, bool down, StepLoop& steps) {
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+    const SDL_Keycode key = event.keysym.sym;
+    if (down && key == SDLK_q && (event.keysym.mod & KMOD_CTRL)) {
+        AppControl::requestQuit(0);
+        return;
+    }
+    if (down && key == SDLK_F12 && !event.repeat) {
+        m_screenshotPending = true;
+        return;
+    }
+    int code = engine::KeyCode::Unknown;
+    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) code = engine::KeyCode::Back;
+    if (key == SDLK_MENU || key == SDLK_APPLICATION) code = engine::KeyCode::Menu;
+    if (code == engine::KeyCode::Unknown || event.repeat) return;
+    if (down)
+        steps.touches().keyPressed(dispatcher, code);
+    else
+        steps.touches().keyReleased(dispatcher, code);
+}
+
+void DesktopSession::handle(const SDL_Event& event, StepLoop& steps) {
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+    switch (event.type) {
+    case SDL_QUIT: AppControl::requestQuit(0); break;
+    case SDL_WINDOWEVENT: handleWindow(event.window, steps); break;
+    case SDL_KEYDOWN: handleKey(event.key, true, steps); break;
+    case SDL_KEYUP: handleKey(event.key, false, steps); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) steps.touches().press(dispatcher, toDesign(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.state & SDL_BUTTON_LMASK) steps.touches().move(dispatcher, toDesign(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            steps.touches().release(dispatcher, toDesign(event.button.x, event.button.y));
+        break;
+    default: break;
+    }
+}
+
+void DesktopSession::render() {
+    engine::Director& director = engine::Director::shared();
+    m_backend->setDesignSize(director.getWinSize());
+    director.drawScene(*m_backend);
+    if (m_screenshotPending) saveScreenshot();
+    SDL_RenderPresent(m_renderer);
+    m_needsRedraw = false;
+}
+
+void DesktopSession::saveScreenshot() {
+    m_screenshotPending = false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return;
+    const std::string name = screenshotName();
+    const bool saved = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                       IMG_SavePNG(shot, name.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    if (saved)
+        std::printf("tessaro: saved %s\n", name.c_str());
+    else
+        std::fprintf(stderr, "tessaro: could not save %s: %s\n", name.c_str(), SDL_GetError());
+    std::fflush(stdout);
+}
+
+void DesktopSession::loop(StepLoop& steps) {
+    FixedStepClock clock;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    const auto limitReached = [&] { return m_options.frames && steps.stepsDone() >= uint64_t(*m_options.frames); };
+
+    while (!AppControl::quitRequested() && !limitReached()) {
+        SDL_Event event;
+        if (m_background && SDL_WaitEventTimeout(&event, int(kBackgroundWaitMs))) handle(event, steps);
+        while (SDL_PollEvent(&event)) handle(event, steps);
+        updateForeground();
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double elapsed = double(now - last) / double(frequency);
+        last = now;
+        if (m_background || !engine::Director::shared().isAnimating()) {
+            // Nothing moves; the picture is only repainted when the window asks for it.
+            clock.reset();
+            if (m_needsRedraw && !m_minimized) render();
+            if (!m_background) SDL_Delay(kBackgroundWaitMs / 10);
+            continue;
+        }
+        for (int n = clock.advance(elapsed); n > 0 && !AppControl::quitRequested() && !limitReached(); --n) steps.step();
+        render();
+        if (!m_vsync) {
+            // No vsync to pace us: sleep off the rest of the step.
+            const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+            if (spent < FixedStepClock::kStep) SDL_Delay(Uint32((FixedStepClock::kStep - spent) * 1000));
+        }
+    }
+}
+
+} // namespace
+
+bool DesktopRuntime::displayAvailable() {
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER");
+}
+
+std::string DesktopRuntime::noDisplayMessage() {
+    return "tessaro: there is no display to open the game window on.\n"
+           "Pictures of the game can be made without one, for example:\n"
+           "  tessaro --screenshot out.png --after 3\n"
+           "  tessaro --screenshot battle.png --after 10 --level 1 --plane 0 --seed 1\n"
+           "and the game runs without pictures with:  tessaro --headless --frames 600\n"
+           "(see tessaro --help)\n";
+}
+
+int DesktopRuntime::run(Application& app, const Options& options) {
+    if (!displayAvailable()) {
+        std::fputs(noDisplayMessage().c_str(), stdout);
+        return 0;
+    }
+    std::optional<InputScript> script;
+    std::string error;
+    if (!HeadlessRuntime::loadInput(options, script, error)) {
+        std::fprintf(stderr, "tessaro: %s\n", error.c_str());
+        return 2;
+    }
+    SdlLibraries sdl(true);
+    if (!sdl.ok()) {
+        std::printf("tessaro: SDL cannot open a window (%s).\n%s", sdl.error().c_str(), noDisplayMessage().c_str());
+        return 0;
+    }
+    int status = 0;
+    {
+        DesktopSession session(app, options);
+        if (!session.open(error)) {
+            std::printf("tessaro: SDL cannot open a window (%s).\n%s", error.c_str(), noDisplayMessage().c_str());
+            return 0;
+        }
+        SdlImageDecoder::install();
+        EngineSetup::apply(options, clockSeed());
+        engine::AudioEngine::shared().setBackend(std::make_unique<SdlAudioBackend>());
+        if (app.applicationDidFinishLaunching(options)) {
+            StepLoop steps(std::move(script), options.traceInput, false);
+            session.loop(steps);
+            status = AppControl::quitRequested() ? AppControl::exitCode() : 0;
+        } else {
+            status = 1;
+        }
+        engine::Director::shared().reset();
+        engine::AudioEngine::shared().setBackend(nullptr);  // closes the mixer while SDL is up
+    }
+    return status;
+}
+
+} // namespace platform

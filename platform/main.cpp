@@ -1,0 +1,51 @@
+// tessaro: the desktop window, offscreen screenshots and the headless runtime in one program.
+#include <cstdio>
+#include <memory>
+
+#include "platform/AppEntry.h"
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/PlaceholderApplication.h"
+
+#if defined(TESSARO_HAS_DESKTOP)
+#include "platform/desktop/DesktopRuntime.h"
+#include "platform/desktop/OffscreenRuntime.h"
+#endif
+
+// The game plugs in by providing its application delegate; until it exists the runtimes show
+// a placeholder scene.
+#if __has_include("game/app/AppDelegate.h")
+#include "game/app/AppDelegate.h"
+static std::unique_ptr<platform::Application> makeApplication() { return std::make_unique<AppDelegate>(); }
+#else
+static std::unique_ptr<platform::Application> makeApplication() {
+    return std::make_unique<platform::PlaceholderApplication>();
+}
+#endif
+
+int main(int argc, char** argv) {
+    const platform::CommandLine::Result parsed = platform::CommandLine::parse(argc, argv);
+    if (parsed.outcome == platform::CommandLine::Outcome::Help) {
+        std::fputs(platform::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == platform::CommandLine::Outcome::Error) {
+        std::fprintf(stderr, "tessaro: %s\n\n%s", parsed.message.c_str(), platform::CommandLine::usage().c_str());
+        return 2;
+    }
+    const platform::Options& options = parsed.options;
+    std::unique_ptr<platform::Application> app = makeApplication();
+
+#if defined(TESSARO_HAS_DESKTOP)
+    if (options.offscreen()) return platform::OffscreenRuntime::run(*app, options);
+    if (options.headless) return platform::HeadlessRuntime::run(*app, options);
+    return platform::DesktopRuntime::run(*app, options);
+#else
+    if (options.offscreen()) {
+        std::fprintf(stderr, "tessaro: this build has no renderer for --screenshot (configure with TESSARO_DESKTOP=ON)\n");
+        return 2;
+    }
+    if (!options.headless) std::fprintf(stderr, "tessaro: this build has no window; running headless\n");
+    return platform::HeadlessRuntime::run(*app, options);
+#endif
+}
