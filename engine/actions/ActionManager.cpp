@@ -17,11 +17,13 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::retire(RefPtr<Action>&& action) {
     if (action) m_retired.push_back(std::move(action));
+    m_needsCompact = true;
 }
 
 void ActionManager::killElement(Element& element) {
     element.dead = true;
     m_byTarget.erase(element.target);
+    m_needsCompact = true;
 }
 
 Action* ActionManager::addAction(Action* action, Node* target) {
@@ -143,16 +145,17 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    if (!m_needsCompact) return;
+    m_needsCompact = false;
+    size_t live = 0;
     for (auto& element : m_elements) {
-        if (element->dead) continue;
-        std::erase_if(element->slots, [](const Slot& s) { return !s.action; });
-        if (element->slots.empty()) killElement(*element);
+        if (!element->dead) {
+            std::erase_if(element->slots, [](const Slot& s) { return !s.action; });
+            if (element->slots.empty()) killElement(*element);
+        }
+        if (!element->dead) m_elements[live++] = std::move(element);
     }
-    std::vector<std::unique_ptr<Element>> deadElements;
-    auto live = std::stable_partition(m_elements.begin(), m_elements.end(),
-                                      [](const auto& e) { return !e->dead; });
-    std::move(live, m_elements.end(), std::back_inserter(deadElements));
-    m_elements.erase(live, m_elements.end());
+    m_elements.resize(live);
 }
 
 void ActionManager::flush() {

@@ -60,6 +60,7 @@ private:
     uint64_t m_pass = 0;
     bool m_updating = false;
     bool m_flushing = false;
+    bool m_needsCompact = false;
 };
 
 } // namespace engine

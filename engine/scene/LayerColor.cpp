@@ -17,8 +17,8 @@ RefPtr<LayerColor> LayerColor::create(Color4B color, float width, float height) 
     return layer;
 }
 
+// No call to the virtual init(): subclasses call this from their own init().
 bool LayerColor::initWithColor(Color4B color) {
-    init();
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
     return true;

@@ -151,10 +151,14 @@ void Scheduler::compact() {
     if (!m_needsCompact || m_updating) return;
     m_needsCompact = false;
     std::vector<std::unique_ptr<Entry>> dead;
-    auto keep = std::stable_partition(m_entries.begin(), m_entries.end(),
-                                      [](const auto& e) { return !e->dead; });
-    std::move(keep, m_entries.end(), std::back_inserter(dead));
-    m_entries.erase(keep, m_entries.end());
+    size_t live = 0;
+    for (auto& e : m_entries) {
+        if (e->dead)
+            dead.push_back(std::move(e));
+        else
+            m_entries[live++] = std::move(e);
+    }
+    m_entries.resize(live);
     // `dead` goes last: destroying callbacks may release nodes, which unschedule themselves.
 }
 

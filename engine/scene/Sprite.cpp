@@ -43,8 +43,8 @@ bool Sprite::initWithPicture(const std::string& file) {
     return initWithSpriteFrame(texture ? SpriteFrame::fromTexture(texture) : nullptr);
 }
 
+// No call to the virtual init(): subclasses call these from their own init().
 bool Sprite::initWithSpriteFrame(const RefPtr<SpriteFrame>& frame) {
-    init();
     setSpriteFrame(frame);
     return true;
 }

@@ -111,6 +111,8 @@ void ScrollView::stopScrollAnimation() {
     unschedule(kAnimationKey);
 }
 
+bool ScrollView::isScrollAnimating() const { return m_animating && isScheduled(kAnimationKey); }
+
 bool ScrollView::containsWorldPoint(Vec2 worldPoint) const {
     const Vec2 local = convertToNodeSpace(worldPoint);
     return Rect{0, 0, m_viewSize.width, m_viewSize.height}.containsPoint(local);

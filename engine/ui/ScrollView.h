@@ -49,7 +49,8 @@ public:
     void setContentOffsetInDuration(Vec2 offset, float duration);
     Vec2 getContentOffset() const;
     void stopScrollAnimation();
-    bool isScrollAnimating() const { return m_animating; }
+    // False also once the owner unscheduled the view's callbacks.
+    bool isScrollAnimating() const;
 
     // The range of offsets that keeps the content covering the view (max is (0, 0)).
     Vec2 minContainerOffset() const;

@@ -7,6 +7,7 @@
 #include "game/app/StartScene.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/LocalDate.h"
+#include "game/menus/SelectMission.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::Options& options
     } else if (options.screen == "menu") {
         loadEverythingNow();
         director.runWithScene(CMainUIScene::scene());
+    } else if (options.screen == "missions") {
+        loadEverythingNow();
+        director.runWithScene(SelectMission::scene());
     } else {
         director.runWithScene(StartScene::scene());
     }

@@ -9,7 +9,7 @@ public:
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
     // Sets the design frame and the frame interval and runs the first scene: the loading
-    // screen, or for the development jumps (--level N [--plane K], --screen menu|battle) the
+    // screen, or for the development jumps (--level N [--plane K], --screen menu|missions|battle) the
     // battle or the main menu straight away, over sheets loaded at once. Always true.
     bool applicationDidFinishLaunching(const platform::Options& options) override;
     // Stops the frame loop and pauses the music; effects are left alone.

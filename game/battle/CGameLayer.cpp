@@ -68,6 +68,12 @@ int storedLives() { return data().m_pUserDefault->getIntegerForKey(ProgressStore
 
 std::string number(int n) { return std::to_string(n); }
 
+// Counters are refreshed every frame; a label is only touched when its text changes.
+void showNumber(engine::LabelProtocol& label, int n) {
+    std::string text = number(n);
+    if (label.getString() != text) label.setString(text);
+}
+
 // Where the HUD, the menus and the results put their nodes. Menu positions are relative to
 // the menu at the window centre; the others are in the parent named beside them.
 namespace layout {
@@ -545,17 +551,17 @@ void CGameLayer::updateResults(float dt) {
         m_nGameState = BS_FINISHED;
         data().setRewardByLevel(m_nLevelId);
     }
-    m_pResultScoreLabel->setString(number(data().m_nScore));
+    showNumber(*m_pResultScoreLabel, data().m_nScore);
 }
 
 void CGameLayer::refreshCounters() {
     CGlobalData& global = data();
     const int score = global.m_nScore;
-    m_pScoreLabel->setString(number(score));
+    showNumber(*m_pScoreLabel, score);
     if (m_nLevelId == kEndlessLevel) payEndlessMilestones(score);
     giveBonusLife(score);
-    m_pMissileLabel->setString(number(global.m_nMissileCount));
-    m_pBombCountLabel->setString(number(global.m_nSuperBombNum));
+    showNumber(*m_pMissileLabel, global.m_nMissileCount);
+    showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
     if (global.m_nHoldItemKind != m_nShownHoldItem) {
         m_nShownHoldItem = global.m_nHoldItemKind;
         setHoldItem(m_nShownHoldItem);
@@ -658,7 +664,7 @@ void CGameLayer::playerUpdate() {
         return;
     }
     if (dead) revivePlayer();
-    m_pLifeLabel->setString(number(storedLives()));
+    showNumber(*m_pLifeLabel, storedLives());
     if (data().m_bLevelPassed) {
         setLevelEnd();
     } else if (data().m_bReloadSchedule) {

@@ -8,28 +8,20 @@
 namespace {
 
 using AirNode = SpawnFactory::AirNode;
-using AirWeapon = SpawnFactory::AirWeapon;
 
 // By ENEMY_KINDS value.
 constexpr std::array<SpawnFactory::AirRow, kEnemyKindCount> kAirRows{{
-    {AirNode::Enemy, AirWeapon::Default},       // EK_DEFAULT
-    {AirNode::Enemy, AirWeapon::Default},       // EK_PLANE02
-    {AirNode::Enemy, AirWeapon::Default},       // EK_PLANE03
-    {AirNode::Enemy, AirWeapon::Default},       // EK_PLANE04
-    {AirNode::Helicopter, AirWeapon::Default},  // EK_HELI01
-    {AirNode::Helicopter, AirWeapon::Default},  // EK_HELI02
-    {AirNode::Enemy, AirWeapon::MineLayer},     // EK_AIRMINE
-    {AirNode::Enemy, AirWeapon::Aimed},         // EK_ARMOR
-    {AirNode::None, AirWeapon::Default},        // EK_MINE: only mine layers lay mines
-    {AirNode::Enemy, AirWeapon::Default},       // EK_GHOST
+    {AirNode::Enemy, EW_DEFAULT},       // EK_DEFAULT
+    {AirNode::Enemy, EW_DEFAULT},       // EK_PLANE02
+    {AirNode::Enemy, EW_DEFAULT},       // EK_PLANE03
+    {AirNode::Enemy, EW_DEFAULT},       // EK_PLANE04
+    {AirNode::Helicopter, EW_DEFAULT},  // EK_HELI01
+    {AirNode::Helicopter, EW_DEFAULT},  // EK_HELI02
+    {AirNode::Enemy, EW_MINELAYER},     // EK_AIRMINE
+    {AirNode::Enemy, EW_AIMED},         // EK_ARMOR
+    {AirNode::None, EW_NONE},           // EK_MINE: only mine layers lay mines
+    {AirNode::Enemy, EW_DEFAULT},       // EK_GHOST
 }};
-
-// NOTE: CEnemySprite::createEnemy comes with the air enemies; until then the scheduled planes
-// make no node (they are still counted).
-engine::RefPtr<engine::Node> createEnemy(const FLY_DATA& /*record*/, AirWeapon /*weapon*/) { return nullptr; }
-engine::RefPtr<engine::Node> createHeli(const FLY_DATA& record) {
-    return CHelicopterSprite::createHeli(record.mKind, record);
-}
 
 // Boss level -> the boss of that level.
 enum class BossNode { None, Commandos, Two, Three, Four, Five, Six, Seven, Bat };
@@ -45,23 +37,21 @@ engine::RefPtr<engine::Node> buildBoss(BossNode /*boss*/) { return nullptr; }
 } // namespace
 
 SpawnFactory::AirRow SpawnFactory::airRowFor(int kind) {
-    if (kind < 0 || kind >= kEnemyKindCount) return {AirNode::None, AirWeapon::Default};
+    if (kind < 0 || kind >= kEnemyKindCount) return {AirNode::None, EW_NONE};
     return kAirRows[static_cast<size_t>(kind)];
 }
 
 engine::RefPtr<engine::Node> SpawnFactory::createAirSpawn(const FLY_DATA& record) {
     const AirRow row = airRowFor(record.mKind);
     switch (row.node) {
-    case AirNode::Enemy: return createEnemy(record, row.weapon);
-    case AirNode::Helicopter: return createHeli(record);
+    case AirNode::Enemy: return CEnemySprite::createEnemy(record.mKind, record, row.weapon);
+    case AirNode::Helicopter: return CHelicopterSprite::createHeli(record.mKind, record);
     case AirNode::None: break;
     }
     return nullptr;
 }
 
-// A kind outside the catalogue (a configuration slip) makes nothing; the record is still counted.
 engine::RefPtr<engine::Node> SpawnFactory::createGroundSpawn(const LAND_DATA& record) {
-    if (record.mKind < 0 || record.mKind >= kArmyKindCount) return nullptr;
     return CArmySprite::createArmy(record.mKind, record);
 }
 

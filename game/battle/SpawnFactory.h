@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Node.h"
 #include "game/data/GameRecords.h"
+#include "game/enemies/CEnemySprite.h"
 
 // The nodes the battle layer's clocks release: scheduled air and ground spawns, the level's
 // boss and the periodic item. Each returns null when the kind makes no node; the caller adds
@@ -14,10 +15,9 @@ public:
 
     // What an air record turns into, by kind (EK_MINE and unknown kinds: nothing).
     enum class AirNode { None, Enemy, Helicopter };
-    enum class AirWeapon { Default, MineLayer, Aimed };
     struct AirRow {
         AirNode node;
-        AirWeapon weapon;
+        ENEMY_WEAPON weapon;
     };
     static AirRow airRowFor(int kind);
 };

@@ -81,6 +81,9 @@ CArmySprite::CArmySprite() = default;
 CArmySprite::~CArmySprite() = default;
 
 engine::RefPtr<CArmySprite> CArmySprite::createArmy(ARMY_KINDS kind, LAND_DATA spawn) {
+    // A kind outside the catalogue (a configuration slip) would be a unit without pictures that
+    // never moves nor leaves; none is made.
+    if (kind < 0 || kind >= kArmyKindCount) return nullptr;
     auto unit = engine::makeRef<CArmySprite>();
     unit->m_landData = spawn;
     unit->createSprite(kind);
@@ -183,7 +186,8 @@ void CArmySprite::enemyUpdate(float dt) {
         if (m_fWarmUpTime > kWarmUpTime) fireBullet(dt);
     }
     const float bottom = -getContentSize().height / 2;
-    if (m_nState == kFinished && getPositionY() < bottom) {
+    // At or below: a unit stopped exactly on the line would otherwise stay for ever.
+    if (m_nState == kFinished && getPositionY() <= bottom) {
         removeFromParentAndCleanup(true);
         return;
     }

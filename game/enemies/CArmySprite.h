@@ -47,6 +47,7 @@ public:
     static constexpr int kFirstCapPicture = 10;
     static constexpr int kOpenCapPicture = 16;
 
+    // Null for a kind outside ARMY_KINDS.
     static engine::RefPtr<CArmySprite> createArmy(ARMY_KINDS kind, LAND_DATA spawn);
     // "NPC_Tank01_03.png" for picture set 1, picture 3.
     static std::string pictureName(int pictureIndex, int number);

@@ -14,6 +14,7 @@
 #include "game/enemies/FlyPath.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
+#include "game/projectiles/TargetIndex.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ void CEnemySprite::addBullet(const ShotData& shot, engine::Vec2 direction, int d
 
 engine::Node* CEnemySprite::findPlayer() const {
     engine::Node* parent = getParent();
-    return parent ? parent->getChildByTag(kPlayerTag) : nullptr;
+    return parent ? TargetIndex::of(parent)->firstWithTag(kPlayerTag) : nullptr;
 }
 
 engine::Vec2 CEnemySprite::muzzle() const { return centreOf(getBoundingBox()); }
@@ -256,15 +257,16 @@ void CEnemySprite::boundPlayer() {
     engine::Node* parent = getParent();
     if (!parent) return;
     const engine::Rect box = getBoundingBox();
-    for (const auto& child : parent->childrenSnapshot()) {
-        if (child->getTag() != kPlayerTag) continue;
-        auto* player = dynamic_cast<CPlayerSprite*>(child.get());
-        if (!player || player->isDead() || !player->getBoundingBox().intersectsRect(box)) continue;
-        Music::playExplode1Effect();
-        player->underAttack(m_data.mAttack);
-        destroy(getPosition());
-        return;
-    }
+    // The battle layer's target list keeps child order, so this is the first such child.
+    engine::Node* found = TargetIndex::of(parent)->findFirst([&box](engine::Node* node) {
+        const auto* player = node->getTag() == kPlayerTag ? dynamic_cast<CPlayerSprite*>(node) : nullptr;
+        return player && !player->isDead() && player->getBoundingBox().intersectsRect(box);
+    });
+    if (!found) return;
+    engine::RefPtr<CPlayerSprite> player(static_cast<CPlayerSprite*>(found));
+    Music::playExplode1Effect();
+    player->underAttack(m_data.mAttack);
+    destroy(getPosition());
 }
 
 void CEnemySprite::underAttack(int damage) {

@@ -71,6 +71,7 @@ private:
     engine::Vec2 toDesign(int x, int y) const;
     void render();
     void saveScreenshot();
+    void quit(const char* why);
 
     Application& m_app;
     const Options& m_options;
@@ -159,7 +160,7 @@ void DesktopSession::handleWindow(const SDL_WindowEvent& event, StepLoop& steps)
         steps.touches().cancel(engine::Director::shared().getEventDispatcher());
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
-    case SDL_WINDOWEVENT_CLOSE: AppControl::requestQuit(0); break;
+    case SDL_WINDOWEVENT_CLOSE: quit("window closed"); break;
     default: break;
     }
     m_needsRedraw = true;
@@ -169,7 +170,7 @@ void DesktopSession::handleKey(const SDL_KeyboardEvent& event, bool down, StepLo
     engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
     const SDL_Keycode key = event.keysym.sym;
     if (down && key == SDLK_q && (event.keysym.mod & KMOD_CTRL)) {
-        AppControl::requestQuit(0);
+        quit("ctrl+q");
         return;
     }
     if (down && key == SDLK_F12 && !event.repeat) {
@@ -189,7 +190,7 @@ void DesktopSession::handleKey(const SDL_KeyboardEvent& event, bool down, StepLo
 void DesktopSession::handle(const SDL_Event& event, StepLoop& steps) {
     engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
     switch (event.type) {
-    case SDL_QUIT: AppControl::requestQuit(0); break;
+    case SDL_QUIT: quit("window closed"); break;
     case SDL_WINDOWEVENT: handleWindow(event.window, steps); break;
     case SDL_KEYDOWN: handleKey(event.key, true, steps); break;
     case SDL_KEYUP: handleKey(event.key, false, steps); break;
@@ -205,6 +206,14 @@ void DesktopSession::handle(const SDL_Event& event, StepLoop& steps) {
         break;
     default: break;
     }
+}
+
+void DesktopSession::quit(const char* why) {
+    if (m_options.traceInput) {
+        std::printf("quit (%s)\n", why);
+        std::fflush(stdout);
+    }
+    AppControl::requestQuit(0);
 }
 
 void DesktopSession::render() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
@@ -33,10 +34,19 @@ SDL_BlendMode sdlBlend(engine::BlendMode mode) {
     return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+bool turnedQuarter(const engine::Vertex& a, const engine::Vertex& b) {
+    const engine::Vec2 edge = b.position - a.position, uv = b.uv - a.uv;
+    if (uv.x == 0 && uv.y == 0) return false;
+    return (std::fabs(edge.x) > std::fabs(edge.y)) != (std::fabs(uv.x) > std::fabs(uv.y));
+}
+
 } // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
-    : m_renderer(renderer), m_id(g_nextBackendId++), m_text(std::make_unique<TextRasterizer>(renderer)) {}
+    : m_renderer(renderer), m_id(g_nextBackendId++), m_text(std::make_unique<TextRasterizer>(renderer)) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
     m_text.reset();
@@ -108,6 +118,45 @@ void SdlRenderBackend::drawMesh(const engine::DrawList& list, const engine::Mesh
         SDL_SetRenderDrawBlendMode(m_renderer, sdlBlend(mesh.blend));
     }
 
+    if (m_software && texture && splitTurnedQuads(vertices, indices))
+        drawGeometry(texture, m_splitVertices, m_splitIndices);
+    else
+        drawGeometry(texture, vertices, indices);
+}
+
+// SDL's software renderer draws two triangles that make an upright rectangle as a picture copy,
+// and that copy cannot turn the picture by a quarter: a sprite rotated by 90 degrees (or a frame
+// stored rotated on its sheet) would show mirrored. Such quads get a centre point, so they are
+// four triangles and go through the triangle path. Returns false when nothing needed it.
+bool SdlRenderBackend::splitTurnedQuads(std::span<const engine::Vertex> vertices, std::span<const uint32_t> indices) {
+    const auto isQuad = [&](size_t i) { return indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]; };
+    const auto turned = [&](size_t i) { return isQuad(i) && turnedQuarter(vertices[indices[i]], vertices[indices[i + 1]]); };
+    size_t first = 0;
+    while (first + 6 <= indices.size() && !turned(first)) first += 6;
+    if (first + 6 > indices.size()) return false;
+
+    m_splitVertices.assign(vertices.begin(), vertices.end());
+    m_splitIndices.assign(indices.begin(), indices.begin() + long(first));
+    size_t i = first;
+    for (; i + 6 <= indices.size(); i += 6) {
+        if (!turned(i)) {
+            m_splitIndices.insert(m_splitIndices.end(), indices.begin() + long(i), indices.begin() + long(i + 6));
+            continue;
+        }
+        const uint32_t corner[4] = {indices[i], indices[i + 1], indices[i + 2], indices[i + 5]};
+        engine::Vertex centre = vertices[corner[0]];
+        centre.position = (vertices[corner[0]].position + vertices[corner[2]].position) * 0.5f;
+        centre.uv = (vertices[corner[0]].uv + vertices[corner[2]].uv) * 0.5f;
+        const auto c = uint32_t(m_splitVertices.size());
+        m_splitVertices.push_back(centre);
+        for (int k = 0; k < 4; ++k) m_splitIndices.insert(m_splitIndices.end(), {corner[k], corner[(k + 1) % 4], c});
+    }
+    m_splitIndices.insert(m_splitIndices.end(), indices.begin() + long(i), indices.end());
+    return true;
+}
+
+void SdlRenderBackend::drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                                    std::span<const uint32_t> indices) {
     m_xy.resize(vertices.size() * 2);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const engine::Vec2 p = m_toPixels.apply(vertices[i].position);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -41,6 +42,9 @@ private:
 
     SDL_Texture* deviceTexture(engine::Texture2D* texture);
     void drawMesh(const engine::DrawList& list, const engine::MeshCommand& mesh);
+    void drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                      std::span<const uint32_t> indices);
+    bool splitTurnedQuads(std::span<const engine::Vertex> vertices, std::span<const uint32_t> indices);
     void applyClip(std::optional<engine::Rect> clip);
 
     SDL_Renderer* m_renderer;
@@ -50,7 +54,10 @@ private:
     DesignToPixels m_toPixels;
     PixelSize m_output;
     bool m_clippedAway = false;  // the clip in force is empty: nothing shows
+    bool m_software = false;
     std::vector<float> m_xy;
+    std::vector<engine::Vertex> m_splitVertices;
+    std::vector<uint32_t> m_splitIndices;
     std::vector<std::weak_ptr<DeviceTexture>> m_uploaded;
     std::unique_ptr<TextRasterizer> m_text;
 };

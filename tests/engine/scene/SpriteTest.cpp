@@ -42,5 +42,21 @@ TEST_F(SpriteTest, SettingAMissingFrameByNameKeepsTheCurrentOne) {
     EXPECT_EQ(sprite->getContentSize(), (Size{0, 0}));
 }
 
+// The usual subclass shape: its own init() builds the picture through the base's initialiser.
+TEST_F(SpriteTest, SubclassInitMayCallTheFrameInitialiser) {
+    struct Plane : Sprite {
+        bool init() override {
+            ++inits;
+            return initWithSpriteFrameName("Plane_01.png");
+        }
+        int inits = 0;
+    };
+    makeFrame(25, 27, "Plane_01.png");
+    auto plane = makeRef<Plane>();
+    EXPECT_TRUE(plane->init());
+    EXPECT_EQ(plane->inits, 1);
+    EXPECT_EQ(plane->getContentSize(), (Size{25, 27}));
+}
+
 } // namespace
 } // namespace engine

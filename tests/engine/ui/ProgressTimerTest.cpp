@@ -4,7 +4,6 @@
 
 #include "UiFixture.h"
 #include "engine/actions/ProgressTo.h"
-#include "engine/actions/Sequence.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressTimer.h"
 

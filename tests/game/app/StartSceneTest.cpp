@@ -63,6 +63,7 @@ TEST_F(StartSceneTest, RealLoadsRegisterTheFramesAndFadeToTheMenuOnce) {
     gameworld::stepFrames(1);
     auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::shared().getRunningScene());
     ASSERT_NE(fade, nullptr);
+    engine::RefPtr<engine::Scene> menuScene(fade->getInScene());
     auto& frames = engine::SpriteFrameCache::shared();
     for (const char* name : {"GameBG.png", "Cloud_01.png", "LevelMap01.png", "LevelMap09.png", "Airport.png"})
         EXPECT_TRUE(frames.hasFrame(name)) << name;
@@ -71,7 +72,7 @@ TEST_F(StartSceneTest, RealLoadsRegisterTheFramesAndFadeToTheMenuOnce) {
     EXPECT_EQ(engine::Director::shared().getRunningScene(), fade) << "the fade restarted";
     gameworld::stepFrames(130);
     engine::Scene* menu = engine::Director::shared().getRunningScene();
-    EXPECT_EQ(menu, fade->getInScene());
+    EXPECT_EQ(menu, menuScene.get());
     EXPECT_NE(menu->getChildByTag(CMainUIScene::kMainLayerTag), nullptr);
 }
 

@@ -44,12 +44,17 @@ TEST_F(BattleTest, RecordsOfOneTimeSpawnOnConsecutiveFrames) {
     EXPECT_EQ(data->m_vAirCount[EK_PLANE02], 0);
     EXPECT_EQ(data->m_vArmyCount[0], 1);
     EXPECT_EQ(data->m_vArmyCount[1], 0);
+    EXPECT_EQ(childrenAtZ(BattleZ::kAirEnemy), 1u);
+    EXPECT_EQ(childrenAtZ(BattleZ::kGroundUnit), 1u);
 
     stepFrames(1);
     EXPECT_EQ(layer->m_vFlyQueue.size(), 1u);
     EXPECT_TRUE(layer->m_vLandQueue.empty());
     EXPECT_EQ(data->m_vAirCount[EK_PLANE02], 1);
     EXPECT_EQ(data->m_vArmyCount[1], 1);
+    EXPECT_EQ(childrenAtZ(BattleZ::kAirEnemy), 2u);
+    EXPECT_EQ(childrenAtZ(BattleZ::kGroundUnit), 2u);
+    EXPECT_NE(layer->getChildByTag(BattleTag::kAirEnemy), nullptr);
 
     stepFrames(10);
     EXPECT_EQ(layer->m_vFlyQueue.size(), 1u) << "a later record left early";
@@ -70,9 +75,11 @@ TEST_F(BattleTest, AMineRecordIsConsumedAndCountedButMakesNoNode) {
 
 TEST_F(BattleTest, SchedulesWaitForTheLevelClockToPassTheirTime) {
     startQuietBattle(1);
-    layer->m_vFlyQueue = {air(EK_DEFAULT, 0.5f)};
-    layer->m_vLandQueue = {ground(AK_DEFAULT, 0.5f)};
-    stepFrames(30);  // the clock reaches 0.5 but does not pass it
+    layer->m_fLevelTime = 0.25f;
+    const float due = 0.25f + kDt;
+    layer->m_vFlyQueue = {air(EK_DEFAULT, due)};
+    layer->m_vLandQueue = {ground(AK_DEFAULT, due)};
+    stepFrames(1);  // the clock reaches the time but does not pass it
     EXPECT_EQ(layer->m_vFlyQueue.size(), 1u);
     EXPECT_EQ(layer->m_vLandQueue.size(), 1u);
     stepFrames(1);

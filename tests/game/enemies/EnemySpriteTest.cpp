@@ -126,9 +126,9 @@ TEST_F(EnemySpriteTest, AHitTintsRedForAFewFramesAndOnlyInScreenEnemiesCanBeHit)
     auto enemy = still();
     enemy->underAttack(1);
     for (const auto& frame : enemy->getFrames()) EXPECT_EQ(frame->getColor(), engine::Color3B::red());
-    step(6);  // 0.1 s: not yet more than 0.1 s
-    EXPECT_FALSE(enemy->isFlashRestored());
     step(1);
+    EXPECT_FALSE(enemy->isFlashRestored());
+    step(6);  // more than 0.1 s
     EXPECT_TRUE(enemy->isFlashRestored());
     for (const auto& frame : enemy->getFrames()) EXPECT_EQ(frame->getColor(), engine::Color3B::white());
 

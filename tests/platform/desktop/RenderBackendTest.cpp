@@ -102,6 +102,20 @@ TEST_F(RenderBackend, RotationIsClockwise) {
     EXPECT_TRUE(near(canvas.pixelAt({200, 400}), kBlack));
 }
 
+TEST_F(RenderBackend, FrameStoredTurnedOnItsSheetShowsUpright) {
+    // The sheet keeps a 100 x 10 bar turned a quarter clockwise: its red right end at the bottom.
+    auto sheet = picture(10, 100, kWhite, kRed, 50);
+    auto frame = engine::makeRef<engine::SpriteFrame>(sheet, engine::Rect{0, 0, 100, 10}, true, Vec2{},
+                                                      engine::Size{100, 10});
+    auto bar = engine::Sprite::createWithSpriteFrame(frame);
+    bar->setPosition(240, 400);
+    scene->addChild(bar);
+    canvas.drawScene(scene.get());
+    EXPECT_TRUE(near(canvas.pixelAt({270, 400}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({210, 400}), kWhite));
+    EXPECT_TRUE(near(canvas.pixelAt({240, 420}), kBlack));
+}
+
 TEST_F(RenderBackend, OpacityAndAdditiveBlending) {
     auto half = spriteAt(picture(40, 40, kWhite), {100, 300});
     half->setOpacity(128);
