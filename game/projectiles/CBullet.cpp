@@ -323,8 +323,9 @@ void CBullet::steerBall(float dt) {
 TargetIndex* CBullet::targets() {
     engine::Node* layer = getParent();
     if (!layer) return nullptr;
-    if (!m_pTargets || m_pTargets->layer() != layer) m_pTargets = TargetIndex::of(layer);
-    return m_pTargets.get();
+    // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
+    // rockets, and the cycle would outlive the battle.
+    return TargetIndex::of(layer).get();
 }
 
 void CBullet::checkTarget() {
@@ -334,9 +335,11 @@ void CBullet::checkTarget() {
     if (!index) return;
     engine::Node* found = nullptr;
     if (getTag() == BattleTag::kPlayerBullet) {
-        found = index->findFirst([](engine::Node* n) { return isEnemyTag(n->getTag()) && enemyCanBeHit(n); });
+        found = index->findFirst(index->foes(),
+                                 [](engine::Node* n) { return isEnemyTag(n->getTag()) && enemyCanBeHit(n); });
     } else if (getTag() == BattleTag::kEnemyBullet) {
-        found = index->findFirst([](engine::Node* n) { return n->getTag() == BattleTag::kPlayer && playerIsAlive(n); });
+        found = index->findFirst(index->players(),
+                                 [](engine::Node* n) { return n->getTag() == BattleTag::kPlayer && playerIsAlive(n); });
     }
     if (found) {
         m_pTarget = found;
@@ -354,11 +357,13 @@ CBullet::Hit CBullet::findHit() {
     if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
     TargetIndex* index = targets();
     if (!index) return {};
+    // Each side's tests fire only for its own list's tags, so walking that list alone finds the
+    // same first child as walking every child.
     const engine::Rect box = getBoundingBox();
-    for (const auto& node : index->nodes()) {
+    const bool mine = side == BattleTag::kPlayerBullet;
+    for (const auto& node : mine ? index->foes() : index->players()) {
         if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
-        Hit hit = side == BattleTag::kPlayerBullet ? testPlayerBulletAgainst(node.get(), box)
-                                                   : testEnemyBulletAgainst(node.get(), box);
+        Hit hit = mine ? testPlayerBulletAgainst(node.get(), box) : testEnemyBulletAgainst(node.get(), box);
         if (hit.kind != HitKind::None) return hit;
     }
     return {};

@@ -105,5 +105,4 @@ private:
     engine::Vec2 m_startPos;
     int m_nHealthPoint = 30;
     engine::Sprite* m_pEffectNode = nullptr;
-    engine::RefPtr<TargetIndex> m_pTargets;
 };

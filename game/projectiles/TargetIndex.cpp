@@ -11,9 +11,9 @@ engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
     return index;
 }
 
-const std::vector<engine::RefPtr<engine::Node>>& TargetIndex::nodes() {
+TargetIndex& TargetIndex::refreshed() {
     if (!m_built || m_stamp != m_layer->getChildOrderStamp()) rebuild();
-    return m_nodes;
+    return *this;
 }
 
 bool TargetIndex::isTarget(const engine::Node* child) {
@@ -30,9 +30,14 @@ bool TargetIndex::isTarget(const engine::Node* child) {
 }
 
 void TargetIndex::rebuild() {
-    m_nodes.clear();
-    for (const auto& child : m_layer->getChildren())
-        if (isTarget(child.get())) m_nodes.push_back(child);
+    m_all.clear();
+    m_players.clear();
+    m_foes.clear();
+    for (const auto& child : m_layer->getChildren()) {
+        if (!isTarget(child.get())) continue;
+        m_all.push_back(child);
+        (child->getTag() == BattleTag::kPlayer ? m_players : m_foes).push_back(child);
+    }
     m_stamp = m_layer->getChildOrderStamp();
     m_built = true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/desktop/QuadCopy.h"
 #include "platform/desktop/TextRasterizer.h"
 
 namespace platform {
@@ -32,12 +33,6 @@ std::atomic<uint64_t> g_nextBackendId{1};
 
 SDL_BlendMode sdlBlend(engine::BlendMode mode) {
     return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
-
-bool turnedQuarter(const engine::Vertex& a, const engine::Vertex& b) {
-    const engine::Vec2 edge = b.position - a.position, uv = b.uv - a.uv;
-    if (uv.x == 0 && uv.y == 0) return false;
-    return (std::fabs(edge.x) > std::fabs(edge.y)) != (std::fabs(uv.x) > std::fabs(uv.y));
 }
 
 } // namespace
@@ -118,41 +113,68 @@ void SdlRenderBackend::drawMesh(const engine::DrawList& list, const engine::Mesh
         SDL_SetRenderDrawBlendMode(m_renderer, sdlBlend(mesh.blend));
     }
 
-    if (m_software && texture && splitTurnedQuads(vertices, indices))
-        drawGeometry(texture, m_splitVertices, m_splitIndices);
+    if (m_software && texture)
+        drawSoftware(texture, vertices, indices);
     else
         drawGeometry(texture, vertices, indices);
 }
 
-// SDL's software renderer draws two triangles that make an upright rectangle as a picture copy,
-// and that copy cannot turn the picture by a quarter: a sprite rotated by 90 degrees (or a frame
-// stored rotated on its sheet) would show mirrored. Such quads get a centre point, so they are
-// four triangles and go through the triangle path. Returns false when nothing needed it.
-bool SdlRenderBackend::splitTurnedQuads(std::span<const engine::Vertex> vertices, std::span<const uint32_t> indices) {
-    const auto isQuad = [&](size_t i) { return indices[i + 3] == indices[i] && indices[i + 4] == indices[i + 2]; };
-    const auto turned = [&](size_t i) { return isQuad(i) && turnedQuarter(vertices[indices[i]], vertices[indices[i + 1]]); };
-    size_t first = 0;
-    while (first + 6 <= indices.size() && !turned(first)) first += 6;
-    if (first + 6 > indices.size()) return false;
+// SDL's software renderer: upright one-colour quads go as exact picture copies (QuadCopy); the
+// rest as triangles, in the same order. An upright quad left over (several colours) gets a centre
+// point, so SDL does not take its two triangles for a rectangle and copy it inexactly.
+void SdlRenderBackend::drawSoftware(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                                    std::span<const uint32_t> indices) {
+    m_splitVertices.clear();
+    m_splitIndices.clear();
+    const auto flush = [&] {
+        if (!m_splitIndices.empty()) drawGeometry(texture, m_splitVertices, m_splitIndices);
+        m_splitVertices.clear();
+        m_splitIndices.clear();
+    };
+    const auto keep = [&](const engine::Vertex& v) {
+        m_splitVertices.push_back(v);
+        return uint32_t(m_splitVertices.size() - 1);
+    };
 
-    m_splitVertices.assign(vertices.begin(), vertices.end());
-    m_splitIndices.assign(indices.begin(), indices.begin() + long(first));
-    size_t i = first;
-    for (; i + 6 <= indices.size(); i += 6) {
-        if (!turned(i)) {
-            m_splitIndices.insert(m_splitIndices.end(), indices.begin() + long(i), indices.begin() + long(i + 6));
+    size_t i = 0;
+    while (i + 3 <= indices.size()) {
+        const uint32_t* q = &indices[i];
+        const bool quad = i + 6 <= indices.size() && q[3] == q[0] && q[4] == q[2];
+        if (!quad) {
+            for (int k = 0; k < 3; ++k) m_splitIndices.push_back(keep(vertices[q[k]]));
+            i += 3;
             continue;
         }
-        const uint32_t corner[4] = {indices[i], indices[i + 1], indices[i + 2], indices[i + 5]};
-        engine::Vertex centre = vertices[corner[0]];
-        centre.position = (vertices[corner[0]].position + vertices[corner[2]].position) * 0.5f;
-        centre.uv = (vertices[corner[0]].uv + vertices[corner[2]].uv) * 0.5f;
-        const auto c = uint32_t(m_splitVertices.size());
-        m_splitVertices.push_back(centre);
-        for (int k = 0; k < 4; ++k) m_splitIndices.insert(m_splitIndices.end(), {corner[k], corner[(k + 1) % 4], c});
+        const engine::Vertex* corner[4] = {&vertices[q[0]], &vertices[q[1]], &vertices[q[2]], &vertices[q[5]]};
+        SDL_FPoint px[4], uv[4];
+        for (int k = 0; k < 4; ++k) {
+            const engine::Vec2 p = m_toPixels.apply(corner[k]->position);
+            px[k] = {p.x, p.y};
+            uv[k] = {corner[k]->uv.x, corner[k]->uv.y};
+        }
+        const engine::Color4B c = corner[0]->color;
+        const bool oneColour = std::all_of(corner, corner + 4, [&](const engine::Vertex* v) { return v->color == c; });
+        if (oneColour) {
+            flush();
+            if (QuadCopy::draw(m_renderer, texture, px, uv, SDL_Color{c.r, c.g, c.b, c.a})) {
+                i += 6;
+                continue;
+            }
+        }
+        uint32_t kept[4];
+        for (int k = 0; k < 4; ++k) kept[k] = keep(*corner[k]);
+        if (QuadCopy::isUpright(px)) {
+            engine::Vertex centre = *corner[0];
+            centre.position = (corner[0]->position + corner[2]->position) * 0.5f;
+            centre.uv = (corner[0]->uv + corner[2]->uv) * 0.5f;
+            const uint32_t mid = keep(centre);
+            for (int k = 0; k < 4; ++k) m_splitIndices.insert(m_splitIndices.end(), {kept[k], kept[(k + 1) % 4], mid});
+        } else {
+            m_splitIndices.insert(m_splitIndices.end(), {kept[0], kept[1], kept[2], kept[0], kept[2], kept[3]});
+        }
+        i += 6;
     }
-    m_splitIndices.insert(m_splitIndices.end(), indices.begin() + long(i), indices.end());
-    return true;
+    flush();
 }
 
 void SdlRenderBackend::drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,

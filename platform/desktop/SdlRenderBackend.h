@@ -44,7 +44,8 @@ private:
     void drawMesh(const engine::DrawList& list, const engine::MeshCommand& mesh);
     void drawGeometry(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
                       std::span<const uint32_t> indices);
-    bool splitTurnedQuads(std::span<const engine::Vertex> vertices, std::span<const uint32_t> indices);
+    void drawSoftware(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                      std::span<const uint32_t> indices);
     void applyClip(std::optional<engine::Rect> clip);
 
     SDL_Renderer* m_renderer;

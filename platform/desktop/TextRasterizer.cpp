@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/ui/TextMetrics.h"
+#include "platform/desktop/QuadCopy.h"
 
 namespace platform {
 
@@ -14,7 +15,10 @@ namespace {
 constexpr int kMaxPixelSize = 400;
 } // namespace
 
-TextRasterizer::TextRasterizer(SDL_Renderer* renderer) : m_renderer(renderer) {}
+TextRasterizer::TextRasterizer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextRasterizer::~TextRasterizer() { evict(UINT64_MAX); }
 
@@ -68,12 +72,15 @@ void TextRasterizer::draw(const engine::TextCommand& text, const DesignToPixels&
         const engine::Rect& r = placed.rect;
         const engine::Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
                                          {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
-        static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        SDL_FPoint px[4];
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) {
             const engine::Vec2 p = toPixels.apply(t.apply(corners[i]));
-            v[i] = SDL_Vertex{{p.x, p.y}, color, {kUv[i][0], kUv[i][1]}};
+            px[i] = {p.x, p.y};
+            v[i] = SDL_Vertex{px[i], color, kUv[i]};
         }
+        if (m_software && QuadCopy::draw(m_renderer, texture, px, kUv, color)) continue;
         static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(m_renderer, texture, v, 4, kQuad, 6);
     }

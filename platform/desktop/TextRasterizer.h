@@ -56,6 +56,7 @@ private:
     void evict(uint64_t olderThan);
 
     SDL_Renderer* m_renderer;
+    bool m_software = false;
     FontLibrary m_fonts;
     std::map<Key, Entry> m_lines;
     uint64_t m_frame = 0;

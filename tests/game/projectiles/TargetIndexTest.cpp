@@ -53,7 +53,13 @@ TEST_F(TargetIndexTest, AgreesWithAWalkOfAllChildrenThroughAddsRemovesAndReorder
         auto rocket = [](engine::Node* n) { return n->getTag() == 30000 && CBullet::isShootableRocket(n); };
         engine::Node* expected = naiveFirst(layer.get(), rocket);
         ASSERT_EQ(index->findFirst(rocket), expected) << round;
+        ASSERT_EQ(index->findFirst(index->foes(), rocket), expected) << round;
         seen += expected != nullptr;
+        // Each side's own list: the players for enemy bullets, the rest for player bullets.
+        auto player = [](engine::Node* n) { return n->getTag() == 20000; };
+        auto foe = [](engine::Node* n) { return n->getTag() != 20000 && TargetIndex::isTarget(n); };
+        ASSERT_EQ(index->findFirst(index->players(), player), naiveFirst(layer.get(), player)) << round;
+        ASSERT_EQ(index->findFirst(index->foes(), foe), naiveFirst(layer.get(), foe)) << round;
     }
     EXPECT_GT(seen, 50);  // the walk met rockets often enough to mean something
 }
@@ -63,7 +69,9 @@ TEST_F(TargetIndexTest, ListsOnlyWhatBulletsTestAndLivesOnTheLayer) {
     for (int i = 0; i < 50; ++i) fire(30000, BULLET_DATA{}, BT_DEFAULT, {0, 0});
     fire(30000, BULLET_DATA{BT_TRACKROCKET, 0, {0, 1}, 1, 0}, BT_TRACKROCKET, {0, 0});
     auto index = TargetIndex::of(layer.get());
-    EXPECT_EQ(index->nodes().size(), 2u);
+    EXPECT_EQ(index->all().size(), 2u);
+    EXPECT_EQ(index->foes().size(), 2u);
+    EXPECT_TRUE(index->players().empty());
     EXPECT_EQ(TargetIndex::of(layer.get()).get(), index.get());  // one per layer
     EXPECT_EQ(layer->getUserObject(), index.get());
 }
