@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "game/bosses/BossBat.h"
+#include "game/bosses/CBoss.h"
+#include "game/bosses/CBossTwo.h"
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
 
@@ -30,9 +33,16 @@ constexpr std::array<BossNode, 10> kBossRows{{
     BossNode::Five, BossNode::Six, BossNode::Seven, BossNode::None, BossNode::Bat,
 }};
 
-// NOTE: CBoss (BK_BOSS01), CBossTwo … CBossSeven and BossBat come with the bosses; until then
-// the boss clock makes no node and the battle waits in BS_BOSS.
-engine::RefPtr<engine::Node> buildBoss(BossNode /*boss*/) { return nullptr; }
+// NOTE: CBossThree … CBossSeven come with their bosses; until then their levels make no node
+// and the battle waits in BS_BOSS.
+engine::RefPtr<engine::Node> buildBoss(BossNode boss) {
+    switch (boss) {
+    case BossNode::Commandos: return CBoss::createBoss(BK_BOSS01);
+    case BossNode::Two: return CBossTwo::createBoss();
+    case BossNode::Bat: return BossBat::createBoss();
+    default: return nullptr;
+    }
+}
 
 } // namespace
 

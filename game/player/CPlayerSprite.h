@@ -30,6 +30,8 @@ public:
     // Tag of the iron curtain's blink.
     static constexpr int kIronCurtainBlinkTag = 20086;
 
+    CPlayerSprite() { m_curData.mIndex = 1; }
+
     // ---- creation
     static engine::RefPtr<CPlayerSprite> createPlayer(PLAYER_KINDS kind);
     static engine::RefPtr<CPlayerSprite> createShowPlayer(PLAYER_KINDS kind, engine::Vec2 point);

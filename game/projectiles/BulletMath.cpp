@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/scene/Node.h"
+
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr float kBoxSlack = 0.05f;
 } // namespace
 
 float BulletMath::heading(engine::Vec2 v) {
@@ -24,4 +27,16 @@ engine::Vec2 BulletMath::turnClockwise(engine::Vec2 v, float degrees) {
 engine::Vec2 BulletMath::directionOfRotation(float degrees) {
     const double r = degrees * kRadiansPerDegree;
     return {static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r))};
+}
+
+bool BulletMath::mayMeet(const engine::Rect& box, const engine::Node& node) {
+    // The box of a transformed rectangle: its centre, and half extents from the matrix.
+    const engine::AffineTransform& t = node.nodeToParentTransform();
+    const engine::Size size = node.getContentSize();
+    const float hw = size.width * 0.5f, hh = size.height * 0.5f;
+    const float cx = t.a * hw + t.c * hh + t.tx, cy = t.b * hw + t.d * hh + t.ty;
+    const float ex = std::fabs(t.a) * hw + std::fabs(t.c) * hh + kBoxSlack;
+    const float ey = std::fabs(t.b) * hw + std::fabs(t.d) * hh + kBoxSlack;
+    return !(cx + ex < box.getMinX() || box.getMaxX() < cx - ex || cy + ey < box.getMinY() ||
+             box.getMaxY() < cy - ey);
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Node;
+}
+
 // The two pieces of vector arithmetic every weapon shares.
 class BulletMath {
 public:
@@ -11,4 +15,8 @@ public:
     static engine::Vec2 turnClockwise(engine::Vec2 v, float degrees);
     // (0, 1) turned clockwise by `degrees`: (sin, cos) of the angle.
     static engine::Vec2 directionOfRotation(float degrees);
+    // False only when `node`'s bounding box surely misses `box`: the box comes straight from the
+    // node's cached transform, widened a little for rounding. A cheap first test before the
+    // exact one.
+    static bool mayMeet(const engine::Rect& box, const engine::Node& node);
 };

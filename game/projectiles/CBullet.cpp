@@ -71,6 +71,11 @@ float cappedTurn(float diff, float rate, float dt) {
     return std::abs(static_cast<int>(turn)) > std::abs(static_cast<int>(rate)) ? signedRate : turn;
 }
 
+// Only the few nodes near the bullet have their exact box computed.
+bool boxesMeet(const engine::Rect& box, const engine::Node* node) {
+    return BulletMath::mayMeet(box, *node) && box.intersectsRect(node->getBoundingBox());
+}
+
 bool enemyCanBeHit(const engine::Node* node) {
     const auto* enemy = dynamic_cast<const EnemyBase*>(node);
     return enemy && enemy->isCheck();
@@ -372,7 +377,7 @@ CBullet::Hit CBullet::findHit() {
 CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
-        if (box.intersectsRect(child->getBoundingBox()) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
+        if (boxesMeet(box, child) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
         auto* boss = dynamic_cast<BossBase*>(child);
@@ -382,20 +387,23 @@ CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const engine:
         if (drone && drone->isCheck() && box.intersectsRect(drone->getCurBoundbox())) return {HitKind::Drone, child};
     } else if (tag == BattleTag::kEnemyBullet && isShootableRocket(child)) {
         const auto* rocket = static_cast<const CBullet*>(child);
-        if (rocket->isCheck() && box.intersectsRect(rocket->getBoundingBox())) return {HitKind::Rocket, child};
+        if (rocket->isCheck() && boxesMeet(box, rocket)) return {HitKind::Rocket, child};
     }
     return {};
 }
 
 CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box) {
     if (child->getTag() != BattleTag::kPlayer) return {};
+    // Geometry first: most bullets are nowhere near the plane.
+    const engine::Vec2 pos = getPosition();
+    const engine::Vec2 playerPos = child->getPosition();
+    const bool inShieldReach = pos.y > playerPos.y && pos.distance(playerPos) < kShieldReach;
+    const bool touching = boxesMeet(box, child);
+    if (!inShieldReach && !touching) return {};
     auto* player = dynamic_cast<CPlayerSprite*>(child);
     if (!player || player->isDead()) return {};
-    const engine::Vec2 pos = getPosition();
-    const engine::Vec2 playerPos = player->getPosition();
-    if (pos.y > playerPos.y && player->isShieldTaken() && pos.distance(playerPos) < kShieldReach)
-        return {HitKind::Reflect, child};
-    if (box.intersectsRect(player->getBoundingBox())) return {HitKind::Player, child};
+    if (inShieldReach && player->isShieldTaken()) return {HitKind::Reflect, child};
+    if (touching) return {HitKind::Player, child};
     return {};
 }
 

@@ -31,6 +31,9 @@ bool readable(const FontLibrary::FontFile& f) {
 FontLibrary::~FontLibrary() {
     for (auto& [key, face] : m_faces)
         if (face) TTF_CloseFont(face);
+    // Only file names are kept from fontconfig, so its caches can go (a later lookup starts it
+    // again); left alone they would be reported as leaked at exit.
+    if (m_usedFontconfig) FcFini();
 }
 
 FontLibrary::FontFile FontLibrary::match(const std::string& family, const char* lang) {
@@ -62,6 +65,7 @@ FontLibrary::FontFile FontLibrary::resolve(const std::string& family, bool cjk) 
     const auto key = std::make_pair(cjk ? std::string() : family, cjk);
     if (auto it = m_files.find(key); it != m_files.end()) return it->second;
 
+    m_usedFontconfig = true;
     std::vector<std::string> tries;
     if (cjk) {
         tries = cjkFamilies();

@@ -35,6 +35,7 @@ public:
 private:
     std::map<std::pair<std::string, bool>, FontFile> m_files;
     std::map<std::pair<FontFile, int>, TTF_Font*> m_faces;
+    bool m_usedFontconfig = false;
 };
 
 } // namespace platform

@@ -15,7 +15,6 @@ struct Axis {
     bool operator==(const Axis&) const = default;
 };
 
-bool same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Unit axis of the step a -> b, or (0,0) when it is not along exactly one axis.
 Axis axisOf(SDL_FPoint a, SDL_FPoint b, float slack) {

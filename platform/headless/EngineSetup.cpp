@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/headless/AppControl.h"
+#include "platform/host/DesktopHostBridge.h"
 
 #ifndef TESSARO_ASSETS_DIR
 #define TESSARO_ASSETS_DIR "assets"
@@ -48,6 +49,7 @@ void EngineSetup::apply(const Options& options, int64_t defaultSeed) {
         engine::Device::setLanguageOverride(engine::LanguageType::English);
 
     engine::Random::shared().setSeed(options.seed.value_or(defaultSeed));
+    DesktopHostBridge::installFor(options);
 }
 
 } // namespace platform

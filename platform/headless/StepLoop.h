@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/headless/InputScript.h"
@@ -17,6 +18,9 @@ public:
     StepLoop(std::optional<InputScript> script, bool traceInput, bool waitForLoads);
 
     void step();
+    // Called after every director step with its dt, also while the director is paused (the
+    // desktop host's simulated videos keep their own time). One hook; an empty one clears it.
+    static void setStepHook(std::function<void(float)> hook);
     // Steps taken so far; the frame number scripted events refer to.
     uint64_t stepsDone() const { return m_steps; }
     TouchFeed& touches() { return m_touches; }

@@ -8,6 +8,7 @@
 #include "game/app/CMainUIScene.h"
 #include "game/battle/BattleFixture.h"
 #include "game/data/ProgressStore.h"
+#include "game/menus/HostBridge.h"
 #include "game/player/CPlayerSprite.h"
 
 using gameworld::kDt;
@@ -219,6 +220,32 @@ TEST_F(BattleEndTest, LeavingAWonBattleSelectsTheNextLevelOnce) {
     EXPECT_EQ(data->m_curLevelData.mLevelId, 3);
     EXPECT_EQ(data->m_nLevelUnlock, 2);
     EXPECT_TRUE(menuIsNext());
+}
+
+class CountingBridge final : public HostBridge {
+public:
+    explicit CountingBridge(int& adverts) : m_adverts(adverts) {}
+    void showAdvertisment() override { ++m_adverts; }
+    void moreGame() override {}
+    void exitGame() override {}
+    void showRewordAD() override {}
+
+private:
+    int& m_adverts;
+};
+
+TEST_F(BattleEndTest, TheMainMenuItemLeavesAPausedBattleAndAsksForAnAdvert) {
+    int adverts = 0;
+    HostBridge::install(std::make_unique<CountingBridge>(adverts));
+    startQuietBattle(4);
+    layer->pauseCallback(nullptr);
+    ASSERT_TRUE(engine::Director::shared().isPaused());
+    layer->backMainCallback(nullptr);
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_TRUE(menuIsNext());
+    EXPECT_EQ(adverts, 1);
+    EXPECT_EQ(data->m_curLevelData.mLevelId, 4) << "a lost battle keeps its level";
+    HostBridge::install(nullptr);
 }
 
 TEST_F(BattleEndTest, LeavingAWonLevelSevenKeepsLevelSeven) {

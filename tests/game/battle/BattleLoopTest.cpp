@@ -4,6 +4,7 @@
 
 #include "game/battle/BattleFixture.h"
 #include "game/battle/SpawnFactory.h"
+#include "game/enemies/CEnemySprite.h"
 
 using gameworld::kDt;
 using gameworld::stepFrames;
@@ -55,6 +56,7 @@ TEST_F(BattleTest, RecordsOfOneTimeSpawnOnConsecutiveFrames) {
     EXPECT_EQ(childrenAtZ(BattleZ::kAirEnemy), 2u);
     EXPECT_EQ(childrenAtZ(BattleZ::kGroundUnit), 2u);
     EXPECT_NE(layer->getChildByTag(BattleTag::kAirEnemy), nullptr);
+    EXPECT_NE(layer->getChildByTag(BattleTag::kGroundUnit), nullptr);
 
     stepFrames(10);
     EXPECT_EQ(layer->m_vFlyQueue.size(), 1u) << "a later record left early";
@@ -72,6 +74,38 @@ TEST_F(BattleTest, AMineRecordIsConsumedAndCountedButMakesNoNode) {
     // The mine is handed to the tally, which keeps only kinds 0..7.
     EXPECT_EQ(sum(data->m_vAirCount), 0);
 }
+
+struct AirSpawnCase {
+    ENEMY_KINDS kind;
+    int tag;
+    int weapon;  // -1: not an air enemy
+};
+
+class AirSpawnTest : public BattleTest, public ::testing::WithParamInterface<AirSpawnCase> {};
+
+TEST_P(AirSpawnTest, EachKindBecomesItsNodeWithItsWeapon) {
+    startQuietBattle(1);
+    layer->m_vFlyQueue = {air(GetParam().kind, 0.0f)};
+    stepFrames(1);
+    engine::Node* spawned = nullptr;
+    for (const auto& child : layer->getChildren())
+        if (child->getLocalZOrder() == BattleZ::kAirEnemy) spawned = child.get();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->getTag(), GetParam().tag);
+    if (GetParam().weapon >= 0) {
+        auto* enemy = dynamic_cast<CEnemySprite*>(spawned);
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->getWeapon(), GetParam().weapon);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AirSpawnTest,
+                         ::testing::Values(AirSpawnCase{EK_DEFAULT, BattleTag::kAirEnemy, EW_DEFAULT},
+                                           AirSpawnCase{EK_PLANE04, BattleTag::kAirEnemy, EW_DEFAULT},
+                                           AirSpawnCase{EK_HELI02, BattleTag::kHelicopter, -1},
+                                           AirSpawnCase{EK_AIRMINE, BattleTag::kAirEnemy, EW_MINELAYER},
+                                           AirSpawnCase{EK_ARMOR, BattleTag::kAirEnemy, EW_AIMED},
+                                           AirSpawnCase{EK_GHOST, BattleTag::kAirEnemy, EW_DEFAULT}));
 
 TEST_F(BattleTest, SchedulesWaitForTheLevelClockToPassTheirTime) {
     startQuietBattle(1);

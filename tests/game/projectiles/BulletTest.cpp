@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,31 @@ TEST(BulletMathTest, TurningIsClockwiseOnScreen) {
     // A rotation and the direction it flies agree with the heading rule.
     const Vec2 dir = BulletMath::directionOfRotation(135);
     EXPECT_NEAR(BulletMath::heading(dir), 135, 1e-3);
+}
+
+TEST(BulletMathTest, QuickBoxTestNeverMissesAnExactHit) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(0, 480), size(0, 120), angle(-400, 400), scale(-2, 2), unit(0, 1);
+    int hits = 0;
+    for (int i = 0; i < 20000; ++i) {
+        auto node = engine::Node::create();
+        node->setContentSize({size(rng), size(rng)});
+        node->setAnchorPoint({unit(rng), unit(rng)});
+        node->setPosition({pos(rng), pos(rng)});
+        node->setRotation(i % 3 ? angle(rng) : 0.0f);
+        node->setScale(scale(rng), scale(rng));
+        const engine::Rect box{pos(rng), pos(rng), size(rng), size(rng)};
+        const bool exact = box.intersectsRect(node->getBoundingBox());
+        if (exact) {
+            ASSERT_TRUE(BulletMath::mayMeet(box, *node)) << i;
+            ++hits;
+        }
+        // A point clear of the exact box, the quick test says no as well.
+        engine::Rect clear = node->getBoundingBox();
+        clear.origin.x += clear.size.width + 1;
+        ASSERT_FALSE(BulletMath::mayMeet(clear, *node)) << i;
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 // ---------------------------------------------------------------- looks

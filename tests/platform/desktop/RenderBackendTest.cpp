@@ -245,3 +245,26 @@ TEST_F(RenderBackend, TextFillsItsMeasuredBoxOnly) {
         EXPECT_EQ(outside, 0);
     }
 }
+
+TEST_F(RenderBackend, PicturesLandPixelForPixel) {
+    // Every row of a picture shows once, in order, at the place its position gives.
+    engine::Image image{64, 64, {}};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) image.rgba.insert(image.rgba.end(), {uint8_t(y * 4), uint8_t(x * 4), 200, 255});
+    scene->addChild(spriteAt(engine::makeRef<engine::Texture2D>("ramp", std::move(image)), {240, 400}));
+    canvas.drawScene(scene.get());
+    for (int row = 0; row < 64; ++row) {
+        EXPECT_EQ(canvas.pixel(240, 368 + row).r, row * 4) << "row " << row;
+        EXPECT_EQ(canvas.pixel(208 + row, 400).g, row * 4) << "column " << row;
+    }
+}
+
+TEST_F(RenderBackend, TilesMeetingBetweenPixelsLeaveNoSeam) {
+    scene->addChild(spriteAt(picture(480, 400, kRed), {240, 200.4f}));
+    scene->addChild(spriteAt(picture(480, 400, kBlue), {240, 600.4f}));
+    canvas.drawScene(scene.get());
+    for (int y = 0; y < 799; ++y) {
+        const Color4B c = canvas.pixel(240, y);
+        ASSERT_TRUE(near(c, kRed) || near(c, kBlue)) << "row " << y;
+    }
+}

@@ -1,0 +1,151 @@
+#include "game/menus/VedioLayer.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LabelTTF.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/app/Music.h"
+#include "game/battle/CGameLayer.h"
+#include "game/data/CGlobalData.h"
+#include "game/menus/CMainUILayer.h"
+#include "game/menus/HostBridge.h"
+
+int VedioLayer::AD_INITTYPE = VedioLayer::kRefitPoint;
+bool VedioLayer::s_bWaitingForHost = false;
+
+namespace {
+
+constexpr const char* kFont = "Arial";
+constexpr float kDialogRaise = 53.0f;
+constexpr float kTextSize = 22.0f;
+constexpr float kTextHeight = 0.68f;  // of the dialog's height
+constexpr float kTextWidth = 0.8f;    // the text wraps inside the dialog
+constexpr engine::Color3B kYellow{255, 255, 0};
+constexpr engine::Vec2 kCloseButton{195, 170};  // menu
+constexpr float kAnswerButtonX = 120.0f;
+constexpr float kAnswerButtonDrop = 0.8f;       // button heights below the menu's centre
+constexpr float kAnswerTextSize = 25.0f;
+constexpr engine::Color3B kCancelPressed{28, 218, 255};
+constexpr int kMenuZ = 1;
+
+bool isBattleOffer(int kind) { return kind == VedioLayer::kSuperBomb || kind == VedioLayer::kRevive; }
+
+} // namespace
+
+engine::RefPtr<VedioLayer> VedioLayer::create(int kind) {
+    AD_INITTYPE = kind;
+    auto layer = engine::makeRef<VedioLayer>(kind);
+    layer->init();
+    return layer;
+}
+
+VedioLayer::VedioLayer(int kind) : m_nKind(kind) {}
+
+bool VedioLayer::init() {
+    Layer::init();
+    HostBridge::setRewordADClosedHandler(&VedioLayer::routeRewordADClosed);
+    const engine::Size win = engine::Director::shared().getVisibleSize();
+    CGlobalData& data = *CGlobalData::getSingleton();
+
+    auto dialog = engine::Sprite::create("dialog_bg.png");
+    dialog->setAnchorPoint({0, 0});
+    const engine::Size size = dialog->getContentSize();
+    dialog->setPosition((win.width - size.width) / 2, (win.height - size.height) / 2 + kDialogRaise);
+    addChild(dialog);
+    m_pDialog = dialog.get();
+
+    auto text = engine::LabelTTF::create(data.getLocalString("vedioAdString", AD_INITTYPE), kFont, kTextSize,
+                                         {kTextWidth * size.width, 0});
+    text->setColor(kYellow);
+    text->setPosition(size.width / 2, kTextHeight * size.height);
+    dialog->addChild(text);
+    m_pText = text.get();
+
+    auto menu = engine::Menu::create();
+    addChild(menu, kMenuZ);
+    m_pMenu = menu.get();
+
+    auto close = engine::MenuItemSprite::create(engine::Sprite::create("close_off.png"),
+                                                engine::Sprite::create("close_on.png"),
+                                                [this](engine::Ref* sender) { cancelVedioAd(sender); });
+    close->setPosition(kCloseButton);
+    menu->addChild(close);
+    m_pCloseButton = close.get();
+
+    auto cancel = CMainUILayer::createTextButton(data.getLocalString("cancelString", 1), kAnswerTextSize,
+                                                 kCancelPressed,
+                                                 [this](engine::Ref* sender) { cancelVedioAd(sender); });
+    const float buttonY = -kAnswerButtonDrop * cancel->getContentSize().height;
+    cancel->setPosition(kAnswerButtonX, buttonY);
+    menu->addChild(cancel);
+    m_pCancelButton = cancel.get();
+
+    auto watch = CMainUILayer::createTextButton(data.getLocalString("OKString", 1), kAnswerTextSize,
+                                                engine::Color3B::white(),
+                                                [this](engine::Ref* sender) { showVedioAd(sender); });
+    watch->setPosition(-kAnswerButtonX, buttonY);
+    menu->addChild(watch);
+    m_pWatchButton = watch.get();
+
+    setTouchEnabled(true);
+    return true;
+}
+
+void VedioLayer::setVisible(bool visible) {
+    Layer::setVisible(visible);
+    if (visible && m_pWatchButton) m_pWatchButton->setEnabled(true);
+}
+
+bool VedioLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return true; }
+
+void VedioLayer::showVedioAd(engine::Ref* /*sender*/) {
+    Music::playClickEffect();
+    // One request per showing: a second press would ask the host for a second answer.
+    m_pWatchButton->setEnabled(false);
+    CGlobalData::isRewordADOK = false;
+    AD_INITTYPE = m_nKind;
+    s_bWaitingForHost = true;
+    HostBridge::get().showRewordAD();
+}
+
+void VedioLayer::cancelVedioAd(engine::Ref* /*sender*/) {
+    // The super-bomb offer's owner clicks as it resumes the battle.
+    if (m_nKind != kSuperBomb) Music::playClickEffect();
+    s_bWaitingForHost = false;
+    hideOffer(m_nKind, false);
+    setVisible(false);
+}
+
+void VedioLayer::routeRewordADClosed(bool rewarded) {
+    // An answer nobody waits for (the offer was cancelled, or never asked) pays nothing.
+    if (!s_bWaitingForHost) return;
+    s_bWaitingForHost = false;
+    const int kind = AD_INITTYPE;
+    hideOffer(kind, rewarded);
+    if (rewarded) payReward(kind);
+}
+
+void VedioLayer::hideOffer(int kind, bool rewarded) {
+    if (isBattleOffer(kind)) {
+        if (CGameLayer* battle = CGameLayer::getInstance()) battle->HideVideoDialog(kind, rewarded);
+        return;
+    }
+    if (CMainUILayer* mainMenu = CMainUILayer::getInstance()) mainMenu->HideVideoDialog();
+}
+
+void VedioLayer::payReward(int kind) {
+    CGlobalData& data = *CGlobalData::getSingleton();
+    if (kind == kSuperBomb) {
+        data.addSuperBombNum(1);
+        return;
+    }
+    if (kind == kRevive) {
+        if (CGameLayer* battle = CGameLayer::getInstance()) battle->doBuyRevive();
+        return;
+    }
+    if (CMainUILayer* mainMenu = CMainUILayer::getInstance())
+        mainMenu->doAddStarNumber(nullptr);
+    else
+        data.addPlayerPoint(1);
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class LabelTTF;
+class Menu;
+class MenuItemSprite;
+class Sprite;
+} // namespace engine
+
+// The offer of a rewarded video: asks whether to watch one for the reward of its kind and
+// hands the request to the host. The host's answer is routed by AD_INITTYPE to the offer that
+// asked (the routing is installed with the first offer).
+class VedioLayer : public engine::Layer {
+public:
+    // Kinds of offer.
+    static constexpr int kRefitPoint = 0;  // main menu
+    static constexpr int kSuperBomb = 1;   // battle, no bombs left
+    static constexpr int kRevive = 2;      // battle, last life lost
+
+    // The kind whose video was requested last; also the kind the set-up builds its text for.
+    static int AD_INITTYPE;
+
+    static engine::RefPtr<VedioLayer> create(int kind);
+
+    explicit VedioLayer(int kind);
+    bool init() override;
+
+    // Showing the offer again makes it answerable again.
+    void setVisible(bool visible) override;
+
+    void showVedioAd(engine::Ref* sender);
+    void cancelVedioAd(engine::Ref* sender);
+
+    // While shown, every touch the buttons leave ends here: the player answers the offer.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+
+    // The host's answer to the video requested last; does nothing unless one is awaited.
+    static void routeRewordADClosed(bool rewarded);
+    // A request was sent to the host and neither answered nor cancelled yet.
+    static bool isWaitingForHost() { return s_bWaitingForHost; }
+
+    int getKind() const { return m_nKind; }
+
+    int m_nKind;
+    engine::Sprite* m_pDialog = nullptr;
+    engine::LabelTTF* m_pText = nullptr;
+    engine::Menu* m_pMenu = nullptr;
+    engine::MenuItemSprite* m_pWatchButton = nullptr;
+    engine::MenuItemSprite* m_pCancelButton = nullptr;
+    engine::MenuItemSprite* m_pCloseButton = nullptr;
+
+private:
+    static void hideOffer(int kind, bool rewarded);
+    static void payReward(int kind);
+
+    static bool s_bWaitingForHost;
+};
