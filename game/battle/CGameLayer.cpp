@@ -24,7 +24,9 @@
 #include "game/battle/SpawnFactory.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/ProgressStore.h"
+#include "game/menus/CMainUILayer.h"
 #include "game/menus/HostBridge.h"
+#include "game/menus/VedioLayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/player/ItemKinds.h"
 
@@ -196,9 +198,19 @@ bool CGameLayer::init() {
     s_instance = this;
     setTouchEnabled(true);
     m_pTouchListener = getTouchListener();
-    // NOTE: the two rewarded-video offers (VedioLayer) come with the menus; until then there are
-    // none, so the battle offers no video.
+    buildVideoOffers();
     return true;
+}
+
+void CGameLayer::buildVideoOffers() {
+    auto offer = [this](int kind) {
+        auto layer = VedioLayer::create(kind);
+        layer->setVisible(false);
+        addChild(layer, BattleZ::kVideoOffer);
+        return layer.get();
+    };
+    m_pBombVideoLayer = offer(VedioLayer::kSuperBomb);
+    m_pReviveVideoLayer = offer(VedioLayer::kRevive);
 }
 
 void CGameLayer::buildHud() {
@@ -856,9 +868,9 @@ void CGameLayer::backMainCallback(engine::Ref* /*sender*/) {
 }
 
 void CGameLayer::qiangHuaZhanJi(engine::Ref* sender) {
-    // NOTE: the main menu's refit panel (CMainUILayer::refitAirPlane) comes with the menus;
-    // until then this leaves for the main menu only.
     backMainCallback(sender);
+    // The new main menu is built by now; it opens on the refit panel.
+    if (CMainUILayer* mainMenu = CMainUILayer::getInstance()) mainMenu->refitAirPlane(nullptr);
 }
 
 void CGameLayer::wuDiCallback(engine::Ref* /*sender*/) {
@@ -902,7 +914,6 @@ void CGameLayer::HideVideoDialog(int kind, bool rewarded) {
 }
 
 void CGameLayer::toPopBuyLeftDialog() {
-    // Without an offer on screen a paused battle could never go on: the battle is lost.
     if (CGlobalData::isRewordADOK && m_pReviveVideoLayer) {
         m_pPauseButton->setEnabled(false);
         engine::Director::shared().pause();

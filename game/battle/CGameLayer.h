@@ -8,6 +8,7 @@
 #include "game/data/GameRecords.h"
 
 class CPlayerSprite;
+class VedioLayer;
 
 namespace engine {
 class LabelAtlas;
@@ -122,8 +123,8 @@ public:
     engine::ProgressTimer* m_pBossHPBar = nullptr;
     engine::Sprite* m_pBossHPTitle = nullptr;
     // Rewarded-video offers (1 super bomb, 2 revive).
-    engine::Node* m_pBombVideoLayer = nullptr;
-    engine::Node* m_pReviveVideoLayer = nullptr;
+    VedioLayer* m_pBombVideoLayer = nullptr;
+    VedioLayer* m_pReviveVideoLayer = nullptr;
     engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
 
     // ---- boss warning and level-won banner: removed during the battle
@@ -165,6 +166,7 @@ private:
     void buildBossBar();
     void buildResultPanel();
     void buildResultButtons();
+    void buildVideoOffers();
     void createPlayer();
     void revivePlayer();
     void reloadSchedules();

@@ -4,6 +4,11 @@
 
 #include "game/bosses/BossBat.h"
 #include "game/bosses/CBoss.h"
+#include "game/bosses/CBossFive.h"
+#include "game/bosses/CBossFour.h"
+#include "game/bosses/CBossSeven.h"
+#include "game/bosses/CBossSix.h"
+#include "game/bosses/CBossThree.h"
 #include "game/bosses/CBossTwo.h"
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
@@ -26,23 +31,28 @@ constexpr std::array<SpawnFactory::AirRow, kEnemyKindCount> kAirRows{{
     {AirNode::Enemy, EW_DEFAULT},       // EK_GHOST
 }};
 
-// Boss level -> the boss of that level.
-enum class BossNode { None, Commandos, Two, Three, Four, Five, Six, Seven, Bat };
-constexpr std::array<BossNode, 10> kBossRows{{
-    BossNode::None, BossNode::Commandos, BossNode::Two, BossNode::Three, BossNode::Four,
-    BossNode::Five, BossNode::Six, BossNode::Seven, BossNode::None, BossNode::Bat,
-}};
+using BossBuilder = engine::RefPtr<engine::Node> (*)();
 
-// NOTE: CBossThree … CBossSeven come with their bosses; until then their levels make no node
-// and the battle waits in BS_BOSS.
-engine::RefPtr<engine::Node> buildBoss(BossNode boss) {
-    switch (boss) {
-    case BossNode::Commandos: return CBoss::createBoss(BK_BOSS01);
-    case BossNode::Two: return CBossTwo::createBoss();
-    case BossNode::Bat: return BossBat::createBoss();
-    default: return nullptr;
-    }
+template <class Boss>
+engine::RefPtr<engine::Node> build() {
+    return Boss::createBoss();
 }
+
+engine::RefPtr<engine::Node> buildCommandos() { return CBoss::createBoss(BK_BOSS01); }
+
+// Boss level -> the boss of that level; a level without one leaves the battle in BS_BOSS.
+constexpr std::array<BossBuilder, 10> kBossRows{{
+    nullptr,            // no level 0
+    buildCommandos,     // 1
+    build<CBossTwo>,    // 2
+    build<CBossThree>,  // 3
+    build<CBossFour>,   // 4
+    build<CBossFive>,   // 5
+    build<CBossSix>,    // 6
+    build<CBossSeven>,  // 7
+    nullptr,            // 8: the endless level borrows the boss of its schedule level
+    build<BossBat>,     // 9
+}};
 
 } // namespace
 
@@ -67,8 +77,8 @@ engine::RefPtr<engine::Node> SpawnFactory::createGroundSpawn(const LAND_DATA& re
 
 engine::RefPtr<engine::Node> SpawnFactory::createBoss(int bossLevel) {
     if (bossLevel < 0 || bossLevel >= static_cast<int>(kBossRows.size())) return nullptr;
-    const BossNode boss = kBossRows[static_cast<size_t>(bossLevel)];
-    return boss == BossNode::None ? nullptr : buildBoss(boss);
+    const BossBuilder builder = kBossRows[static_cast<size_t>(bossLevel)];
+    return builder ? builder() : nullptr;
 }
 
 // NOTE: CItemSprite::createItem comes with the power-ups; until then no item drops.

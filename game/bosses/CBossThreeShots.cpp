@@ -23,8 +23,14 @@ CBullet* CBossThreeShots::fire(const engine::Node& boss, const Directed& directe
 }
 
 void CBossThreeShots::fireFan(const engine::Node& boss, const Fan& fan, engine::Vec2 at) {
-    for (int i = 0; i < fan.count; ++i)
-        fire(boss, fan.shot, BossShot::spreadDirection(fan.firstX + fan.stepX * static_cast<float>(i)), at);
+    fireFan(boss, fan, std::span<const engine::Vec2>(&at, 1));
+}
+
+void CBossThreeShots::fireFan(const engine::Node& boss, const Fan& fan, std::span<const engine::Vec2> muzzles) {
+    for (int i = 0; i < fan.count; ++i) {
+        const engine::Vec2 direction = BossShot::spreadDirection(fan.firstX + fan.stepX * static_cast<float>(i));
+        for (const engine::Vec2& at : muzzles) fire(boss, fan.shot, direction, at);
+    }
 }
 
 void CBossThreeShots::fireRing(const engine::Node& boss, const Shot& shot, int count, engine::Vec2 at) {

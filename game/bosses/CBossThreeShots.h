@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "engine/base/Geometry.h"
 #include "game/projectiles/BulletKinds.h"
 
@@ -43,6 +45,8 @@ public:
     static CBullet* fire(const engine::Node& boss, const Shot& shot, engine::Vec2 direction, engine::Vec2 at);
     static CBullet* fire(const engine::Node& boss, const Directed& directed, engine::Vec2 at);
     static void fireFan(const engine::Node& boss, const Fan& fan, engine::Vec2 at);
+    // The same from several muzzles: each direction leaves every muzzle in turn.
+    static void fireFan(const engine::Node& boss, const Fan& fan, std::span<const engine::Vec2> muzzles);
     // `count` bullets along (0, 1) turned clockwise by 360 / count x i.
     static void fireRing(const engine::Node& boss, const Shot& shot, int count, engine::Vec2 at);
 };

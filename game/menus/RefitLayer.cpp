@@ -1,6 +1,5 @@
 #include "game/menus/RefitLayer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/NotificationCenter.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -347,4 +348,6 @@ void SelectPlaneLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (std::fabs(dx) > kSwipeDistance) adjustPage(dx);
 }
 
-void SelectPlaneLayer::onKeyReleased(int, engine::Event*) { Music::playClickEffect(); }
+void SelectPlaneLayer::onKeyReleased(int keyCode, engine::Event*) {
+    if (keyCode == engine::KeyCode::Back) Music::playClickEffect();
+}

@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "platform/AppEntry.h"
 #include "platform/desktop/FixedStepClock.h"
+#include "platform/desktop/LifecycleTracker.h"
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
@@ -67,7 +68,7 @@ private:
     void handleWindow(const SDL_WindowEvent& event, StepLoop& steps);
     void handleKey(const SDL_KeyboardEvent& event, bool down, StepLoop& steps);
     void keepShape(PixelSize size);
-    void updateForeground();
+    void apply(LifecycleTracker::Change change);
     engine::Vec2 toDesign(int x, int y) const;
     void render();
     void saveScreenshot();
@@ -81,9 +82,8 @@ private:
     bool m_vsync = false;
     PixelSize m_size;
     PixelSize m_refusedSize;  // a size the window manager insisted on: accepted as it is
+    LifecycleTracker m_lifecycle{m_options.keepRunning};
     bool m_minimized = false;
-    bool m_focused = true;
-    bool m_background = false;
     bool m_needsRedraw = true;
     bool m_screenshotPending = false;
 };
@@ -137,29 +137,29 @@ void DesktopSession::keepShape(PixelSize size) {
     SDL_SetWindowSize(m_window, wanted.w, wanted.h);
 }
 
-void DesktopSession::updateForeground() {
-    const bool background = m_minimized || (!m_focused && !m_options.keepRunning);
-    if (background == m_background) return;
-    m_background = background;
-    if (background)
-        m_app.applicationDidEnterBackground();
-    else
-        m_app.applicationWillEnterForeground();
-    m_needsRedraw = true;
+void DesktopSession::apply(LifecycleTracker::Change change) {
+    if (change == LifecycleTracker::Change::EnterBackground) m_app.applicationDidEnterBackground();
+    if (change == LifecycleTracker::Change::EnterForeground) m_app.applicationWillEnterForeground();
 }
 
 void DesktopSession::handleWindow(const SDL_WindowEvent& event, StepLoop& steps) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: keepShape({event.data1, event.data2}); break;
-    case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_minimized = true;
+        apply(m_lifecycle.setMinimized(true));
+        break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: m_minimized = false; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_focused = false;
-        steps.touches().cancel(engine::Director::shared().getEventDispatcher());
+    case SDL_WINDOWEVENT_SHOWN:
+        m_minimized = false;
+        apply(m_lifecycle.setMinimized(false));
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        steps.touches().cancel(engine::Director::shared().getEventDispatcher());
+        apply(m_lifecycle.setFocused(false));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: apply(m_lifecycle.setFocused(true)); break;
     case SDL_WINDOWEVENT_CLOSE: quit("window closed"); break;
     default: break;
     }
@@ -250,18 +250,18 @@ void DesktopSession::loop(StepLoop& steps) {
 
     while (!AppControl::quitRequested() && !limitReached()) {
         SDL_Event event;
-        if (m_background && SDL_WaitEventTimeout(&event, int(kBackgroundWaitMs))) handle(event, steps);
+        if (m_lifecycle.inBackground() && SDL_WaitEventTimeout(&event, int(kBackgroundWaitMs))) handle(event, steps);
         while (SDL_PollEvent(&event)) handle(event, steps);
-        updateForeground();
 
         const uint64_t now = SDL_GetPerformanceCounter();
         const double elapsed = double(now - last) / double(frequency);
         last = now;
-        if (m_background || !engine::Director::shared().isAnimating()) {
+        const bool background = m_lifecycle.inBackground();
+        if (background || !engine::Director::shared().isAnimating()) {
             // Nothing moves; the picture is only repainted when the window asks for it.
             clock.reset();
             if (m_needsRedraw && !m_minimized) render();
-            if (!m_background) SDL_Delay(kBackgroundWaitMs / 10);
+            if (!background) SDL_Delay(kBackgroundWaitMs / 10);
             continue;
         }
         for (int n = clock.advance(elapsed); n > 0 && !AppControl::quitRequested() && !limitReached(); --n) steps.step();

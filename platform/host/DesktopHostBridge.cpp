@@ -32,7 +32,7 @@ struct HostTexts {
 
 constexpr HostTexts kEnglish{
     "Rewarded video (simulated)",
-    "Reward in %d s - closing now gives no reward",
+    "Reward in %d s\nClosing now gives no reward",
     "Close",
     "Advertisement (simulated)",
     "Thanks for playing!",
@@ -43,7 +43,7 @@ constexpr HostTexts kEnglish{
 
 constexpr HostTexts kChinese{
     "激励视频（模拟）",
-    "%d 秒后获得奖励，现在关闭将没有奖励",
+    "%d 秒后获得奖励\n现在关闭将没有奖励",
     "关闭",
     "广告（模拟）",
     "感谢游玩！",

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kFont = "Arial";
-constexpr engine::Color4B kDim{0, 0, 0, 215};
+constexpr engine::Color4B kDim{0, 0, 0, 235};
 constexpr engine::Color4B kNoticeBand{20, 20, 40, 220};
 constexpr engine::Color4B kButton{90, 90, 110, 255};
 constexpr engine::Color4B kButtonPressed{150, 150, 180, 255};

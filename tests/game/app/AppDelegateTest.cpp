@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/EventDispatcher.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CMainUIScene.h"
-#include "game/app/MainMenuPlaceholder.h"
 #include "game/app/StartScene.h"
 #include "game/battle/CGameLayer.h"
 #include "game/battle/GameWorld.h"
@@ -71,26 +69,6 @@ TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndMusicForegroundRestartsThem) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::shared().isAnimating());
     EXPECT_FALSE(audio->musicPaused);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(AppDelegateTest, TheMenuStandInStartsABattleOfLevelOneFromItsButton) {
-    StartScene::loadSheetsNow();
-    engine::Director::shared().runWithScene(CMainUIScene::scene());
-    auto* menu = dynamic_cast<MainMenuPlaceholder*>(
-        engine::Director::shared().getRunningScene()->getChildByTag(CMainUIScene::kMainLayerTag));
-    ASSERT_NE(menu, nullptr);
-    const engine::Vec2 button = menu->startButton()->getPosition();
-    auto& input = engine::Director::shared().getEventDispatcher();
-    input.dispatchTouchBegan(1, button);
-    input.dispatchTouchEnded(1, button);
-    gameworld::stepFrames(1);
-    auto* battle = dynamic_cast<CGameLayer*>(firstLayer());
-    ASSERT_NE(battle, nullptr);
-    EXPECT_EQ(battle->m_nLevelId, 1);
 }
 
 } // namespace

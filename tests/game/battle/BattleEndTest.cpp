@@ -8,7 +8,9 @@
 #include "game/app/CMainUIScene.h"
 #include "game/battle/BattleFixture.h"
 #include "game/data/ProgressStore.h"
+#include "game/menus/CMainUILayer.h"
 #include "game/menus/HostBridge.h"
+#include "game/menus/VedioLayer.h"
 #include "game/player/CPlayerSprite.h"
 
 using gameworld::kDt;
@@ -81,10 +83,10 @@ TEST_F(BattleEndTest, ADyingPlaneIsNotReplacedBeforeItsExplosionEnds) {
     EXPECT_EQ(storedLives(), 1);
 }
 
-TEST_F(BattleEndTest, TheLastPlaneLostOpensTheLostResults) {
+TEST_F(BattleEndTest, TheLastPlaneLostWithNoVideoReadyOpensTheLostResults) {
     startQuietBattle(3);
     setStoredLives(0);
-    CGlobalData::isRewordADOK = true;  // no offer can be shown yet, so the battle ends
+    CGlobalData::isRewordADOK = false;
     explosionOver();
     stepFrames(1);
     EXPECT_EQ(layer->m_nGameState, BS_RESULTS);
@@ -99,12 +101,37 @@ TEST_F(BattleEndTest, TheLastPlaneLostOpensTheLostResults) {
     EXPECT_FALSE(layer->m_pBombButton->isVisible());
 }
 
+TEST_F(BattleEndTest, TheLastPlaneLostWithAVideoReadyPausesForTheReviveOffer) {
+    startQuietBattle(3);
+    setStoredLives(0);
+    CGlobalData::isRewordADOK = true;
+    explosionOver();
+    stepFrames(1);
+    EXPECT_TRUE(engine::Director::shared().isPaused());
+    EXPECT_TRUE(layer->m_pReviveVideoLayer->isVisible());
+    EXPECT_FALSE(layer->m_pBombVideoLayer->isVisible());
+    EXPECT_FALSE(layer->m_pPauseButton->isEnabled());
+    EXPECT_EQ(layer->m_nGameState, BS_WAVES);
+
+    layer->HideVideoDialog(2, false);  // declined
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_FALSE(layer->m_pReviveVideoLayer->isVisible());
+    EXPECT_EQ(layer->m_nGameState, BS_RESULTS);
+    EXPECT_TRUE(layer->m_pCloseButton->isVisible());
+}
+
 TEST_F(BattleEndTest, ARewardedReviveBringsAShieldedPlaneAndLeavesNoLife) {
     startQuietBattle(1);
     data->m_bRun = true;
     setStoredLives(0);
-    layer->doBuyRevive();
+    CGlobalData::isRewordADOK = true;
     explosionOver();
+    stepFrames(1);
+    ASSERT_TRUE(engine::Director::shared().isPaused());
+    layer->HideVideoDialog(2, true);  // watched: the bridge then pays the revive
+    layer->doBuyRevive();
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_TRUE(layer->m_pPauseButton->isEnabled());
     stepFrames(1);
     EXPECT_EQ(storedLives(), 0);
     EXPECT_EQ(layer->m_nGameState, BS_WAVES);
@@ -246,6 +273,18 @@ TEST_F(BattleEndTest, TheMainMenuItemLeavesAPausedBattleAndAsksForAnAdvert) {
     EXPECT_EQ(adverts, 1);
     EXPECT_EQ(data->m_curLevelData.mLevelId, 4) << "a lost battle keeps its level";
     HostBridge::install(nullptr);
+}
+
+TEST_F(BattleEndTest, StrengtheningTheFighterOpensTheRefitPanelOnTheNewMenu) {
+    startQuietBattle(2);
+    layer->scoreCurLevel();
+    layer->qiangHuaZhanJi(nullptr);
+    ASSERT_TRUE(menuIsNext());
+    auto* menu = dynamic_cast<CMainUILayer*>(
+        engine::Director::shared().getNextScene()->getChildByTag(CMainUIScene::kMainLayerTag));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(CMainUILayer::getInstance(), menu);
+    EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelRefit);
 }
 
 TEST_F(BattleEndTest, LeavingAWonLevelSevenKeepsLevelSeven) {

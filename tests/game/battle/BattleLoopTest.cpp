@@ -287,6 +287,9 @@ TEST_F(BattleTest, TheWarningPrecedesTheBossByThreeSeconds) {
     EXPECT_EQ(layer->m_nGameState, BS_BOSS);
     EXPECT_EQ(warning->getParent(), nullptr);
     EXPECT_FALSE(layer->m_bWarningShown);
+    engine::Node* boss = layer->getChildByTag(BattleTag::kBoss);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->getLocalZOrder(), BattleZ::kBoss);
 }
 
 TEST_F(BattleTest, TheEndlessBossLevelIsTheScheduleLevel) {

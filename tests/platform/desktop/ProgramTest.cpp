@@ -106,14 +106,17 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_TRUE(f);
         // The frame cap ends the run even if the key never arrives, so the test cannot hang.
+        // Under LeakSanitizer the X11 and D-Bus libraries SDL loads report allocations of their
+        // own; leaks of ours show in the other runs.
         std::fprintf(f,
-                     "%s --data-dir %s --keep-running --trace-input --frames 3600 >%s 2>&1 &\n"
+                     "cd %s\n"
+                     "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" %s --data-dir %s --keep-running --trace-input --frames 3600 >%s 2>&1 &\n"
                      "pid=$!\n"
                      "win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
                      "xdotool mousemove --window \"$win\" 100 100 mousedown 1 mousemove --window \"$win\" 140 180 mouseup 1\n"
-                     "xdotool windowfocus \"$win\"; xdotool key ctrl+q\n"
+                     "xdotool windowfocus \"$win\"; xdotool key F12 ctrl+q\n"
                      "wait $pid; echo \"exit=$?\" >>%s\n",
-                     shellQuote(TESSARO_EXE).c_str(), shellQuote((dir / "data").string()).c_str(),
+                     shellQuote(dir.string()).c_str(), shellQuote(TESSARO_EXE).c_str(), shellQuote((dir / "data").string()).c_str(),
                      shellQuote(log.string()).c_str(), shellQuote(log.string()).c_str());
         std::fclose(f);
     }
@@ -124,5 +127,12 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
     EXPECT_NE(shown.output.find("touch began 0"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("touch ended 0"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("quit"), std::string::npos) << shown.output;
+    // F12 saved what the window showed, at the window's size.
+    const size_t saved = shown.output.find("saved tessaro-");
+    ASSERT_NE(saved, std::string::npos) << shown.output;
+    const std::string name = shown.output.substr(saved + 6, shown.output.find('\n', saved) - saved - 6);
+    const Picture picture = readPng(dir / name);
+    EXPECT_GT(picture.w, 0) << name;
+    EXPECT_EQ(picture.w * 5, picture.h * 3);
     EXPECT_NE(shown.output.find("exit=0"), std::string::npos) << shown.output;
 }

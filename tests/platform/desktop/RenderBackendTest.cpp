@@ -268,3 +268,15 @@ TEST_F(RenderBackend, TilesMeetingBetweenPixelsLeaveNoSeam) {
         ASSERT_TRUE(near(c, kRed) || near(c, kBlue)) << "row " << y;
     }
 }
+
+TEST_F(RenderBackend, LinesAndPolygonsAreSolidGeometry) {
+    engine::DrawList list;
+    list.addLine({40, 100}, {440, 100}, 6, kRed);
+    const Vec2 triangle[3] = {{200, 500}, {280, 500}, {240, 580}};
+    list.addSolidPolygon(triangle, {0, 255, 0, 128});
+    canvas.draw(list);
+    EXPECT_TRUE(near(canvas.pixelAt({240, 100}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({240, 106}), kBlack));
+    EXPECT_TRUE(near(canvas.pixelAt({240, 520}), {0, 128, 0, 255}));
+    EXPECT_TRUE(near(canvas.pixelAt({205, 570}), kBlack));
+}
