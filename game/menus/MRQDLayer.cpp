@@ -45,7 +45,7 @@ engine::RefPtr<MRQDLayer> MRQDLayer::create() {
 }
 
 bool MRQDLayer::isCollectable(int day) {
-    return day == CGlobalData::sg_nMrdlNum;
+    return !store().getBoolForKey(ProgressStore::kIsToDayGet, false) && day == CGlobalData::sg_nMrdlNum;
 }
 
 bool MRQDLayer::init() {

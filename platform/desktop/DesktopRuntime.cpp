@@ -101,8 +101,10 @@ bool DesktopSession::open(std::string& error) {
     m_size = WindowGeometry::initialSize(room);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Hidden until the renderer exists: making an OpenGL renderer may rebuild the window, and
+    // nobody should see (or click) the first one.
     m_window = SDL_CreateWindow("Tessaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_size.w, m_size.h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!m_window) {
         error = SDL_GetError();
         return false;
@@ -117,6 +119,7 @@ bool DesktopSession::open(std::string& error) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0) m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_backend = std::make_unique<SdlRenderBackend>(m_renderer);
+    SDL_ShowWindow(m_window);
     return true;
 }
 

@@ -292,6 +292,20 @@ TEST_F(BattleTest, TheWarningPrecedesTheBossByThreeSeconds) {
     EXPECT_EQ(boss->getLocalZOrder(), BattleZ::kBoss);
 }
 
+class BossArrivalTest : public BattleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossArrivalTest, EveryLevelSendsItsBossAtTheBossTime) {
+    startQuietBattle(GetParam());
+    layer->m_fLevelTime = layer->m_fBossTime;
+    stepFrames(1);
+    EXPECT_EQ(layer->m_nGameState, BS_BOSS);
+    engine::Node* boss = layer->getChildByTag(BattleTag::kBoss);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->getLocalZOrder(), BattleZ::kBoss);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BossArrivalTest, ::testing::Range(1, 10));
+
 TEST_F(BattleTest, TheEndlessBossLevelIsTheScheduleLevel) {
     startQuietBattle(8);
     EXPECT_GE(layer->m_nScheduleLevel, 2);

@@ -180,7 +180,7 @@ TEST_F(BossTest, BossBatKeepsSweepingThroughItsStageChange) {
     ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 13.0f));
     boss->underAttack(BossBat::kStageHitPoints);
     const engine::Vec2 at = boss->getPosition();
-    step(30);
+    step(60);  // past the 0.8 s of its (silent) first volley
     EXPECT_NE(boss->getPosition(), at);
     EXPECT_EQ(boss->getStageState(), BossBase::kChanging1);
     ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage2, 3.0f));

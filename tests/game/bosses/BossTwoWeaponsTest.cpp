@@ -63,7 +63,7 @@ TEST_F(BossTwoWeapons, WithoutAPlayerTheWingsAimAtTheOrigin) {
 }
 
 TEST_F(BossTwoWeapons, StageOneRingsComeInThreesAfterFiveQuietSeconds) {
-    step(60 * 17);
+    step(60 * 16 + 30);
     std::vector<Shot> rings = shotsWhere(isRing);
     ASSERT_EQ(rings.size(), 6u * 30u);
     for (size_t ring = 0; ring < 6; ++ring) {

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "BossFixture.h"
+#include "game/bosses/BossBat.h"
+#include "game/bosses/CBoss.h"
+#include "game/bosses/CBossTwo.h"
+
+namespace {
+
+class BossHitContract : public BossTest {
+protected:
+    // A still player bullet of `damage` at `at`.
+    engine::RefPtr<CBullet> shoot(engine::Vec2 at, int damage) {
+        auto bullet = CBullet::createBullet(40000, BULLET_DATA{BT_DEFAULT, 0.0f, {0, 1}, damage, 0.0f}, BT_DEFAULT);
+        bullet->setPosition(at);
+        layer->addChild(bullet, 40);
+        return bullet;
+    }
+    bool consumed(const CBullet* bullet) const { return bullet->getState() == CBullet::kRemoving || !onLayer(bullet); }
+};
+
+TEST_F(BossHitContract, BulletsHitOnlyWhenTheBossCanBeHitAndInsideItsHitBox) {
+    auto boss = addBoss(CBossTwo::createBoss());
+    ASSERT_TRUE(stepUntil([&] { return boss->getPositionY() < 600.0f; }, 7.0f));
+    auto early = shoot(boss->getPosition(), 12);
+    step();
+    EXPECT_FALSE(consumed(early.get())) << "entering: the bullet passes";
+    EXPECT_EQ(boss->getHitPoints(), CBossTwo::kStageHitPoints);
+    early->removeFromParent();
+
+    ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 13.0f));
+    const engine::Rect box = boss->getCurBoundbox();
+    EXPECT_EQ(box, boss->getBoundingBox());
+    auto wide = shoot({box.getMaxX() + 30.0f, box.getMidY()}, 12);
+    auto hit = shoot({box.getMidX(), box.getMidY()}, 12);
+    step();
+    EXPECT_FALSE(consumed(wide.get()));
+    EXPECT_TRUE(consumed(hit.get()));
+    EXPECT_EQ(boss->getHitPoints(), CBossTwo::kStageHitPoints - 12);
+    engine::Node* flash = boss->getChildByTag(BossBase::kHitFlashTag);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_NEAR(flash->getPositionX(), 35.0f, 0.01f) << "the bullet's point in the boss's space";
+    EXPECT_NEAR(flash->getPositionY(), 126.5f - 15.0f, 0.01f);
+    EXPECT_EQ(boss->getBaseSprite()->getColor(), engine::Color3B::red());
+}
+
+struct EndlessCase {
+    int endlessLevel;
+    bool hit;
+};
+
+class EndlessBossHits : public BossHitContract, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(EndlessBossHits, OnTheEndlessLevelTheRecordedBossLevelDecides) {
+    setLevel(8);
+    auto boss = addBoss(CBossTwo::createBoss());
+    ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 13.0f));
+    data->m_nEndlessLevel = GetParam().endlessLevel;
+    auto bullet = shoot(boss->getPosition(), 20);
+    step();
+    EXPECT_EQ(consumed(bullet.get()), GetParam().hit);
+    EXPECT_EQ(boss->getHitPoints(), CBossTwo::kStageHitPoints - (GetParam().hit ? 20 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EndlessBossHits,
+                         ::testing::Values(EndlessCase{2, true}, EndlessCase{1, false}, EndlessCase{0, false}));
+
+TEST_F(BossHitContract, TheLevelOneBossIsNeverHit) {
+    setLevel(1);
+    auto boss = CBoss::createBoss(BK_BOSS01);
+    layer->addChild(boss, 34);
+    EXPECT_FALSE(boss->isCheck());
+    EXPECT_EQ(boss->getCurBoundbox(), engine::Rect());
+    auto bullet = shoot(boss->getPosition(), 20);
+    step();
+    EXPECT_FALSE(consumed(bullet.get()));
+    EXPECT_EQ(boss->getChildByTag(BossBase::kHitFlashTag), nullptr);
+    EXPECT_FALSE(barFill->isVisible()) << "the commandos show no bar";
+}
+
+TEST_F(BossHitContract, BossBatIsHitOnLevelNine) {
+    setLevel(9);
+    auto boss = addBoss(BossBat::createBoss());
+    ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 13.0f));
+    auto bullet = shoot(boss->getPosition(), 30);
+    step();
+    EXPECT_TRUE(consumed(bullet.get()));
+    EXPECT_EQ(boss->getHitPoints(), BossBat::kStageHitPoints - 30);
+}
+
+} // namespace
