@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 
 #include "platform/desktop/QuadCopy.h"
 #include "platform/desktop/TextRasterizer.h"
@@ -18,10 +17,10 @@ static_assert(sizeof(engine::Color4B) == sizeof(SDL_Color) && offsetof(engine::C
 
 // A picture on the device, hung on Texture2D::backendData. It belongs to one backend (by id,
 // since addresses are reused); the backend destroys it first if it goes before the picture.
+// A picture that could not be uploaded keeps an empty one, so it is not retried every frame.
 struct SdlRenderBackend::DeviceTexture {
     uint64_t owner = 0;
     SDL_Texture* texture = nullptr;
-    bool failed = false;  // no pixels or refused by the device: not retried every frame
     ~DeviceTexture() {
         if (texture) SDL_DestroyTexture(texture);
     }
@@ -29,7 +28,10 @@ struct SdlRenderBackend::DeviceTexture {
 
 namespace {
 
-std::atomic<uint64_t> g_nextBackendId{1};
+uint64_t nextBackendId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 SDL_BlendMode sdlBlend(engine::BlendMode mode) {
     return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -38,7 +40,7 @@ SDL_BlendMode sdlBlend(engine::BlendMode mode) {
 } // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
-    : m_renderer(renderer), m_id(g_nextBackendId++), m_text(std::make_unique<TextRasterizer>(renderer)) {
+    : m_renderer(renderer), m_id(nextBackendId()), m_text(std::make_unique<TextRasterizer>(renderer)) {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -77,7 +79,6 @@ SDL_Texture* SdlRenderBackend::deviceTexture(engine::Texture2D* picture) {
             fresh->texture = nullptr;
         }
     }
-    fresh->failed = fresh->texture == nullptr;
     m_uploaded.erase(std::remove_if(m_uploaded.begin(), m_uploaded.end(), [](const auto& w) { return w.expired(); }),
                      m_uploaded.end());
     m_uploaded.push_back(fresh);

@@ -173,24 +173,26 @@ TEST_P(FamilyStages, OnlyABulletOnTheTargetCounts) {
             EXPECT_EQ(box, expectedBox(*boss));
         }
         const int hitPoints = boss->getHitPoints();
+        clearEscorts();  // so no escort flying over the boss takes the bullet
         auto miss = shootAt(pointOffTheTarget(*boss, box), kAttack);
         step();
         EXPECT_EQ(boss->getHitPoints(), hitPoints) << "a bullet beside the target passes";
-        EXPECT_TRUE(onLayer(miss.get()));
+        EXPECT_EQ(miss->getState(), CBullet::kFlying);
         miss->removeFromParent();
 
         auto hit = shootAt(centreOf(boss->getCurBoundbox()), kAttack);
         step();
         EXPECT_EQ(boss->getHitPoints(), hitPoints - kAttack);
-        EXPECT_FALSE(onLayer(hit.get()));
+        EXPECT_EQ(hit->getState(), CBullet::kRemoving);
         EXPECT_TRUE(boss->getChildByTag(BossBase::kHitFlashTag)) << "the hit overlay plays";
 
         boss->underAttack(boss->getHitPoints());
         if (s + 1 < stages) {
             // While the stage changes, a bullet on the old target passes.
+            clearEscorts();
             auto during = shootAt(centreOf(box), kAttack);
             step();
-            EXPECT_TRUE(onLayer(during.get()));
+            EXPECT_EQ(during->getState(), CBullet::kFlying);
             during->removeFromParent();
             ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1 + 2 * (s + 1), 10.0f));
         }

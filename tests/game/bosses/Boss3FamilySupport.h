@@ -18,6 +18,12 @@ protected:
         return bullet;
     }
 
+    // The escorts (air enemies) off the layer.
+    void clearEscorts() {
+        for (const auto& child : layer->childrenSnapshot())
+            if (child->getTag() == 10000) child->removeFromParent();
+    }
+
     static bool shows(const engine::Sprite* sprite, const std::string& frame) {
         auto wanted = engine::SpriteFrameCache::shared().getSpriteFrameByName(frame);
         return sprite && wanted && sprite->isFrameDisplayed(wanted.get());

@@ -16,12 +16,18 @@ protected:
         layer->addChild(bullet, 40);
         return bullet;
     }
+    // Escorts fly anywhere; a bullet that meets one first would prove nothing about the boss.
+    void removeEscorts() {
+        for (const auto& child : layer->childrenSnapshot())
+            if (child->getTag() == 10000) child->removeFromParent();
+    }
     bool consumed(const CBullet* bullet) const { return bullet->getState() == CBullet::kRemoving || !onLayer(bullet); }
 };
 
 TEST_F(BossHitContract, BulletsHitOnlyWhenTheBossCanBeHitAndInsideItsHitBox) {
     auto boss = addBoss(CBossTwo::createBoss());
     ASSERT_TRUE(stepUntil([&] { return boss->getPositionY() < 600.0f; }, 7.0f));
+    removeEscorts();
     auto early = shoot(boss->getPosition(), 12);
     step();
     EXPECT_FALSE(consumed(early.get())) << "entering: the bullet passes";
@@ -29,6 +35,7 @@ TEST_F(BossHitContract, BulletsHitOnlyWhenTheBossCanBeHitAndInsideItsHitBox) {
     early->removeFromParent();
 
     ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 13.0f));
+    removeEscorts();
     const engine::Rect box = boss->getCurBoundbox();
     EXPECT_EQ(box, boss->getBoundingBox());
     auto wide = shoot({box.getMaxX() + 30.0f, box.getMidY()}, 12);
@@ -56,6 +63,7 @@ TEST_P(EndlessBossHits, OnTheEndlessLevelTheRecordedBossLevelDecides) {
     auto boss = addBoss(CBossTwo::createBoss());
     ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 13.0f));
     data->m_nEndlessLevel = GetParam().endlessLevel;
+    removeEscorts();
     auto bullet = shoot(boss->getPosition(), 20);
     step();
     EXPECT_EQ(consumed(bullet.get()), GetParam().hit);
