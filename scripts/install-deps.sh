@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libfontconfig-dev libvorbis-dev libogg-dev libjpeg-dev
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool
+  default-jdk-headless
 )
 
 missing=()

@@ -96,7 +96,7 @@ engine::RefPtr<engine::Sprite> textOnPicture(const char* picture, const std::str
     return base;
 }
 
-engine::MenuItem::Callback bind(CMainUILayer* layer, void (CMainUILayer::*action)(engine::Ref*)) {
+engine::MenuItem::Callback callbackOf(CMainUILayer* layer, void (CMainUILayer::*action)(engine::Ref*)) {
     return [layer, action](engine::Ref* sender) { (layer->*action)(sender); };
 }
 
@@ -191,7 +191,7 @@ void CMainUILayer::buildSettingDialog() {
 
     auto close = engine::MenuItemSprite::create(engine::Sprite::create("close_off.png"),
                                                 engine::Sprite::create("close_on.png"),
-                                                bind(this, &CMainUILayer::closeSetting));
+                                                callbackOf(this, &CMainUILayer::closeSetting));
     close->setPosition(layout::kCloseButton);
     menu->addChild(close);
 
@@ -210,7 +210,7 @@ engine::MenuItemToggle* CMainUILayer::buildOptionToggle(bool on, engine::Vec2 po
     auto blank = engine::Sprite::create();
     blank->setContentSize(layout::kEmptyToggle);
     auto empty = engine::MenuItemSprite::create(blank, nullptr);
-    auto toggle = engine::MenuItemToggle::createWithCallback(bind(this, action), tick, empty);
+    auto toggle = engine::MenuItemToggle::createWithCallback(callbackOf(this, action), tick, empty);
     toggle->setSelectedIndex(on ? kToggleOn : kToggleOff);
     toggle->setPosition(position);
     m_pSettingMenu->addChild(toggle);
@@ -277,7 +277,7 @@ void CMainUILayer::buildButtons() {
 
     auto plane = engine::MenuItemSprite::create(captionedPicture(kButtonOff, "font_feiji.png"),
                                                 captionedPicture(kButtonOn, "font_feiji.png"),
-                                                bind(this, &CMainUILayer::chooseAirPlane));
+                                                callbackOf(this, &CMainUILayer::chooseAirPlane));
     plane->setPosition(layout::kPlaneButton);
     plane->selected();
     menu->addChild(plane);
@@ -285,14 +285,14 @@ void CMainUILayer::buildButtons() {
 
     // Sign-in and more games follow the plane button to the right, one gap apart.
     auto signIn = createTextButton(data().getLocalString("MeiRiQianDao", 2), layout::kSignInTextSize,
-                                   layout::kPressedText, bind(this, &CMainUILayer::qianDaoCallback));
+                                   layout::kPressedText, callbackOf(this, &CMainUILayer::qianDaoCallback));
     signIn->setPosition(plane->getPositionX() + plane->getContentSize().width + layout::kButtonGap,
                         plane->getPositionY());
     menu->addChild(signIn);
     m_pSignInButton = signIn.get();
 
     auto moreGame = createTextButton(data().getLocalString("MoreGame", 1), layout::kMoreGameTextSize,
-                                     layout::kPressedText, bind(this, &CMainUILayer::toMoreGame));
+                                     layout::kPressedText, callbackOf(this, &CMainUILayer::toMoreGame));
     moreGame->setPosition(signIn->getPositionX() + signIn->getContentSize().width + layout::kButtonGap,
                           signIn->getPositionY());
     menu->addChild(moreGame);
@@ -300,7 +300,7 @@ void CMainUILayer::buildButtons() {
 
     auto refit = engine::MenuItemSprite::create(captionedPicture(kButtonOff, "gaizhuang_big.png"),
                                                 captionedPicture(kButtonOn, "gaizhuang_big.png"),
-                                                bind(this, &CMainUILayer::refitAirPlane));
+                                                callbackOf(this, &CMainUILayer::refitAirPlane));
     refit->setAnchorPoint({0, 0});
     refit->setPosition(layout::kRefitButton);
     refit->setTag(kRefitButtonTag);
@@ -309,7 +309,7 @@ void CMainUILayer::buildButtons() {
 
     auto setting = engine::MenuItemSprite::create(engine::Sprite::create("setting_button.png"),
                                                   engine::Sprite::create("setting_button_on.png"),
-                                                  bind(this, &CMainUILayer::settingCallback));
+                                                  callbackOf(this, &CMainUILayer::settingCallback));
     setting->setPosition(layout::kSettingButton);
     menu->addChild(setting);
     m_pSettingButton = setting.get();

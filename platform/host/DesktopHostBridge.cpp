@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "engine/base/Device.h"
 #include "engine/scene/Scene.h"
@@ -78,10 +79,13 @@ DesktopHostBridge* DesktopHostBridge::installed() { return dynamic_cast<DesktopH
 
 DesktopHostBridge::DesktopHostBridge() = default;
 
-DesktopHostBridge::~DesktopHostBridge() {
-    if (!m_pOverlay) return;
-    m_pOverlay->detach();
-    m_pOverlay->removeFromParent();
+DesktopHostBridge::~DesktopHostBridge() { takeDownOverlay(); }
+
+void DesktopHostBridge::takeDownOverlay() {
+    HostOverlay* overlay = std::exchange(m_pOverlay, nullptr);
+    if (!overlay) return;
+    overlay->detach();
+    overlay->removeFromParent();
 }
 
 void DesktopHostBridge::showAdvertisment() {
@@ -105,11 +109,7 @@ void DesktopHostBridge::showRewordAD() {
 }
 
 void DesktopHostBridge::open(Show kind, float seconds) {
-    if (m_pOverlay) {
-        m_pOverlay->detach();
-        m_pOverlay->removeFromParent();
-        m_pOverlay = nullptr;
-    }
+    takeDownOverlay();
     m_show = kind;
     m_fRemaining = seconds;
     const HostTexts& t = texts();
@@ -120,8 +120,10 @@ void DesktopHostBridge::open(Show kind, float seconds) {
     case Show::Notice: look = {t.noticeTitle, t.noticeLine, "", false}; break;
     case Show::None: return;
     }
-    m_pOverlay = HostOverlay::create(look, [this] { closeByPlayer(); });
-    if (engine::Scene* scene = HostOverlay::targetScene()) scene->addChild(m_pOverlay, HostOverlay::kZOrder);
+    auto overlay = HostOverlay::create(look, [this] { closeByPlayer(); }, [this] { m_pOverlay = nullptr; });
+    m_pOverlay = overlay.get();
+    // Without a scene it goes at once, and the next tick ends what it was to show.
+    if (engine::Scene* scene = HostOverlay::targetScene()) scene->addChild(overlay, HostOverlay::kZOrder);
 }
 
 void DesktopHostBridge::closeByPlayer() {
@@ -159,11 +161,7 @@ bool DesktopHostBridge::overlayStillShown() const {
 void DesktopHostBridge::finish(bool watched) {
     const Show shown = m_show;
     m_show = Show::None;
-    if (m_pOverlay) {
-        engine::RefPtr<HostOverlay> overlay = std::move(m_pOverlay);
-        overlay->detach();
-        overlay->removeFromParent();
-    }
+    takeDownOverlay();
     if (shown != Show::Video) return;
     m_fReadyIn = kReadyDelay;
     Java_com_zorvik_vantor_Tessaro_closeRewordAD(nullptr, nullptr, watched ? kWatched : kClosedEarly);

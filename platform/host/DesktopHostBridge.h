@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "engine/base/Ref.h"
 #include "game/menus/HostBridge.h"
 #include "platform/Options.h"
 
@@ -41,7 +40,7 @@ public:
     void tick(float dt);
 
     Show showing() const { return m_show; }
-    HostOverlay* overlay() const { return m_pOverlay.get(); }
+    HostOverlay* overlay() const { return m_pOverlay; }
     // Seconds until the next ready report; negative when none is due.
     float readyIn() const { return m_fReadyIn; }
     // The player closes what is shown (the overlay's button).
@@ -53,11 +52,13 @@ private:
     void finish(bool watched);
     void updateCountdown();
     bool overlayStillShown() const;
+    void takeDownOverlay();
 
     Show m_show = Show::None;
     float m_fRemaining = 0.0f;
     float m_fReadyIn = kReadyDelay;
-    engine::RefPtr<HostOverlay> m_pOverlay;
+    // Owned by the scene it is drawn on; forgets itself here when it is destroyed.
+    HostOverlay* m_pOverlay = nullptr;
 };
 
 } // namespace platform

@@ -40,17 +40,22 @@ engine::RefPtr<engine::Node> buttonFace(engine::Color4B color, const std::string
 
 } // namespace
 
-engine::RefPtr<HostOverlay> HostOverlay::create(const Look& look, std::function<void()> onClose) {
-    auto overlay = engine::makeRef<HostOverlay>(std::move(onClose));
+engine::RefPtr<HostOverlay> HostOverlay::create(const Look& look, std::function<void()> onClose,
+                                                std::function<void()> onGone) {
+    auto overlay = engine::makeRef<HostOverlay>(std::move(onClose), std::move(onGone));
     overlay->init(look);
     return overlay;
 }
 
+HostOverlay::~HostOverlay() {
+    if (m_onGone) m_onGone();
+}
+
 engine::Scene* HostOverlay::targetScene() {
     engine::Director& director = engine::Director::shared();
-    engine::Scene* next = director.getNextScene();
-    if (auto* fade = dynamic_cast<engine::TransitionFade*>(next)) return fade->getInScene();
-    return next ? next : director.getRunningScene();
+    engine::Scene* scene = director.getNextScene() ? director.getNextScene() : director.getRunningScene();
+    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) return fade->getInScene();
+    return scene;
 }
 
 bool HostOverlay::init(const Look& look) {

@@ -26,10 +26,12 @@ public:
         bool modal = true;
     };
 
-    static engine::RefPtr<HostOverlay> create(const Look& look, std::function<void()> onClose);
+    // `onClose` runs when the player closes it, `onGone` when it is destroyed (its scene went).
+    static engine::RefPtr<HostOverlay> create(const Look& look, std::function<void()> onClose,
+                                              std::function<void()> onGone);
 
-    // The scene the overlay belongs on: the one a pending replace brings in (so an overlay
-    // asked for while the game changes screen stays), else the running one.
+    // The scene the overlay belongs on: the one a pending replace or a running fade brings in
+    // (so an overlay asked for while the game changes screen stays), else the running one.
     static engine::Scene* targetScene();
 
     bool init(const Look& look);
@@ -39,19 +41,25 @@ public:
     engine::MenuItemSprite* closeButton() const { return m_pCloseButton; }
     // The close button's action; also the back key.
     void close();
-    // No more close call-backs (the host that owns it is going away).
-    void detach() { m_onClose = nullptr; }
+    // No more call-backs (the host is done with it, or going away).
+    void detach() {
+        m_onClose = nullptr;
+        m_onGone = nullptr;
+    }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
 
-    explicit HostOverlay(std::function<void()> onClose) : m_onClose(std::move(onClose)) {}
+    HostOverlay(std::function<void()> onClose, std::function<void()> onGone)
+        : m_onClose(std::move(onClose)), m_onGone(std::move(onGone)) {}
+    ~HostOverlay() override;
 
 private:
     void buildPanel(const Look& look);
     void buildCloseButton(const std::string& text);
 
     std::function<void()> m_onClose;
+    std::function<void()> m_onGone;
     engine::LabelTTF* m_pLine = nullptr;
     engine::MenuItemSprite* m_pCloseButton = nullptr;
 };

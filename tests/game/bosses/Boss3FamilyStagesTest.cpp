@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct FamilyCase {
     engine::Vec2 fightsFrom;                   // where stage 1 begins
     bool band;                                 // hit in a fixed band instead of the target part
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 template <class T>
 std::function<engine::RefPtr<CBossThreeFamily>()> maker() {

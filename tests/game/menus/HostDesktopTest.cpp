@@ -116,6 +116,16 @@ TEST_F(HostDesktopTest, ClosingTheVideoEarlyByButtonOrBackKeyGivesNothing) {
     }
 }
 
+TEST_F(HostDesktopTest, AVideoWhoseScreenGoesAwayEndsUnwatched) {
+    requestVideo();
+    openMainMenu();  // the scene under the video is replaced
+    run(0.1f);
+    EXPECT_EQ(host->showing(), DesktopHostBridge::Show::None);
+    EXPECT_FALSE(VedioLayer::isWaitingForHost()) << "the host answered";
+    run(DesktopHostBridge::kVideoSeconds);
+    EXPECT_EQ(data->m_nPlayerPoint, 0);
+}
+
 TEST_F(HostDesktopTest, TheVideoRunsWhileTheGameIsPaused) {
     CMainUILayer* menu = requestVideo();
     engine::Director::shared().pause();  // as the battle does under its offers
