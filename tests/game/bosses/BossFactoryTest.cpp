@@ -13,7 +13,7 @@ namespace {
 class BossFactory : public gameworld::GameWorld {
 protected:
     // A battle of `level` whose boss time has just come.
-    engine::Node* bossOfLevel(int level) {
+    engine::Node* bossOfLevel(int level, int scheduleLevel = 0) {
         StartScene::loadSheetsNow();
         data->setLevelID(static_cast<unsigned>(level - 1));
         scene = runEmptyScene();
@@ -21,6 +21,7 @@ protected:
         scene->addChild(layer);
         layer->m_vFlyQueue.clear();
         layer->m_vLandQueue.clear();
+        if (scheduleLevel > 0) layer->m_nScheduleLevel = scheduleLevel;
         layer->m_fLevelTime = layer->m_fBossTime;
         gameworld::stepFrames(1);
         return layer->getChildByTag(12000);
@@ -48,6 +49,13 @@ TEST_F(BossFactory, LevelsOneTwoAndNineGetTheirBossesAtZ34) {
         EXPECT_EQ(boss->getLocalZOrder(), 34);
         EXPECT_EQ(layer->m_nGameState, BS_BOSS);
     }
+}
+
+TEST_F(BossFactory, TheEndlessLevelGetsTheBossOfItsScheduleLevel) {
+    engine::Node* boss = bossOfLevel(8, 2);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NE(dynamic_cast<CBossTwo*>(boss), nullptr);
+    EXPECT_EQ(data->m_nEndlessLevel, 2);
 }
 
 TEST_F(BossFactory, ASpriteBossShowsTheBattleLayersBarFull) {

@@ -109,19 +109,25 @@ TEST_F(BossLifecycle, TheDeathExplosionPlaysSixTimesHoppingOverTheBody) {
     ASSERT_NE(explosion, nullptr);
     const engine::Vec2 centre{35, 126.5f};
     EXPECT_EQ(explosion->getPosition(), centre);
-    std::vector<engine::Vec2> stops;
+    // Where the sprite rests while it plays: the centre, then five random points of the body's
+    // lower half.
+    std::vector<engine::Vec2> rests;
+    engine::Vec2 last = explosion->getPosition();
     for (int i = 0; i < 600 && onLayer(boss.get()); ++i) {
         step();
-        if (stops.empty() || !(stops.back() == explosion->getPosition())) stops.push_back(explosion->getPosition());
+        const engine::Vec2 now = explosion->getPosition();
+        if (now == last && (rests.empty() || !(rests.back() == now))) rests.push_back(now);
+        last = now;
     }
     EXPECT_FALSE(onLayer(boss.get()));
-    for (const engine::Vec2 at : stops) {
-        EXPECT_GE(at.x, 0.0f);
-        EXPECT_LE(at.x, 70.0f);
-        EXPECT_GE(at.y, 0.0f);
-        EXPECT_LE(at.y, 253.0f / 2 + 126.5f) << "hops stay in the lower half, or on the way from the centre";
+    ASSERT_EQ(rests.size(), 6u);
+    EXPECT_EQ(rests[0], centre);
+    for (size_t i = 1; i < rests.size(); ++i) {
+        EXPECT_GE(rests[i].x, 0.0f);
+        EXPECT_LE(rests[i].x, 70.0f);
+        EXPECT_GE(rests[i].y, 0.0f);
+        EXPECT_LE(rests[i].y, 253.0f / 2);
     }
-    EXPECT_GT(stops.size(), 5u) << "five hops of 0.1 s";
 }
 
 TEST_F(BossLifecycle, BuildingASpriteBossStopsTheMusicAndItsEntryStartsTheBossMusic) {
