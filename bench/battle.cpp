@@ -24,7 +24,10 @@
 #include "game/battle/CGameLayer.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/ProgressStore.h"
+#include "game/battle/SpawnFactory.h"
+#include "game/enemies/CArmySprite.h"
 #include "game/enemies/CEnemySprite.h"
+#include "game/enemies/CHelicopterSprite.h"
 #include "game/projectiles/CBullet.h"
 
 namespace {
@@ -48,7 +51,9 @@ public:
 struct Population {
     int playerShots;
     int enemyBullets;
-    int enemies;
+    int enemies;       // air enemies; with `mixed`, also helicopters and ground units
+    bool mixed = false;
+    int bossLevel = 0;  // a boss on screen when non-zero
 };
 
 class Battle {
@@ -73,6 +78,10 @@ public:
         m_layer->m_vFlyQueue.clear();
         m_layer->m_vLandQueue.clear();
         for (int i = 0; i < 90; ++i) engine::Director::shared().step(kDt);  // the plane is in
+        if (target.bossLevel != 0) {
+            m_layer->addChild(SpawnFactory::createBoss(target.bossLevel), BattleZ::kBoss);
+            for (int i = 0; i < 600; ++i) engine::Director::shared().step(kDt);  // through its entry
+        }
     }
     ~Battle() {
         m_layer = nullptr;
@@ -85,25 +94,41 @@ public:
     void topUp() {
         int shots = 0, bullets = 0, enemies = 0;
         for (const auto& child : m_layer->getChildren()) {
-            shots += child->getTag() == BattleTag::kPlayerBullet;
-            bullets += child->getTag() == BattleTag::kEnemyBullet;
-            enemies += child->getTag() == BattleTag::kAirEnemy;
+            const int tag = child->getTag();
+            shots += tag == BattleTag::kPlayerBullet;
+            bullets += tag == BattleTag::kEnemyBullet;
+            enemies += tag == BattleTag::kAirEnemy || tag == BattleTag::kHelicopter ||
+                       tag == BattleTag::kGroundUnit;
         }
         auto& random = engine::Random::shared();
         for (; shots < m_target.playerShots; ++shots)
             addBullet(BattleTag::kPlayerBullet, {480 * random.uniform(), 200}, {0, 1}, 900, BattleZ::kPlayerBullet);
         for (; bullets < m_target.enemyBullets; ++bullets)
             addBullet(BattleTag::kEnemyBullet, {480 * random.uniform(), 760}, {0, -1}, 150, BattleZ::kEnemyBullet);
-        for (; enemies < m_target.enemies; ++enemies) {
-            FLY_DATA spawn{FA_TOP_DIVE, 40 + 400 * random.uniform(), 730, 0, EK_DEFAULT};
-            m_layer->addChild(CEnemySprite::createEnemy(EK_DEFAULT, spawn, EW_DEFAULT), BattleZ::kAirEnemy);
-        }
+        for (; enemies < m_target.enemies; ++enemies) addEnemy(enemies);
         // The plane may fall; lives keep the battle going without a results screen.
         m_data->m_pUserDefault->setIntegerForKey(ProgressStore::kLifeNumber, 9);
         m_data->m_nLifeNumber = 9;
     }
 
 private:
+    // Mixed populations cycle through the four plane kinds, both helicopters and the ground units.
+    void addEnemy(int n) {
+        auto& random = engine::Random::shared();
+        const float x = 40 + 400 * random.uniform();
+        const int slot = m_target.mixed ? n % 8 : 0;
+        if (slot < 4) {
+            FLY_DATA spawn{FA_TOP_DIVE, x, 730, 0, static_cast<ENEMY_KINDS>(EK_DEFAULT + slot)};
+            m_layer->addChild(CEnemySprite::createEnemy(spawn.mKind, spawn, EW_DEFAULT), BattleZ::kAirEnemy);
+        } else if (slot < 6) {
+            FLY_DATA spawn{FA_TOP_DIVE, x, 730, 0, slot == 4 ? EK_HELI01 : EK_HELI02};
+            m_layer->addChild(CHelicopterSprite::createHeli(spawn.mKind, spawn), BattleZ::kAirEnemy);
+        } else {
+            LAND_DATA spawn{x, 820, 0, static_cast<ARMY_KINDS>(random.next31() % 8)};
+            if (auto unit = CArmySprite::createArmy(spawn.mKind, spawn)) m_layer->addChild(unit, BattleZ::kGroundUnit);
+        }
+    }
+
     void addBullet(int tag, engine::Vec2 at, engine::Vec2 direction, float speed, int z) {
         BULLET_DATA data;
         data.mKind = BT_BULLET03;
@@ -142,6 +167,10 @@ void runBattle(benchmark::State& state, Population population) {
 
 void BM_BattleCruise(benchmark::State& state) { runBattle(state, {40, 60, 25}); }
 void BM_BattleDense(benchmark::State& state) { runBattle(state, {150, 1000, 40}); }
+// Sixty enemies of mixed kinds alive at once: planes, helicopters and ground units.
+void BM_BattleMixedEnemies(benchmark::State& state) { runBattle(state, {40, 60, 60, true}); }
+// A multi-part boss (the level-2 boss and its wings) under a storm of bullets.
+void BM_BattleBossStress(benchmark::State& state) { runBattle(state, {300, 4000, 30, true, 2}); }
 // How the frame grows with the enemy bullets on screen.
 void BM_BattleBullets(benchmark::State& state) { runBattle(state, {40, static_cast<int>(state.range(0)), 25}); }
 
@@ -149,6 +178,8 @@ void BM_BattleBullets(benchmark::State& state) { runBattle(state, {40, static_ca
 
 BENCHMARK(BM_BattleCruise)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_BattleDense)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1500);
-BENCHMARK(BM_BattleBullets)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(8000)->Iterations(600);
+BENCHMARK(BM_BattleMixedEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_BattleBossStress)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BattleBullets)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(600);
 
 BENCHMARK_MAIN();
