@@ -136,5 +136,6 @@ void CBossFour::fireStage2(float dt) {
     const float period = m_bRage ? kStage2RagePeriod : kStage2Period;
     if (tick(m_fStageTime, dt, period)) Shots::fire(*this, kRocket, getPosition());
     if (tick(m_fSecondTime, dt, period))
-        Shots::fireRing(*this, kRing, m_bRage ? kStage2RageRingCount : kStage2RingCount, Shots::pointOf(*this, kRingFrom));
+        Shots::fireRing(*this, kRing, m_bRage ? kStage2RageRingCount : kStage2RingCount,
+                        Shots::pointOf(*this, kRingFrom));
 }

@@ -95,7 +95,8 @@ void CBossSeven::launchDrones() {
 
 void CBossSeven::runEntry() {
     const engine::Vec2 station{kStationX * m_winSize.width, kStationY * m_winSize.height - kTopOffset};
-    runAction(engine::Sequence::create(engine::DelayTime::create(kEntryWait), engine::MoveTo::create(kRiseTime, station),
+    runAction(engine::Sequence::create(engine::DelayTime::create(kEntryWait),
+                                       engine::MoveTo::create(kRiseTime, station),
                                        engine::DelayTime::create(kArrivalWait),
                                        engine::CallFunc::create([this] { bossCallback(); })));
     for (int i = 0; i < kDroneCount; ++i) {

@@ -167,10 +167,12 @@ TEST_F(FamilyWeapons, BossFourPairsAndRingsThenDenserRingsInRage) {
     for (const auto& [at, count] : rageRings) EXPECT_EQ(count, 16);
     for (int gap : gaps(rageRings)) EXPECT_EQ(gap, 61);
     // The stream leaves from the lower edge of the left gun at a speed of its own.
-    const auto stream = shotsWhere([](const Shot& s) { return s.data.mAttack == 14 && s.z == 35 && s.data.mSpeed < 300.0f; });
+    const auto stream =
+        shotsWhere([](const Shot& s) { return s.data.mAttack == 14 && s.z == 35 && s.data.mSpeed < 300.0f; });
     ASSERT_FALSE(stream.empty());
     const engine::Sprite* gun = boss->getPart(CBossFour::kLeftGun);
-    const engine::Vec2 gunEdge = partInLayer(*boss, CBossFour::kLeftGun) - engine::Vec2{0.0f, gun->getContentSize().height / 2};
+    const engine::Vec2 gunEdge =
+        partInLayer(*boss, CBossFour::kLeftGun) - engine::Vec2{0.0f, gun->getContentSize().height / 2};
     for (const Shot& s : stream) {
         EXPECT_NEAR(s.start.x, gunEdge.x, 0.01f);
         EXPECT_NEAR(s.start.y, gunEdge.y, 0.01f);
