@@ -93,7 +93,7 @@ engine::Sprite* BossBase::addExplosionSprite(int z) {
 }
 
 engine::Rect BossBase::partBoxInParent(const engine::Node* part) const {
-    if (!part) return {};
+    if (!part) return kNoHitBox;
     engine::Rect box = part->getBoundingBox();
     const engine::Size size = getContentSize();
     box.origin += getPosition() - engine::Vec2{size.width / 2, size.height / 2};

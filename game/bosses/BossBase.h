@@ -25,6 +25,9 @@ public:
     static constexpr int kZ = 34;
     static constexpr int kHitFlashTag = 9500;
     static constexpr float kHitFlashDrop = 15.0f;
+    // A box no bullet can meet: touching boxes count as meeting, so an empty box at the origin
+    // would still catch shots in the bottom-left corner.
+    static constexpr engine::Rect kNoHitBox{-1.0e6f, -1.0e6f, 0.0f, 0.0f};
 
     // Phases (m_nPhase).
     static constexpr int kPhaseCreated = 2;

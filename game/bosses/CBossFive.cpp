@@ -11,7 +11,7 @@ namespace {
 using Family = CBossThreeFamily;
 using Shots = CBossThreeShots;
 
-constexpr Family::PartSpec kParts[] = {
+constexpr Family::PartLayout kParts[] = {
     {"Boss05_Body01_01.png", {0.5f, 0.503f}},
     {"Boss05_Body02_01.png", {0.235f, 0.623f}},
     {"Boss05_Body03_01.png", {0.765f, 0.623f}},

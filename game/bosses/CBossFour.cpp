@@ -13,7 +13,7 @@ using Shots = CBossThreeShots;
 constexpr const char* kGunFrame = "Boss04_Body03_01.png";
 constexpr const char* kBrokenGunFrame = "Boss04_Body03_02.png";
 
-constexpr Family::PartSpec kParts[] = {
+constexpr Family::PartLayout kParts[] = {
     {"Boss04_Body01_01.png", {0.5f, 0.703f}},
     {"Boss04_Body02_01.png", {0.5f, 0.203f}},
     {kGunFrame, {0.094f, 0.6f}},

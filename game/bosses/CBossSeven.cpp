@@ -39,7 +39,6 @@ constexpr float kRemoveDelay = 1.0f;
 
 // In stage 2 the body takes no hits: a box no bullet can reach. (An empty box at the origin
 // would still touch a bullet in the screen's corner, since touching boxes meet.)
-constexpr engine::Rect kNoHitBox{-1.0e6f, -1.0e6f, 0.0f, 0.0f};
 
 } // namespace
 

@@ -14,7 +14,7 @@ using Shots = CBossThreeShots;
 constexpr const char* kPodFrame = "Boss06_Body04_01.png";
 constexpr const char* kBrokenPodFrame = "Boss06_Body04_02.png";
 
-constexpr Family::PartSpec kParts[] = {
+constexpr Family::PartLayout kParts[] = {
     {"Boss06_Body01_01.png", {0.5f, 0.0f}, true},
     {"Boss06_Body02_01.png", {0.195f, 0.633f}},
     {"Boss06_Body03_01.png", {0.805f, 0.633f}},

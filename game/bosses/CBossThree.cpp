@@ -9,7 +9,7 @@ namespace {
 using Family = CBossThreeFamily;
 using Shots = CBossThreeShots;
 
-constexpr Family::PartSpec kParts[] = {
+constexpr Family::PartLayout kParts[] = {
     {"Boss03_Body01_01.png", {0.5f, 0.627f}},
     {"Boss03_Body02_01.png", {0.22f, 0.66f}},
     {"Boss03_Body03_01.png", {0.78f, 0.66f}},

@@ -29,10 +29,10 @@ void CBossThreeFamily::buildParts() {
     addBaseSprite(m_design.baseFrame, m_design.baseZ)->setVisible(false);
     const engine::Size size = getContentSize();
     m_vParts.clear();
-    for (const PartSpec& spec : m_design.parts) {
-        auto part = engine::Sprite::create(spec.frame);
-        const float y = spec.onLowerEdge ? part->getContentSize().height / 2 : spec.at.y * size.height;
-        part->setPosition(spec.at.x * size.width, y);
+    for (const PartLayout& layout : m_design.parts) {
+        auto part = engine::Sprite::create(layout.frame);
+        const float y = layout.onLowerEdge ? part->getContentSize().height / 2 : layout.at.y * size.height;
+        part->setPosition(layout.at.x * size.width, y);
         addChild(part);
         m_vParts.push_back(part);
     }

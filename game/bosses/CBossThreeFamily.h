@@ -30,7 +30,7 @@ public:
     };
     // A body picture; `at` is a fraction of the content size. A part `onLowerEdge` sits at x of
     // `at` with its lower edge on the boss's lower edge.
-    struct PartSpec {
+    struct PartLayout {
         const char* frame;
         engine::Vec2 at;
         bool onLowerEdge = false;
@@ -64,7 +64,7 @@ public:
         const char* baseFrame;
         int baseZ;
         int explosionZ;
-        std::span<const PartSpec> parts;
+        std::span<const PartLayout> parts;
         BossStages stages;
         std::array<int, BossStages::kMaxStages> targets;  // part index by stage
         std::array<StageEnd, BossStages::kMaxStages> ends;
