@@ -42,6 +42,7 @@ namespace BattleZ {
 constexpr int kMap = 1;
 constexpr int kGroundUnit = 11;
 constexpr int kPlayerLanding = 20;
+constexpr int kSuperBomb = 20;
 constexpr int kSmallCloud = 21;
 constexpr int kEnemyBullet = 30;
 constexpr int kAirEnemy = 31;

@@ -6,6 +6,7 @@
 
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/ProgressTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/CMainUIScene.h"
 #include "game/app/Music.h"
+#include "game/battle/BattleHud.h"
+#include "game/battle/CSuperBomb.h"
 #include "game/battle/SpawnFactory.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/ProgressStore.h"
@@ -70,81 +73,10 @@ int storedLives() { return data().m_pUserDefault->getIntegerForKey(ProgressStore
 
 std::string number(int n) { return std::to_string(n); }
 
-// Counters are refreshed every frame; a label is only touched when its text changes.
-void showNumber(engine::LabelProtocol& label, int n) {
-    std::string text = number(n);
-    if (label.getString() != text) label.setString(text);
-}
-
-// Where the HUD, the menus and the results put their nodes. Menu positions are relative to
-// the menu at the window centre; the others are in the parent named beside them.
-namespace layout {
-constexpr engine::Vec2 kHPBar{108, 104};         // bar background
-constexpr engine::Vec2 kScoreLabel{390, 103};    // bar background
-constexpr engine::Vec2 kRocketIcon{315, 67};     // bar background
-constexpr engine::Vec2 kMissileLabel{390, 65};   // bar background
-constexpr engine::Vec2 kLivesIcon{355, 36};      // bar background
-constexpr engine::Vec2 kLifeLabel{420, 36};      // bar background
-constexpr float kHoldItemX = 0.816f;             // of the bar width
-constexpr float kHoldItemScale = 0.45f;
-constexpr engine::Vec2 kPauseButton{-178, 375};  // menu
-constexpr float kPauseItemOffset = 0.04f;        // of the window height, above and below the centre
-constexpr engine::Vec2 kBombButton{-170, -240};  // menu
-constexpr engine::Vec2 kBombCount{40, 15};       // bomb button
-constexpr engine::Vec2 kWuDiButton{190, -250};   // menu
-constexpr engine::Vec2 kContinueButton{0, -45};  // menu
-constexpr engine::Vec2 kCloseButton{195, 170};   // menu
-constexpr engine::Vec2 kStrengthenButton{130, 30};
-constexpr engine::Vec2 kGetFighterButton{130, -20};
-constexpr float kDialogRaise = 53.0f;
-constexpr float kResultTitleAbove = 290.0f;      // above the dialog's bottom
-constexpr float kStarGap = 150.0f;
-constexpr float kStarLabelGap = 20.0f;
-constexpr engine::Vec2 kScoreTitle{-20, 0};      // x; y is minus the title's height
-constexpr float kChipLabelY = -150.0f;
-constexpr float kBossBarLeft = 42.0f;
-constexpr float kBossBarTop = 0.85f;
-} // namespace layout
-
-constexpr engine::Color3B kMenuTextSelected{28, 218, 255};
-constexpr engine::Color3B kYellow{255, 255, 0};
-constexpr engine::Color3B kResultPanelTint{51, 51, 51};
-constexpr float kMenuTextSize = 25.0f;
-constexpr float kBombCountSize = 15.0f;
-constexpr float kChipTextSize = 20.0f;
 constexpr float kWuDiCooldownSeconds = 45.0f;
 constexpr float kWuDiSeconds = 5.0f;
 constexpr float kReviveShieldSeconds = 10.0f;
 
-engine::RefPtr<engine::LabelAtlas> hudDigits(const std::string& text) {
-    return engine::LabelAtlas::create(text, "font/Number_20.png", 11, 14, U'/');
-}
-
-engine::RefPtr<engine::LabelAtlas> resultDigits(const std::string& text) {
-    return engine::LabelAtlas::create(text, "font/Number_32.png", 15, 19, U'/');
-}
-
-engine::RefPtr<engine::Sprite> sprite(const std::string& frame, engine::Vec2 position,
-                                      engine::Vec2 anchor = {0.5f, 0.5f}) {
-    auto node = engine::Sprite::create(frame);
-    node->setAnchorPoint(anchor);
-    node->setPosition(position);
-    return node;
-}
-
-// A sprite with a caption picture centred on it.
-engine::RefPtr<engine::Sprite> captioned(const std::string& frame, const std::string& caption) {
-    auto node = engine::Sprite::create(frame);
-    const engine::Size size = node->getContentSize();
-    node->addChild(sprite(caption, {size.width / 2, size.height / 2}));
-    return node;
-}
-
-engine::RefPtr<engine::LabelTTF> menuText(const std::string& text, engine::Color3B color) {
-    auto label = engine::LabelTTF::create(text, "Arial", kMenuTextSize);
-    label->setColor(color);
-    return label;
-}
 
 using Callback = engine::MenuItem::Callback;
 
@@ -225,29 +157,29 @@ void CGameLayer::buildHud() {
     hp->setMidpoint({0, 0});
     hp->setBarChangeRate({1, 0});
     hp->setAnchorPoint({0, 0.5f});
-    hp->setPosition(layout::kHPBar);
+    hp->setPosition(BattleHud::kHPBar);
     hp->setPercentage(100);
     bar->addChild(hp);
     m_pHPBar = hp.get();
 
-    auto icon = sprite("Item_HP_01.png", {layout::kHoldItemX * size.width, size.height / 2});
-    icon->setScale(layout::kHoldItemScale);
+    auto icon = BattleHud::sprite("Item_HP_01.png", {BattleHud::kHoldItemX * size.width, size.height / 2});
+    icon->setScale(BattleHud::kHoldItemScale);
     icon->setVisible(false);
     bar->addChild(icon);
     m_pHoldItemIcon = icon.get();
 
     auto digits = [&bar](int value, engine::Vec2 position) {
-        auto label = hudDigits(number(value));
+        auto label = BattleHud::hudDigits(number(value));
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(position);
         bar->addChild(label);
         return label.get();
     };
-    m_pScoreLabel = digits(data().m_nScore, layout::kScoreLabel);
-    bar->addChild(sprite("icon_rocket.png", layout::kRocketIcon, {0, 0.5f}));
-    m_pMissileLabel = digits(data().m_nMissileCount, layout::kMissileLabel);
-    bar->addChild(sprite("icon_plane.png", layout::kLivesIcon, {0, 0.5f}));
-    m_pLifeLabel = digits(storedLives(), layout::kLifeLabel);
+    m_pScoreLabel = digits(data().m_nScore, BattleHud::kScoreLabel);
+    bar->addChild(BattleHud::sprite("icon_rocket.png", BattleHud::kRocketIcon, {0, 0.5f}));
+    m_pMissileLabel = digits(data().m_nMissileCount, BattleHud::kMissileLabel);
+    bar->addChild(BattleHud::sprite("icon_plane.png", BattleHud::kLivesIcon, {0, 0.5f}));
+    m_pLifeLabel = digits(storedLives(), BattleHud::kLifeLabel);
 }
 
 void CGameLayer::buildPauseMenu() {
@@ -259,40 +191,39 @@ void CGameLayer::buildPauseMenu() {
     auto pause = engine::MenuItemSprite::create(engine::Sprite::create("Pause_off.png"),
                                                 engine::Sprite::create("Pause_on.png"),
                                                 [this](engine::Ref* sender) { pauseCallback(sender); });
-    pause->setPosition(layout::kPauseButton);
+    pause->setPosition(BattleHud::kPauseButton);
     menu->addChild(pause);
     m_pPauseButton = pause.get();
 
-    auto overlay = sprite("pause_bg.png", {w / 2, h / 2});
+    auto overlay = BattleHud::sprite("pause_bg.png", {w / 2, h / 2});
     overlay->setVisible(false);
     addChild(overlay, BattleZ::kHudBar);
     m_pPauseOverlay = overlay.get();
 
     auto textItem = [&menu](const std::string& text, float y, Callback callback) {
-        auto item = engine::MenuItemSprite::create(menuText(text, engine::Color3B::white()),
-                                                   menuText(text, kMenuTextSelected), std::move(callback));
+        auto item = engine::MenuItemSprite::create(BattleHud::menuText(text, engine::Color3B::white()),
+                                                   BattleHud::menuText(text, BattleHud::kMenuTextSelected), std::move(callback));
         item->setPosition(0, y);
         item->setVisible(false);
         menu->addChild(item);
         return item.get();
     };
-    m_pMainMenuItem = textItem(data().getLocalString("MainMenu", 1), layout::kPauseItemOffset * h,
+    m_pMainMenuItem = textItem(data().getLocalString("MainMenu", 1), BattleHud::kPauseItemOffset * h,
                                [this](engine::Ref* sender) { backMainCallback(sender); });
-    m_pReturnItem = textItem(data().getLocalString("ReturnToGame", 1), -layout::kPauseItemOffset * h,
+    m_pReturnItem = textItem(data().getLocalString("ReturnToGame", 1), -BattleHud::kPauseItemOffset * h,
                              [this](engine::Ref* sender) { continueCallback(sender); });
 }
 
 void CGameLayer::buildBattleButtons() {
-    // NOTE: the super bomb (CSuperBomb, fireBombCallback) comes with a later issue; until then
-    // the button shows the stock and does nothing, so no bomb is spent for nothing.
     auto bomb = engine::MenuItemSprite::create(engine::Sprite::create("super_bomb.png"),
-                                               engine::Sprite::create("super_bomb.png"));
-    bomb->setPosition(layout::kBombButton);
+                                               engine::Sprite::create("super_bomb.png"),
+                                               [this](engine::Ref* sender) { fireBombCallback(sender); });
+    bomb->setPosition(BattleHud::kBombButton);
     m_pMenu->addChild(bomb);
     m_pBombButton = bomb.get();
-    auto count = engine::LabelTTF::create(number(data().m_nSuperBombNum), "Arial", kBombCountSize);
-    count->setColor(kYellow);
-    count->setPosition(layout::kBombCount);
+    auto count = engine::LabelTTF::create(number(data().m_nSuperBombNum), "Arial", BattleHud::kBombCountSize);
+    count->setColor(BattleHud::kYellow);
+    count->setPosition(BattleHud::kBombCount);
     bomb->addChild(count);
     m_pBombCountLabel = count.get();
 
@@ -300,7 +231,7 @@ void CGameLayer::buildBattleButtons() {
     auto wuDi = engine::MenuItemSprite::create(engine::Sprite::create("Item_IronCurtain_05.png"),
                                                engine::Sprite::create("Item_IronCurtain_01.png"),
                                                [this](engine::Ref* sender) { wuDiCallback(sender); });
-    wuDi->setPosition(layout::kWuDiButton);
+    wuDi->setPosition(BattleHud::kWuDiButton);
     m_pMenu->addChild(wuDi);
     m_pWuDiButton = wuDi.get();
     auto cooldown = engine::ProgressTimer::create(engine::Sprite::create("Item_IronCurtain_01.png"));
@@ -317,8 +248,8 @@ void CGameLayer::buildBossBar() {
     auto frame = engine::Sprite::create("bossHP_bottom.png");
     const engine::Size size = frame->getContentSize();
     frame->setAnchorPoint({0, 0});
-    frame->setPosition((w - size.width) / 2 - layout::kBossBarLeft,
-                       layout::kBossBarTop * h + size.height / 2.45f + 20.0f);
+    frame->setPosition((w - size.width) / 2 - BattleHud::kBossBarLeft,
+                       BattleHud::kBossBarTop * h + size.height / 2.45f + 20.0f);
     frame->setVisible(false);
     addChild(frame, BattleZ::kMenu, BattleTag::kBossHPFrame);
     m_pBossHPFrame = frame.get();
@@ -345,7 +276,7 @@ void CGameLayer::buildBossBar() {
 void CGameLayer::buildResultPanel() {
     const float w = m_winSize.width, h = m_winSize.height;
     auto panel = engine::Sprite::createWithPicture("MainBG.jpg");
-    panel->setColor(kResultPanelTint);
+    panel->setColor(BattleHud::kResultPanelTint);
     panel->setPosition(w / 2, h / 2);
     panel->setVisible(false);
     addChild(panel, BattleZ::kBanner);
@@ -354,37 +285,37 @@ void CGameLayer::buildResultPanel() {
     auto dialog = engine::Sprite::create("dialog_bg.png");
     const engine::Size dialogSize = dialog->getContentSize();
     dialog->setAnchorPoint({0, 0});
-    dialog->setPosition((w - dialogSize.width) / 2, (h - dialogSize.height) / 2 + layout::kDialogRaise);
+    dialog->setPosition((w - dialogSize.width) / 2, (h - dialogSize.height) / 2 + BattleHud::kDialogRaise);
     panel->addChild(dialog);
 
-    auto title = sprite(m_szUIPrefix + "FailScoreTitle.png", {w / 2, dialog->getPositionY() + layout::kResultTitleAbove});
+    auto title = BattleHud::sprite(m_szUIPrefix + "FailScoreTitle.png", {w / 2, dialog->getPositionY() + BattleHud::kResultTitleAbove});
     panel->addChild(title);
     m_pResultTitle = title.get();
 
     auto scoreTitle = engine::Sprite::create(m_szUIPrefix + "deFengTitle.png");
     const engine::Size scoreTitleSize = scoreTitle->getContentSize();
-    scoreTitle->setPosition(layout::kScoreTitle.x, -scoreTitleSize.height);
+    scoreTitle->setPosition(BattleHud::kScoreTitleX, -scoreTitleSize.height);
     title->addChild(scoreTitle);
 
-    auto score = resultDigits("0");
+    auto score = BattleHud::resultDigits("0");
     score->setPosition(scoreTitle->getPositionX() + scoreTitleSize.width,
                        scoreTitle->getPositionY() - score->getContentSize().height / 2);
     title->addChild(score);
     m_pResultScoreLabel = score.get();
 
     auto star = engine::Sprite::create("ScoreStar.png");
-    star->setPosition(score->getPositionX() + score->getContentSize().width + layout::kStarGap,
+    star->setPosition(score->getPositionX() + score->getContentSize().width + BattleHud::kStarGap,
                       scoreTitle->getPositionY());
     title->addChild(star);
 
-    auto stars = resultDigits("0");
-    stars->setPosition(star->getPositionX() + star->getContentSize().width + layout::kStarLabelGap,
+    auto stars = BattleHud::resultDigits("0");
+    stars->setPosition(star->getPositionX() + star->getContentSize().width + BattleHud::kStarLabelGap,
                        star->getPositionY() - stars->getContentSize().height / 2);
     title->addChild(stars);
     m_pResultStarLabel = stars.get();
 
-    auto chip = engine::LabelTTF::create("", "Arial", kChipTextSize);
-    chip->setPosition(title->getContentSize().width / 2, layout::kChipLabelY);
+    auto chip = engine::LabelTTF::create("", "Arial", BattleHud::kChipTextSize);
+    chip->setPosition(title->getContentSize().width / 2, BattleHud::kChipLabelY);
     title->addChild(chip);
     m_pChipLabel = chip.get();
 
@@ -401,15 +332,15 @@ void CGameLayer::buildResultButtons() {
         return item.get();
     };
     auto leave = [this](engine::Ref* sender) { backMainCallback(sender); };
-    m_pContinueButton = button(captioned("refit_button_off.png", "tocontinue.png"),
-                               captioned("refit_button_on.png", "tocontinue.png"), layout::kContinueButton, leave);
+    m_pContinueButton = button(BattleHud::captioned("refit_button_off.png", "tocontinue.png"),
+                               BattleHud::captioned("refit_button_on.png", "tocontinue.png"), BattleHud::kContinueButton, leave);
     m_pCloseButton = button(engine::Sprite::create("close_off.png"), engine::Sprite::create("close_on.png"),
-                            layout::kCloseButton, leave);
-    m_pStrengthenButton = button(captioned("green_button.png", "qianhuazhanji.png"),
-                                 captioned("green_button.png", "qianhuazhanji.png"), layout::kStrengthenButton,
+                            BattleHud::kCloseButton, leave);
+    m_pStrengthenButton = button(BattleHud::captioned("green_button.png", "qianhuazhanji.png"),
+                                 BattleHud::captioned("green_button.png", "qianhuazhanji.png"), BattleHud::kStrengthenButton,
                                  [this](engine::Ref* sender) { qiangHuaZhanJi(sender); });
-    m_pGetFighterButton = button(captioned("green_button.png", "goumaizhanji.png"),
-                                 captioned("green_button.png", "goumaizhanji.png"), layout::kGetFighterButton, leave);
+    m_pGetFighterButton = button(BattleHud::captioned("green_button.png", "goumaizhanji.png"),
+                                 BattleHud::captioned("green_button.png", "goumaizhanji.png"), BattleHud::kGetFighterButton, leave);
 }
 
 void CGameLayer::createPlayer() {
@@ -563,17 +494,17 @@ void CGameLayer::updateResults(float dt) {
         m_nGameState = BS_FINISHED;
         data().setRewardByLevel(m_nLevelId);
     }
-    showNumber(*m_pResultScoreLabel, data().m_nScore);
+    BattleHud::showNumber(*m_pResultScoreLabel, data().m_nScore);
 }
 
 void CGameLayer::refreshCounters() {
     CGlobalData& global = data();
     const int score = global.m_nScore;
-    showNumber(*m_pScoreLabel, score);
+    BattleHud::showNumber(*m_pScoreLabel, score);
     if (m_nLevelId == kEndlessLevel) payEndlessMilestones(score);
     giveBonusLife(score);
-    showNumber(*m_pMissileLabel, global.m_nMissileCount);
-    showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
+    BattleHud::showNumber(*m_pMissileLabel, global.m_nMissileCount);
+    BattleHud::showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
     if (global.m_nHoldItemKind != m_nShownHoldItem) {
         m_nShownHoldItem = global.m_nHoldItemKind;
         setHoldItem(m_nShownHoldItem);
@@ -676,7 +607,7 @@ void CGameLayer::playerUpdate() {
         return;
     }
     if (dead) revivePlayer();
-    showNumber(*m_pLifeLabel, storedLives());
+    BattleHud::showNumber(*m_pLifeLabel, storedLives());
     if (data().m_bLevelPassed) {
         setLevelEnd();
     } else if (data().m_bReloadSchedule) {
@@ -854,11 +785,8 @@ void CGameLayer::backMainCallback(engine::Ref* /*sender*/) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     Music::playClickEffect();
+    settleResults();
     CGlobalData& global = data();
-    if (m_nGameState == BS_RESULTS) {
-        global.convertAllRewardScore();
-        global.setRewardByLevel(m_nLevelId);
-    }
     const int currentLevel = global.m_curLevelData.mLevelId;
     if (global.m_bLevelPassed && currentLevel != 7 && currentLevel > 0)
         global.setLevelID(static_cast<unsigned>(currentLevel));  // ids count from 1: the next level
@@ -867,11 +795,55 @@ void CGameLayer::backMainCallback(engine::Ref* /*sender*/) {
     HostBridge::get().showAdvertisment();
 }
 
+void CGameLayer::settleResults() {
+    CGlobalData& global = data();
+    if (m_nGameState == BS_RESULTS) {
+        global.convertAllRewardScore();
+        global.setRewardByLevel(m_nLevelId);
+    } else if (m_nGameState < BS_RESULTS && global.m_bLevelPassed) {
+        // Left during the approach or the landing wait: the stars and the plane are still won.
+        global.countCurLevelReward(m_nLevelId);
+        global.convertAllRewardScore();
+        global.setRewardByLevel(m_nLevelId);
+    } else {
+        return;
+    }
+    giveBonusLife(global.m_nScore);
+}
+
 void CGameLayer::qiangHuaZhanJi(engine::Ref* sender) {
     backMainCallback(sender);
     // The new main menu is built by now; it opens on the refit panel.
     if (CMainUILayer* mainMenu = CMainUILayer::getInstance()) mainMenu->refitAirPlane(nullptr);
 }
+
+void CGameLayer::fireBombCallback(engine::Ref* /*sender*/) {
+    if (engine::Director::shared().isPaused()) return;
+    CGlobalData& global = data();
+    if (global.m_nSuperBombNum > 0) {
+        // A plane that is not under control (entering, dying, landing) keeps the stock.
+        if (!m_pPlayer || m_pPlayer->m_nState != CPlayerSprite::kActive) return;
+        Music::vibrate();
+        runAction(salvo());
+        global.addSuperBombNum(-1);
+        BattleHud::showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
+    } else if (CGlobalData::isRewordADOK) {
+        showVideoDialog(VedioLayer::kSuperBomb);
+    }
+}
+
+engine::RefPtr<engine::Action> CGameLayer::salvo() {
+    engine::FiniteTimeActionList launches;
+    for (int i = 0; i < kBombsPerStock; ++i) {
+        if (i > 0) launches.push_back(engine::DelayTime::create(kBombInterval));
+        launches.push_back(engine::CallFunc::create([this] { fireSuperBomb(); }));
+    }
+    auto sequence = engine::Sequence::create(launches);
+    sequence->setTag(kSalvoTag);
+    return sequence;
+}
+
+void CGameLayer::fireSuperBomb() { addChild(CSuperBomb::createSuperBomb(), BattleZ::kSuperBomb); }
 
 void CGameLayer::wuDiCallback(engine::Ref* /*sender*/) {
     if (engine::Director::shared().isPaused()) return;

@@ -11,6 +11,7 @@ class CPlayerSprite;
 class VedioLayer;
 
 namespace engine {
+class Action;
 class LabelAtlas;
 class LabelTTF;
 class Menu;
@@ -32,6 +33,9 @@ public:
     static constexpr float kResultsStep = 1.1f;
     static constexpr int kBonusLifeScore = 19999;  // the extra life comes above this score
     static constexpr int kEndlessLevel = 8;
+    static constexpr int kBombsPerStock = 10;      // one stock unit pays for the whole salvo
+    static constexpr float kBombInterval = 0.1f;   // between two launches of a salvo
+    static constexpr int kSalvoTag = 20300;        // the salvo's launch sequence on the layer
 
     static engine::RefPtr<CGameLayer> create();
     // The running battle layer, or null.
@@ -64,6 +68,9 @@ public:
     void continueCallback(engine::Ref* sender);
     void backMainCallback(engine::Ref* sender);
     void qiangHuaZhanJi(engine::Ref* sender);
+    void fireBombCallback(engine::Ref* sender);
+    // One bomb of the salvo: a CSuperBomb on the layer at z 20.
+    void fireSuperBomb();
     void wuDiCallback(engine::Ref* sender);
     void setWuDiCanUse();
     void showVideoDialog(int kind);
@@ -151,6 +158,11 @@ private:
     void updateLanded(float dt);
     void updateResults(float dt);
     void refreshCounters();
+    // The ten launches of one press, 0.1 s apart.
+    engine::RefPtr<engine::Action> salvo();
+    // Before leaving: the results' count-up finished at once, or a won battle that is left
+    // before its results opened paid as if they had; then the 20000-point life as in a frame.
+    void settleResults();
 
     void dropPeriodicItem(float dt);
     void checkBossWarning();

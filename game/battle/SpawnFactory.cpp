@@ -12,6 +12,8 @@
 #include "game/bosses/CBossTwo.h"
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
+#include "game/player/CItemSprite.h"
+#include "game/player/CItemSprite.h"
 
 namespace {
 
@@ -81,5 +83,6 @@ engine::RefPtr<engine::Node> SpawnFactory::createBoss(int bossLevel) {
     return builder ? builder() : nullptr;
 }
 
-// NOTE: CItemSprite::createItem comes with the power-ups; until then no item drops.
-engine::RefPtr<engine::Node> SpawnFactory::createItem(int /*itemKind*/) { return nullptr; }
+engine::RefPtr<engine::Node> SpawnFactory::createItem(int itemKind) {
+    return CItemSprite::createItem(static_cast<ITEM_KINDS>(itemKind));
+}

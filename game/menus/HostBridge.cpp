@@ -37,14 +37,14 @@ void CloseRewordAD(bool rewarded) {
 
 extern "C" {
 
-__attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_tellRewordADOK(void* /*env*/,
-                                                                                         void* /*cls*/) {
+__attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_tellRewordADOK(hostentry::Env /*env*/,
+                                                                                         hostentry::Class /*cls*/) {
     TellRewordADOK();
 }
 
-__attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_closeRewordAD(void* /*env*/,
-                                                                                        void* /*cls*/,
-                                                                                        int result) {
+__attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_closeRewordAD(hostentry::Env /*env*/,
+                                                                                        hostentry::Class /*cls*/,
+                                                                                        hostentry::Int result) {
     CloseRewordAD(result == kRewordADWatched);
 }
 

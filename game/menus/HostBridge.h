@@ -38,9 +38,26 @@ void TellRewordADOK();
 // The host's rewarded video has closed; `rewarded` only when it was watched to the end.
 void CloseRewordAD(bool rewarded);
 
-// Entry points the host calls, named by the native interface's rule for its class. The
-// environment and class handles are pointer-sized and not used.
+// The handle types of the host's entry points: the native interface's own where its header is
+// at hand (phone builds, and builds that found a JDK), else pointer-sized stand-ins of the same
+// layout. Neither handle is used.
+#if __has_include(<jni.h>)
+#include <jni.h>
+namespace hostentry {
+using Env = JNIEnv*;
+using Class = jclass;
+using Int = jint;
+} // namespace hostentry
+#else
+namespace hostentry {
+using Env = void*;
+using Class = void*;
+using Int = int;
+} // namespace hostentry
+#endif
+
+// Entry points the host calls, named by the native interface's rule for its class.
 extern "C" {
-void Java_com_zorvik_vantor_Tessaro_tellRewordADOK(void* env, void* cls);
-void Java_com_zorvik_vantor_Tessaro_closeRewordAD(void* env, void* cls, int result);
+void Java_com_zorvik_vantor_Tessaro_tellRewordADOK(hostentry::Env env, hostentry::Class cls);
+void Java_com_zorvik_vantor_Tessaro_closeRewordAD(hostentry::Env env, hostentry::Class cls, hostentry::Int result);
 }

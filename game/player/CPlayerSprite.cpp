@@ -8,8 +8,8 @@
 #include "engine/scene/Director.h"
 #include "game/app/Music.h"
 #include "game/battle/BattleTypes.h"
-#include "game/battle/SpawnFactory.h"
 #include "game/data/CGlobalData.h"
+#include "game/player/CItemSprite.h"
 #include "game/player/WeaponPatterns.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
@@ -132,6 +132,8 @@ void CPlayerSprite::startUpdating() {
 }
 
 void CPlayerSprite::createSprite(PLAYER_KINDS kind) {
+    // A new battle plane flies alone, whatever the last one had when it went.
+    globalData().m_bHasWingMan = false;
     buildPictures(kind);
     setPosition({0.5f * m_winSize.width, kStartHeight * m_winSize.height});
     const engine::Vec2 cruise{0.5f * m_winSize.width, kCruiseHeight * m_winSize.height};
@@ -287,11 +289,12 @@ std::vector<ITEM_KINDS> CPlayerSprite::getDropKinds() const {
 }
 
 void CPlayerSprite::lostPower() {
+    // The wing men go down with the plane; random drops may offer new ones again.
+    if (m_pWingManLeft || m_pWingManRight) globalData().m_bHasWingMan = false;
     engine::Node* parent = getParent();
     if (!parent) return;
     for (ITEM_KINDS kind : getDropKinds()) {
-        auto item = SpawnFactory::createItem(kind);
-        if (!item) continue;
+        auto item = CItemSprite::createItem(kind);
         item->setPosition(getPosition());
         parent->addChild(item, BattleZ::kItem);
     }
@@ -382,10 +385,22 @@ void CPlayerSprite::addItemKind(ITEM_KINDS kind, float seconds) {
     }
 }
 
-void CPlayerSprite::usingHoldItem() {
+void CPlayerSprite::grantItemKind(ITEM_KINDS kind, float seconds) {
+    if (kind == IK_IRONCURTAIN) m_fIronCurtainBase = seconds;
+    addItem(kind);
+}
+
+bool CPlayerSprite::usingHoldItem() {
     CGlobalData& data = globalData();
-    addItem(static_cast<ITEM_KINDS>(data.m_nHoldItemKind));
+    const auto kind = static_cast<ITEM_KINDS>(data.m_nHoldItemKind);
+    // Effects run only on a plane still in the fight: one going down keeps the slot for the
+    // next plane; at the level end nothing is used up any more.
+    if (kind == IK_DEFAULT || (m_nState != kEntering && m_nState != kActive)) return false;
+    // Only picked-up items are held, and they all run on the item's 10 s base.
+    if (kind == IK_IRONCURTAIN) m_fIronCurtainBase = kItemSeconds;
+    addItem(kind);
     data.m_nHoldItemKind = 0;
+    return true;
 }
 
 bool CPlayerSprite::isExistItem(ITEM_KINDS kind) const {

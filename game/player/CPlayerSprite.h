@@ -65,8 +65,14 @@ public:
     void fireBullet(float dt);
 
     // ---- items on the plane
+    // A collected item: applied at once, or held in the slot when "Run" is off.
     void addItemKind(ITEM_KINDS kind, float seconds);
-    void usingHoldItem();
+    // An effect the battle grants (the revive's and the invincibility skill's iron curtain):
+    // always applied at once, never held.
+    void grantItemKind(ITEM_KINDS kind, float seconds);
+    // Applies the held item and empties the slot; false (slot kept) when the slot is empty or
+    // the plane is not in the fight (going down, or flying to the level end).
+    bool usingHoldItem();
     void addItem(ITEM_KINDS kind);
     void itemUpdate(float dt);
     void removeItemByKind(ITEM_KINDS kind);

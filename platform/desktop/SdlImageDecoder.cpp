@@ -17,10 +17,21 @@ constexpr int kMaxSide = 16384;
 
 std::optional<engine::Image> SdlImageDecoder::decode(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
+    // The header reader of the headless runtime decides first: the picture is refused before
+    // any pixel is allocated when it is too large, and every runtime agrees on its size.
+    const std::optional<engine::Image> header = engine::TextureCache::decodeSizeOnly(bytes);
+    if (!header || header->width > kMaxSide || header->height > kMaxSide) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // Only the two formats we ship: left to itself SDL_image picks any loader it has (SVG,
+    // TGA, XCF ...) from the first bytes, and its SVG loader leaks on every call.
+    SDL_Surface* loaded = bytes[0] == 0x89 ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return std::nullopt;
+    if (loaded->w != header->width || loaded->h != header->height) {
+        SDL_FreeSurface(loaded);
+        return std::nullopt;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return std::nullopt;

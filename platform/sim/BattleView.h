@@ -1,0 +1,82 @@
+#pragma once
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+class CGameLayer;
+namespace engine {
+class Node;
+}
+
+namespace platform::sim {
+
+// Something that hurts the plane on contact: an enemy bullet or rocket, or the body of an air
+// enemy or helicopter. Half extents of its box; velocity in points per second.
+struct Threat {
+    engine::Vec2 center;
+    engine::Vec2 velocity;
+    engine::Vec2 half;
+};
+
+// Something the plane's guns can hit.
+struct Target {
+    engine::Node* node = nullptr;
+    engine::Vec2 center;
+    engine::Vec2 velocity;
+    engine::Rect box;
+    bool ground = false;
+    bool boss = false;
+};
+
+struct SeenItem {
+    engine::Vec2 center;
+    engine::Vec2 velocity;
+};
+
+struct SeenPlayer {
+    bool present = false;
+    bool active = false;       // steerable (the game's active state)
+    bool invulnerable = false;  // iron curtain on
+    engine::Vec2 position;
+    int hitPoints = 0;
+    int maxHitPoints = 0;
+};
+
+// What a player sees of the battle in one frame: read from the battle layer's children and
+// its on-screen nodes, never written.
+struct BattleView {
+    int gameState = 0;
+    bool paused = false;
+    SeenPlayer player;
+    std::vector<Threat> threats;
+    std::vector<Target> targets;
+    std::vector<SeenItem> items;
+    int superBombs = 0;
+    bool bombButtonShown = false;
+    engine::Vec2 bombButton;
+    bool reviveOffered = false;
+    engine::Vec2 declineButton;  // the revive offer's cancel button
+};
+
+// The eyes: looks at the battle layer each frame and remembers where moving things were, to
+// tell their speed. It keeps the nodes it remembers alive for one frame more than the battle
+// does; battle objects have nothing to do on destruction, so this changes nothing in the game.
+class BattleEyes {
+public:
+    BattleView look(const CGameLayer& layer, float dt);
+    void forget() { m_trails.clear(); }
+
+private:
+    struct Trail {
+        engine::RefPtr<engine::Node> node;
+        engine::Vec2 position;
+        bool seen = false;
+    };
+    engine::Vec2 velocityOf(engine::Node* node, float dt);
+    void dropUnseen();
+
+    std::vector<Trail> m_trails;
+};
+
+} // namespace platform::sim

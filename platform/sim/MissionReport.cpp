@@ -1,0 +1,215 @@
+#include "platform/sim/MissionReport.h"
+
+#include <cstdio>
+
+#include "platform/sim/MissionObserver.h"
+#include "rapidjson/prettywriter.h"
+#include "rapidjson/stringbuffer.h"
+
+namespace platform::sim {
+
+namespace {
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string row(const std::string& name, const std::string& value) {
+    std::string line = "  " + name;
+    line.resize(20, ' ');
+    return line + value + "\n";
+}
+
+std::string seconds(const std::optional<float>& value) { return value ? format("%.2f s", *value) : "-"; }
+
+std::string itemList(const std::array<int, MissionStats::kItemKinds>& counts) {
+    std::string list;
+    for (int kind = 1; kind < MissionStats::kItemKinds; ++kind) {
+        if (counts[static_cast<size_t>(kind)] == 0) continue;
+        if (!list.empty()) list += ", ";
+        list += std::string(MissionObserver::itemName(kind)) + " " + std::to_string(counts[static_cast<size_t>(kind)]);
+    }
+    return list.empty() ? "none" : list;
+}
+
+template <size_t N>
+std::string kindRows(const std::array<int, N>& sent, const std::array<int, N>& destroyed, const char* (*name)(int)) {
+    std::string out;
+    for (size_t kind = 0; kind < N; ++kind) {
+        if (sent[kind] == 0 && destroyed[kind] == 0) continue;
+        char line[96];
+        std::snprintf(line, sizeof line, "    %-18s %6d %10d\n", name(static_cast<int>(kind)), sent[kind], destroyed[kind]);
+        out += line;
+    }
+    return out;
+}
+
+double mean(double sum, int count) { return count > 0 ? sum / count : 0.0; }
+
+// Two decimals, as a number (JSON) that prints the same everywhere.
+double twoPlaces(double value) { return static_cast<double>(static_cast<long long>(value * 100.0 + (value < 0 ? -0.5 : 0.5))) / 100.0; }
+
+template <class Writer, size_t N>
+void writeKinds(Writer& w, const std::array<int, N>& sent, const std::array<int, N>& destroyed, const char* (*name)(int)) {
+    w.StartObject();
+    for (size_t kind = 0; kind < N; ++kind) {
+        if (sent[kind] == 0 && destroyed[kind] == 0) continue;
+        w.Key(name(static_cast<int>(kind)));
+        w.StartObject();
+        w.Key("sent");
+        w.Int(sent[kind]);
+        w.Key("destroyed");
+        w.Int(destroyed[kind]);
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
+template <class Writer>
+void writeOptionalSeconds(Writer& w, const char* key, const std::optional<float>& value) {
+    w.Key(key);
+    if (value)
+        w.Double(twoPlaces(*value));
+    else
+        w.Null();
+}
+
+} // namespace
+
+std::string MissionReport::runTable(const MissionStats& s) {
+    std::string out = "run " + std::to_string(s.run) + "  seed " + std::to_string(s.seed) + "  level " +
+                      std::to_string(s.level) + "  plane " + std::to_string(s.plane) + "\n";
+    out += row("outcome", s.outcome);
+    out += row("destroyed", std::to_string(s.destruction) + " %");
+    out += row("stars", std::to_string(s.stars));
+    out += row("final score", std::to_string(s.score));
+    out += row("boss arrives", seconds(s.bossAt));
+    out += row("boss beaten in", seconds(s.bossKill));
+    if (s.level == 8) out += row("bosses beaten", std::to_string(s.bossesBeaten));
+    out += row("lives used", std::to_string(s.livesUsed));
+    out += row("super bombs used", std::to_string(s.bombsUsed));
+    out += row("hits taken", std::to_string(s.hitsTaken) + " (" + std::to_string(s.damageTaken) + " damage)");
+    out += row("battle time", format("%.2f s", s.battleTime));
+    out += row("items dropped", std::to_string(s.itemsDropped[0]));
+    out += row("items picked", itemList(s.itemsPicked));
+    out += "  enemies             kind                 sent  destroyed\n";
+    out += kindRows(s.airSent, s.airDestroyed, MissionObserver::enemyName);
+    out += kindRows(s.groundSent, s.groundDestroyed, MissionObserver::groundName);
+    return out;
+}
+
+MissionReport::Summary MissionReport::summarize(const std::vector<MissionStats>& runs) {
+    Summary sum;
+    double score = 0, destruction = 0, stars = 0, lives = 0, bombs = 0, bossAt = 0, bossKill = 0;
+    for (const MissionStats& s : runs) {
+        ++sum.runs;
+        sum.won += s.outcome == "won";
+        sum.lost += s.outcome == "lost";
+        sum.timedOut += s.outcome == "timeout";
+        score += s.score;
+        destruction += s.destruction;
+        stars += s.stars;
+        lives += s.livesUsed;
+        bombs += s.bombsUsed;
+        if (s.bossAt) {
+            ++sum.bossMet;
+            bossAt += *s.bossAt;
+        }
+        if (s.bossKill) {
+            ++sum.bossBeaten;
+            bossKill += *s.bossKill;
+        }
+    }
+    sum.winRate = mean(100.0 * sum.won, sum.runs);
+    sum.meanScore = mean(score, sum.runs);
+    sum.meanDestruction = mean(destruction, sum.runs);
+    sum.meanStars = mean(stars, sum.runs);
+    sum.meanLivesUsed = mean(lives, sum.runs);
+    sum.meanBombsUsed = mean(bombs, sum.runs);
+    sum.meanBossAt = mean(bossAt, sum.bossMet);
+    sum.meanBossKill = mean(bossKill, sum.bossBeaten);
+    return sum;
+}
+
+std::string MissionReport::summaryTable(const std::vector<MissionStats>& runs) {
+    const Summary s = summarize(runs);
+    std::string level = runs.empty() ? "-" : std::to_string(runs.front().level);
+    std::string out = "summary  level " + level + "  runs " + std::to_string(s.runs) + "\n";
+    out += row("won", std::to_string(s.won) + " (" + format("%.1f", s.winRate) + " %)");
+    out += row("lost", std::to_string(s.lost));
+    out += row("timed out", std::to_string(s.timedOut));
+    out += row("mean score", format("%.1f", s.meanScore));
+    out += row("mean destroyed", format("%.1f %%", s.meanDestruction));
+    out += row("mean stars", format("%.2f", s.meanStars));
+    out += row("mean lives used", format("%.2f", s.meanLivesUsed));
+    out += row("mean bombs used", format("%.2f", s.meanBombsUsed));
+    out += row("boss arrives", s.bossMet ? format("%.2f s", s.meanBossAt) : "-");
+    out += row("boss beaten in", s.bossBeaten ? format("%.2f s", s.meanBossKill) + " (" + std::to_string(s.bossBeaten) + " runs)" : "-");
+    return out;
+}
+
+std::string MissionReport::json(const std::vector<MissionStats>& runs) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    w.Key("runs");
+    w.StartArray();
+    for (const MissionStats& s : runs) {
+        w.StartObject();
+        w.Key("run"); w.Int(s.run);
+        w.Key("seed"); w.Int64(s.seed);
+        w.Key("level"); w.Int(s.level);
+        w.Key("plane"); w.Int(s.plane);
+        w.Key("outcome"); w.String(s.outcome.c_str());
+        w.Key("destroyed"); w.Int(s.destruction);
+        w.Key("stars"); w.Int(s.stars);
+        w.Key("score"); w.Int(s.score);
+        writeOptionalSeconds(w, "bossAt", s.bossAt);
+        writeOptionalSeconds(w, "bossKill", s.bossKill);
+        w.Key("bossesBeaten"); w.Int(s.bossesBeaten);
+        w.Key("livesUsed"); w.Int(s.livesUsed);
+        w.Key("bombsUsed"); w.Int(s.bombsUsed);
+        w.Key("hitsTaken"); w.Int(s.hitsTaken);
+        w.Key("damageTaken"); w.Int(s.damageTaken);
+        w.Key("battleTime"); w.Double(twoPlaces(s.battleTime));
+        w.Key("frames"); w.Uint64(s.frames);
+        w.Key("itemsDropped"); w.Int(s.itemsDropped[0]);
+        w.Key("itemsPicked");
+        w.StartObject();
+        for (int kind = 1; kind < MissionStats::kItemKinds; ++kind) {
+            if (s.itemsPicked[static_cast<size_t>(kind)] == 0) continue;
+            w.Key(MissionObserver::itemName(kind));
+            w.Int(s.itemsPicked[static_cast<size_t>(kind)]);
+        }
+        w.EndObject();
+        w.Key("air");
+        writeKinds(w, s.airSent, s.airDestroyed, MissionObserver::enemyName);
+        w.Key("ground");
+        writeKinds(w, s.groundSent, s.groundDestroyed, MissionObserver::groundName);
+        w.EndObject();
+    }
+    w.EndArray();
+    const Summary sum = summarize(runs);
+    w.Key("summary");
+    w.StartObject();
+    w.Key("runs"); w.Int(sum.runs);
+    w.Key("won"); w.Int(sum.won);
+    w.Key("lost"); w.Int(sum.lost);
+    w.Key("timedOut"); w.Int(sum.timedOut);
+    w.Key("winRate"); w.Double(twoPlaces(sum.winRate));
+    w.Key("meanScore"); w.Double(twoPlaces(sum.meanScore));
+    w.Key("meanDestroyed"); w.Double(twoPlaces(sum.meanDestruction));
+    w.Key("meanStars"); w.Double(twoPlaces(sum.meanStars));
+    w.Key("meanLivesUsed"); w.Double(twoPlaces(sum.meanLivesUsed));
+    w.Key("meanBombsUsed"); w.Double(twoPlaces(sum.meanBombsUsed));
+    w.Key("meanBossAt"); w.Double(twoPlaces(sum.meanBossAt));
+    w.Key("meanBossKill"); w.Double(twoPlaces(sum.meanBossKill));
+    w.EndObject();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+} // namespace platform::sim

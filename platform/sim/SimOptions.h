@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sim {
+
+// Refit points given to the plane before every mission (armour, attack, bonus attack).
+struct Refit {
+    int armor = 0;
+    int attack = 0;
+    int bonus = 0;
+};
+
+// Who flies the plane.
+enum class Pilot {
+    Auto,  // the autopilot
+    Idle,  // nobody: the plane stays where it arrives (lost battles on purpose)
+};
+
+// What `tessaro sim` was asked for.
+struct SimOptions {
+    int level = 0;
+    int plane = 0;
+    int runs = 1;
+    int64_t seed = 1;          // run i (from 0) flies with seed + i
+    std::string config;        // a "ConfigData" to fly with instead of ours
+    std::optional<Refit> refit;
+    bool json = false;         // one JSON document on stdout instead of tables; no progress line
+    std::string trace;         // JSON lines of the events that matter
+    double speed = 0.0;        // 0: as fast as possible; otherwise times real time
+    std::string record;        // a replay of the first run
+    Pilot pilot = Pilot::Auto;
+    bool ads = false;          // the desktop host's simulated videos (the pilot declines revives)
+    double maxTime = 900.0;    // battle seconds before a run is called off
+    std::string assetsDir;     // art pack (default: the build's)
+};
+
+// The parser of `tessaro sim [flags]`, the same flag grammar as the runtime's command line
+// (value as the next word or after '=', the last repeat wins).
+class SimCommandLine {
+public:
+    enum class Outcome { Run, Help, Error };
+    struct Result {
+        Outcome outcome = Outcome::Run;
+        SimOptions options;
+        std::string message;
+    };
+
+    // `args` after the word "sim".
+    static Result parse(const std::vector<std::string>& args);
+    static std::string usage(const std::string& program = "tessaro");
+};
+
+} // namespace platform::sim

@@ -1,0 +1,181 @@
+#ifdef TESSARO_HAS_JVM
+#include "platform/jni/TestVm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+// The VM handles SIGSEGV itself and keeps its memory to the end, so a run of this program
+// under the sanitizers must leave both to it (CTest sets the same; this covers direct runs).
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:detect_leaks=0";
+}
+
+// The test program stands in for the game's native library: HostDriver.loadGame() finds it
+// as a library linked into the program, and the VM then resolves the host class's native
+// methods by their exported names.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_tessaro(JavaVM* /*vm*/, void* /*reserved*/) { return JNI_VERSION_1_8; }
+
+namespace jnitest {
+
+namespace {
+
+constexpr const char* kDriverClass = "com/zorvik/vantor/HostDriver";
+
+struct Vm {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+};
+
+Vm startVm() {
+    std::string classPath = std::string("-Djava.class.path=") + TESSARO_JAVA_HOST_DIR;
+    // -Xcheck:jni makes the VM stop at any misuse of the native interface by the bridge.
+    std::string options[] = {classPath, "-Xcheck:jni", "-Xrs", "-Xint", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
+    std::vector<JavaVMOption> vmOptions;
+    for (std::string& option : options) vmOptions.push_back(JavaVMOption{option.data(), nullptr});
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(vmOptions.size());
+    args.options = vmOptions.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+    Vm started;
+    if (JNI_CreateJavaVM(&started.vm, reinterpret_cast<void**>(&started.env), &args) != JNI_OK) {
+        std::fprintf(stderr, "the Java VM could not be started\n");
+        std::abort();
+    }
+    return started;
+}
+
+const Vm& shared() {
+    static const Vm vm = startVm();
+    return vm;
+}
+
+std::vector<std::string> splitCalls(const std::string& joined) {
+    std::vector<std::string> calls;
+    std::stringstream in(joined);
+    for (std::string call; std::getline(in, call, ',');) calls.push_back(call);
+    return calls;
+}
+
+std::vector<std::string> takeCallsFrom(JNIEnv* env, jclass host) {
+    jmethodID take = env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;");
+    if (!take) {
+        TestVm::expectNoPendingException();
+        ADD_FAILURE() << "the host class has no takeCalls()";
+        return {};
+    }
+    auto joined = static_cast<jstring>(env->CallStaticObjectMethod(host, take));
+    TestVm::expectNoPendingException();
+    if (!joined) return {};
+    const char* chars = env->GetStringUTFChars(joined, nullptr);
+    std::string text = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(joined, chars);
+    env->DeleteLocalRef(joined);
+    return splitCalls(text);
+}
+
+} // namespace
+
+JavaVM* TestVm::vm() { return shared().vm; }
+
+JNIEnv* TestVm::env() { return shared().env; }
+
+jclass TestVm::driverClass() {
+    static jclass driver = [] {
+        JNIEnv* e = env();
+        jclass local = e->FindClass(kDriverClass);
+        if (!local) {
+            expectNoPendingException();
+            std::fprintf(stderr, "%s is not on the class path %s\n", kDriverClass, TESSARO_JAVA_HOST_DIR);
+            std::abort();
+        }
+        auto global = static_cast<jclass>(e->NewGlobalRef(local));
+        e->DeleteLocalRef(local);
+        // Makes the entry points reachable by name, as a phone's System.loadLibrary would.
+        jmethodID load = e->GetStaticMethodID(global, "loadGame", "()V");
+        e->CallStaticVoidMethod(global, load);
+        expectNoPendingException();
+        return global;
+    }();
+    return driver;
+}
+
+void TestVm::driver(const char* method) {
+    JNIEnv* e = env();
+    jmethodID id = e->GetStaticMethodID(driverClass(), method, "()V");
+    ASSERT_NE(id, nullptr) << method;
+    e->CallStaticVoidMethod(driverClass(), id);
+    expectNoPendingException();
+}
+
+void TestVm::driver(const char* method, int argument) {
+    JNIEnv* e = env();
+    jmethodID id = e->GetStaticMethodID(driverClass(), method, "(I)V");
+    ASSERT_NE(id, nullptr) << method;
+    e->CallStaticVoidMethod(driverClass(), id, static_cast<jint>(argument));
+    expectNoPendingException();
+}
+
+void TestVm::driver(const char* method, const char* argument) {
+    JNIEnv* e = env();
+    jmethodID id = e->GetStaticMethodID(driverClass(), method, "(Ljava/lang/String;)V");
+    ASSERT_NE(id, nullptr) << method;
+    jstring text = e->NewStringUTF(argument);
+    e->CallStaticVoidMethod(driverClass(), id, text);
+    e->DeleteLocalRef(text);
+    expectNoPendingException();
+}
+
+std::vector<std::string> TestVm::takeCalls() { return takeCallsFrom(env(), driverClass()); }
+
+std::vector<std::string> TestVm::takeCalls(jclass host) { return takeCallsFrom(env(), host); }
+
+jobject TestVm::isolatedClassLoader(const std::string& classDir) {
+    JNIEnv* e = env();
+    // new URLClassLoader(new URL[] {new File(classDir).toURI().toURL()}, null): no parent but
+    // the boot loader, so the class path's host class stays out of sight.
+    jstring path = e->NewStringUTF(classDir.c_str());
+    jclass fileClass = e->FindClass("java/io/File");
+    jobject file = e->NewObject(fileClass, e->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"), path);
+    jobject uri = e->CallObjectMethod(file, e->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
+    jclass uriClass = e->FindClass("java/net/URI");
+    jobject url = e->CallObjectMethod(uri, e->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+    jclass urlClass = e->FindClass("java/net/URL");
+    jobjectArray urls = e->NewObjectArray(1, urlClass, url);
+    jclass loaderClass = e->FindClass("java/net/URLClassLoader");
+    jobject loader = e->NewObject(loaderClass,
+                                  e->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V"),
+                                  urls, nullptr);
+    expectNoPendingException();
+    jobject global = loader ? e->NewGlobalRef(loader) : nullptr;
+    for (jobject local : {static_cast<jobject>(path), static_cast<jobject>(fileClass), file, uri, static_cast<jobject>(uriClass), url,
+                          static_cast<jobject>(urlClass), static_cast<jobject>(urls),
+                          static_cast<jobject>(loaderClass), loader})
+        if (local) e->DeleteLocalRef(local);
+    return global;
+}
+
+jclass TestVm::hostClassOf(jobject loader) {
+    JNIEnv* e = env();
+    jclass loaderClass = e->FindClass("java/lang/ClassLoader");
+    jmethodID loadClass = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jstring name = e->NewStringUTF("com.zorvik.vantor.Tessaro");
+    auto local = static_cast<jclass>(e->CallObjectMethod(loader, loadClass, name));
+    expectNoPendingException();
+    auto global = local ? static_cast<jclass>(e->NewGlobalRef(local)) : nullptr;
+    for (jobject ref : {static_cast<jobject>(loaderClass), static_cast<jobject>(name), static_cast<jobject>(local)})
+        if (ref) e->DeleteLocalRef(ref);
+    return global;
+}
+
+void TestVm::expectNoPendingException() {
+    JNIEnv* e = env();
+    if (!e->ExceptionCheck()) return;
+    e->ExceptionDescribe();  // prints and clears
+    ADD_FAILURE() << "a Java exception was left pending (described above)";
+}
+
+} // namespace jnitest
+#endif
