@@ -5,7 +5,7 @@ RELEASE := build/release
 ASAN := build/asan
 ARGS ?=
 
-.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean
+.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean fuzz-build fuzz-smoke
 
 all: build
 
@@ -41,6 +41,30 @@ bench: build
 
 check-assets: build
 	./$(RELEASE)/check_assets
+
+# libFuzzer targets (clang only, not part of `make test`). fuzz-smoke runs each for
+# FUZZ_SECONDS, growing a working corpus in the build folder from the seeds in fuzz/corpus/.
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*.cpp)))
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	@command -v clang++ >/dev/null || { echo "fuzzing needs clang (apt-get install clang libclang-rt-dev)"; exit 1; }
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_FUZZ=ON \
+		-DTESSARO_DESKTOP=OFF -DTESSARO_BENCH=OFF -DTESSARO_WERROR=OFF
+
+fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+
+fuzz-smoke: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts; \
+		echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+		$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+			2>$(FUZZ_BUILD)/fuzz_$$t.log || { tail -n 40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
+		grep -E "stat::number_of_executed_units|stat::peak_rss_mb" $(FUZZ_BUILD)/fuzz_$$t.log; \
+	done
 
 clean:
 	rm -rf build

@@ -1,5 +1,5 @@
-// The whole start-up of the global data over a stored file and the three documents, then
-// the calls a session makes on what they held. The input is the four texts in the order
+// The whole construction of the global data over a stored file and the three documents,
+// then the calls a session makes on what they held. The input is the four texts in the order
 // store file, "ConfigData", "localString", "localStringEng", separated by kSeparator; an odd
 // input length starts in Chinese.
 #include <cmath>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
@@ -71,7 +73,6 @@ void exerciseRewards(CGlobalData& data) {
         data.convertAllRewardScore();
         data.setRewardByLevel(level);
     }
-    (void)CGlobalData::isMRDL();
     data.saveFighterConfigure();
     data.setOption();
 }
@@ -92,11 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     engine::Device::setLanguageOverride(size % 2 ? engine::LanguageType::Chinese : engine::LanguageType::English);
     engine::Random::shared().setSeed(1);
-    CGlobalData* global = CGlobalData::resetForTests(storeDir, resourceDir);
-    FUZZ_CHECK(global != nullptr);
+    // Built over its own store and files, not the process-wide ones: everything it makes is
+    // gone at the end of the input, so any leak is a real one.
+    engine::KeyValueStore store(storeDir);
+    engine::FileUtils files;
+    files.setSearchPaths({resourceDir});
+    CGlobalData global(store, files);
 
     // A store that did not read is kept aside byte for byte, and a clean store replaces it.
-    const std::string& quarantined = engine::KeyValueStore::shared().quarantinedPath();
+    const std::string& quarantined = store.quarantinedPath();
     if (!quarantined.empty()) {
         FUZZ_CHECK(std::filesystem::exists(quarantined));
         FUZZ_CHECK(std::filesystem::file_size(quarantined) == parts[0].size());
@@ -107,8 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(reopened.getBoolForKey(ProgressStore::kIsExisted));
     }
 
-    exerciseCatalogue(*global);
-    exerciseLevels(*global);
-    exerciseRewards(*global);
+    exerciseCatalogue(global);
+    exerciseLevels(global);
+    exerciseRewards(global);
+
+    // The recording audio backend keeps every cue; dropped so each input starts level.
+    if (auto* recording = engine::AudioEngine::shared().recording())
+        std::vector<engine::RecordingAudioBackend::Call>().swap(recording->calls);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/PlaceholderApplication.h"
+#include "platform/sim/SimDispatch.h"
 
 #if defined(TESSARO_HAS_DESKTOP)
 #include "platform/desktop/DesktopRuntime.h"
@@ -24,9 +25,13 @@ static std::unique_ptr<platform::Application> makeApplication() {
 #endif
 
 int main(int argc, char** argv) {
-    const platform::CommandLine::Result parsed = platform::CommandLine::parse(argc, argv);
+    // `tessaro sim`, --record and --replay are settled before the runtime reads its options.
+    platform::sim::SimDispatch sim(argc, argv);
+    if (sim.finished()) return sim.exitCode();
+    const platform::CommandLine::Result parsed = platform::CommandLine::parse(sim.runtimeArgs());
     if (parsed.outcome == platform::CommandLine::Outcome::Help) {
         std::fputs(platform::CommandLine::usage().c_str(), stdout);
+        std::fputs(platform::sim::SimDispatch::usage().c_str(), stdout);
         return 0;
     }
     if (parsed.outcome == platform::CommandLine::Outcome::Error) {
@@ -34,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const platform::Options& options = parsed.options;
-    std::unique_ptr<platform::Application> app = makeApplication();
+    std::unique_ptr<platform::Application> app = sim.wrap(makeApplication());
 
 #if defined(TESSARO_HAS_DESKTOP)
     if (options.offscreen()) return platform::OffscreenRuntime::run(*app, options);

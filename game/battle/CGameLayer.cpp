@@ -77,8 +77,8 @@ constexpr float kWuDiCooldownSeconds = 45.0f;
 constexpr float kWuDiSeconds = 5.0f;
 constexpr float kReviveShieldSeconds = 10.0f;
 
-
 using Callback = engine::MenuItem::Callback;
+using Hud = BattleHud;
 
 } // namespace
 
@@ -157,29 +157,29 @@ void CGameLayer::buildHud() {
     hp->setMidpoint({0, 0});
     hp->setBarChangeRate({1, 0});
     hp->setAnchorPoint({0, 0.5f});
-    hp->setPosition(BattleHud::kHPBar);
+    hp->setPosition(Hud::kHPBar);
     hp->setPercentage(100);
     bar->addChild(hp);
     m_pHPBar = hp.get();
 
-    auto icon = BattleHud::sprite("Item_HP_01.png", {BattleHud::kHoldItemX * size.width, size.height / 2});
-    icon->setScale(BattleHud::kHoldItemScale);
+    auto icon = Hud::sprite("Item_HP_01.png", {Hud::kHoldItemX * size.width, size.height / 2});
+    icon->setScale(Hud::kHoldItemScale);
     icon->setVisible(false);
     bar->addChild(icon);
     m_pHoldItemIcon = icon.get();
 
     auto digits = [&bar](int value, engine::Vec2 position) {
-        auto label = BattleHud::hudDigits(number(value));
+        auto label = Hud::hudDigits(number(value));
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(position);
         bar->addChild(label);
         return label.get();
     };
-    m_pScoreLabel = digits(data().m_nScore, BattleHud::kScoreLabel);
-    bar->addChild(BattleHud::sprite("icon_rocket.png", BattleHud::kRocketIcon, {0, 0.5f}));
-    m_pMissileLabel = digits(data().m_nMissileCount, BattleHud::kMissileLabel);
-    bar->addChild(BattleHud::sprite("icon_plane.png", BattleHud::kLivesIcon, {0, 0.5f}));
-    m_pLifeLabel = digits(storedLives(), BattleHud::kLifeLabel);
+    m_pScoreLabel = digits(data().m_nScore, Hud::kScoreLabel);
+    bar->addChild(Hud::sprite("icon_rocket.png", Hud::kRocketIcon, {0, 0.5f}));
+    m_pMissileLabel = digits(data().m_nMissileCount, Hud::kMissileLabel);
+    bar->addChild(Hud::sprite("icon_plane.png", Hud::kLivesIcon, {0, 0.5f}));
+    m_pLifeLabel = digits(storedLives(), Hud::kLifeLabel);
 }
 
 void CGameLayer::buildPauseMenu() {
@@ -191,26 +191,26 @@ void CGameLayer::buildPauseMenu() {
     auto pause = engine::MenuItemSprite::create(engine::Sprite::create("Pause_off.png"),
                                                 engine::Sprite::create("Pause_on.png"),
                                                 [this](engine::Ref* sender) { pauseCallback(sender); });
-    pause->setPosition(BattleHud::kPauseButton);
+    pause->setPosition(Hud::kPauseButton);
     menu->addChild(pause);
     m_pPauseButton = pause.get();
 
-    auto overlay = BattleHud::sprite("pause_bg.png", {w / 2, h / 2});
+    auto overlay = Hud::sprite("pause_bg.png", {w / 2, h / 2});
     overlay->setVisible(false);
     addChild(overlay, BattleZ::kHudBar);
     m_pPauseOverlay = overlay.get();
 
     auto textItem = [&menu](const std::string& text, float y, Callback callback) {
-        auto item = engine::MenuItemSprite::create(BattleHud::menuText(text, engine::Color3B::white()),
-                                                   BattleHud::menuText(text, BattleHud::kMenuTextSelected), std::move(callback));
+        auto item = engine::MenuItemSprite::create(Hud::menuText(text, engine::Color3B::white()),
+                                                   Hud::menuText(text, Hud::kMenuTextSelected), std::move(callback));
         item->setPosition(0, y);
         item->setVisible(false);
         menu->addChild(item);
         return item.get();
     };
-    m_pMainMenuItem = textItem(data().getLocalString("MainMenu", 1), BattleHud::kPauseItemOffset * h,
+    m_pMainMenuItem = textItem(data().getLocalString("MainMenu", 1), Hud::kPauseItemOffset * h,
                                [this](engine::Ref* sender) { backMainCallback(sender); });
-    m_pReturnItem = textItem(data().getLocalString("ReturnToGame", 1), -BattleHud::kPauseItemOffset * h,
+    m_pReturnItem = textItem(data().getLocalString("ReturnToGame", 1), -Hud::kPauseItemOffset * h,
                              [this](engine::Ref* sender) { continueCallback(sender); });
 }
 
@@ -218,12 +218,12 @@ void CGameLayer::buildBattleButtons() {
     auto bomb = engine::MenuItemSprite::create(engine::Sprite::create("super_bomb.png"),
                                                engine::Sprite::create("super_bomb.png"),
                                                [this](engine::Ref* sender) { fireBombCallback(sender); });
-    bomb->setPosition(BattleHud::kBombButton);
+    bomb->setPosition(Hud::kBombButton);
     m_pMenu->addChild(bomb);
     m_pBombButton = bomb.get();
-    auto count = engine::LabelTTF::create(number(data().m_nSuperBombNum), "Arial", BattleHud::kBombCountSize);
-    count->setColor(BattleHud::kYellow);
-    count->setPosition(BattleHud::kBombCount);
+    auto count = engine::LabelTTF::create(number(data().m_nSuperBombNum), "Arial", Hud::kBombCountSize);
+    count->setColor(Hud::kYellow);
+    count->setPosition(Hud::kBombCount);
     bomb->addChild(count);
     m_pBombCountLabel = count.get();
 
@@ -231,7 +231,7 @@ void CGameLayer::buildBattleButtons() {
     auto wuDi = engine::MenuItemSprite::create(engine::Sprite::create("Item_IronCurtain_05.png"),
                                                engine::Sprite::create("Item_IronCurtain_01.png"),
                                                [this](engine::Ref* sender) { wuDiCallback(sender); });
-    wuDi->setPosition(BattleHud::kWuDiButton);
+    wuDi->setPosition(Hud::kWuDiButton);
     m_pMenu->addChild(wuDi);
     m_pWuDiButton = wuDi.get();
     auto cooldown = engine::ProgressTimer::create(engine::Sprite::create("Item_IronCurtain_01.png"));
@@ -248,8 +248,8 @@ void CGameLayer::buildBossBar() {
     auto frame = engine::Sprite::create("bossHP_bottom.png");
     const engine::Size size = frame->getContentSize();
     frame->setAnchorPoint({0, 0});
-    frame->setPosition((w - size.width) / 2 - BattleHud::kBossBarLeft,
-                       BattleHud::kBossBarTop * h + size.height / 2.45f + 20.0f);
+    frame->setPosition((w - size.width) / 2 - Hud::kBossBarLeft,
+                       Hud::kBossBarTop * h + size.height / 2.45f + 20.0f);
     frame->setVisible(false);
     addChild(frame, BattleZ::kMenu, BattleTag::kBossHPFrame);
     m_pBossHPFrame = frame.get();
@@ -276,7 +276,7 @@ void CGameLayer::buildBossBar() {
 void CGameLayer::buildResultPanel() {
     const float w = m_winSize.width, h = m_winSize.height;
     auto panel = engine::Sprite::createWithPicture("MainBG.jpg");
-    panel->setColor(BattleHud::kResultPanelTint);
+    panel->setColor(Hud::kResultPanelTint);
     panel->setPosition(w / 2, h / 2);
     panel->setVisible(false);
     addChild(panel, BattleZ::kBanner);
@@ -285,37 +285,38 @@ void CGameLayer::buildResultPanel() {
     auto dialog = engine::Sprite::create("dialog_bg.png");
     const engine::Size dialogSize = dialog->getContentSize();
     dialog->setAnchorPoint({0, 0});
-    dialog->setPosition((w - dialogSize.width) / 2, (h - dialogSize.height) / 2 + BattleHud::kDialogRaise);
+    dialog->setPosition((w - dialogSize.width) / 2, (h - dialogSize.height) / 2 + Hud::kDialogRaise);
     panel->addChild(dialog);
 
-    auto title = BattleHud::sprite(m_szUIPrefix + "FailScoreTitle.png", {w / 2, dialog->getPositionY() + BattleHud::kResultTitleAbove});
+    auto title = Hud::sprite(m_szUIPrefix + "FailScoreTitle.png",
+                             {w / 2, dialog->getPositionY() + Hud::kResultTitleAbove});
     panel->addChild(title);
     m_pResultTitle = title.get();
 
     auto scoreTitle = engine::Sprite::create(m_szUIPrefix + "deFengTitle.png");
     const engine::Size scoreTitleSize = scoreTitle->getContentSize();
-    scoreTitle->setPosition(BattleHud::kScoreTitleX, -scoreTitleSize.height);
+    scoreTitle->setPosition(Hud::kScoreTitleX, -scoreTitleSize.height);
     title->addChild(scoreTitle);
 
-    auto score = BattleHud::resultDigits("0");
+    auto score = Hud::resultDigits("0");
     score->setPosition(scoreTitle->getPositionX() + scoreTitleSize.width,
                        scoreTitle->getPositionY() - score->getContentSize().height / 2);
     title->addChild(score);
     m_pResultScoreLabel = score.get();
 
     auto star = engine::Sprite::create("ScoreStar.png");
-    star->setPosition(score->getPositionX() + score->getContentSize().width + BattleHud::kStarGap,
+    star->setPosition(score->getPositionX() + score->getContentSize().width + Hud::kStarGap,
                       scoreTitle->getPositionY());
     title->addChild(star);
 
-    auto stars = BattleHud::resultDigits("0");
-    stars->setPosition(star->getPositionX() + star->getContentSize().width + BattleHud::kStarLabelGap,
+    auto stars = Hud::resultDigits("0");
+    stars->setPosition(star->getPositionX() + star->getContentSize().width + Hud::kStarLabelGap,
                        star->getPositionY() - stars->getContentSize().height / 2);
     title->addChild(stars);
     m_pResultStarLabel = stars.get();
 
-    auto chip = engine::LabelTTF::create("", "Arial", BattleHud::kChipTextSize);
-    chip->setPosition(title->getContentSize().width / 2, BattleHud::kChipLabelY);
+    auto chip = engine::LabelTTF::create("", "Arial", Hud::kChipTextSize);
+    chip->setPosition(title->getContentSize().width / 2, Hud::kChipLabelY);
     title->addChild(chip);
     m_pChipLabel = chip.get();
 
@@ -332,15 +333,17 @@ void CGameLayer::buildResultButtons() {
         return item.get();
     };
     auto leave = [this](engine::Ref* sender) { backMainCallback(sender); };
-    m_pContinueButton = button(BattleHud::captioned("refit_button_off.png", "tocontinue.png"),
-                               BattleHud::captioned("refit_button_on.png", "tocontinue.png"), BattleHud::kContinueButton, leave);
+    m_pContinueButton = button(Hud::captioned("refit_button_off.png", "tocontinue.png"),
+                               Hud::captioned("refit_button_on.png", "tocontinue.png"), Hud::kContinueButton,
+                               leave);
     m_pCloseButton = button(engine::Sprite::create("close_off.png"), engine::Sprite::create("close_on.png"),
-                            BattleHud::kCloseButton, leave);
-    m_pStrengthenButton = button(BattleHud::captioned("green_button.png", "qianhuazhanji.png"),
-                                 BattleHud::captioned("green_button.png", "qianhuazhanji.png"), BattleHud::kStrengthenButton,
+                            Hud::kCloseButton, leave);
+    m_pStrengthenButton = button(Hud::captioned("green_button.png", "qianhuazhanji.png"),
+                                 Hud::captioned("green_button.png", "qianhuazhanji.png"), Hud::kStrengthenButton,
                                  [this](engine::Ref* sender) { qiangHuaZhanJi(sender); });
-    m_pGetFighterButton = button(BattleHud::captioned("green_button.png", "goumaizhanji.png"),
-                                 BattleHud::captioned("green_button.png", "goumaizhanji.png"), BattleHud::kGetFighterButton, leave);
+    m_pGetFighterButton = button(Hud::captioned("green_button.png", "goumaizhanji.png"),
+                                 Hud::captioned("green_button.png", "goumaizhanji.png"), Hud::kGetFighterButton,
+                                 leave);
 }
 
 void CGameLayer::createPlayer() {
@@ -494,17 +497,17 @@ void CGameLayer::updateResults(float dt) {
         m_nGameState = BS_FINISHED;
         data().setRewardByLevel(m_nLevelId);
     }
-    BattleHud::showNumber(*m_pResultScoreLabel, data().m_nScore);
+    Hud::showNumber(*m_pResultScoreLabel, data().m_nScore);
 }
 
 void CGameLayer::refreshCounters() {
     CGlobalData& global = data();
     const int score = global.m_nScore;
-    BattleHud::showNumber(*m_pScoreLabel, score);
+    Hud::showNumber(*m_pScoreLabel, score);
     if (m_nLevelId == kEndlessLevel) payEndlessMilestones(score);
     giveBonusLife(score);
-    BattleHud::showNumber(*m_pMissileLabel, global.m_nMissileCount);
-    BattleHud::showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
+    Hud::showNumber(*m_pMissileLabel, global.m_nMissileCount);
+    Hud::showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
     if (global.m_nHoldItemKind != m_nShownHoldItem) {
         m_nShownHoldItem = global.m_nHoldItemKind;
         setHoldItem(m_nShownHoldItem);
@@ -607,7 +610,7 @@ void CGameLayer::playerUpdate() {
         return;
     }
     if (dead) revivePlayer();
-    BattleHud::showNumber(*m_pLifeLabel, storedLives());
+    Hud::showNumber(*m_pLifeLabel, storedLives());
     if (data().m_bLevelPassed) {
         setLevelEnd();
     } else if (data().m_bReloadSchedule) {
@@ -826,7 +829,7 @@ void CGameLayer::fireBombCallback(engine::Ref* /*sender*/) {
         Music::vibrate();
         runAction(salvo());
         global.addSuperBombNum(-1);
-        BattleHud::showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
+        Hud::showNumber(*m_pBombCountLabel, global.m_nSuperBombNum);
     } else if (CGlobalData::isRewordADOK) {
         showVideoDialog(VedioLayer::kSuperBomb);
     }
@@ -906,6 +909,8 @@ void CGameLayer::doBuyRevive() {
 void CGameLayer::showMissionFailGuide(bool show) { m_pCloseButton->setVisible(show); }
 
 void CGameLayer::scoreCurLevel() {
+    // Once per battle: a second count would pay the stars and the bonus twice.
+    if (m_nGameState == BS_RESULTS || m_nGameState == BS_FINISHED) return;
     CGlobalData& global = data();
     Music::pauseBackgroundMusic();
     if (m_pScoreBanner) m_pScoreBanner->removeFromParent();

@@ -13,6 +13,8 @@
 
 int VedioLayer::AD_INITTYPE = VedioLayer::kRefitPoint;
 bool VedioLayer::s_bWaitingForHost = false;
+int VedioLayer::s_nAskedKind = VedioLayer::kRefitPoint;
+VedioLayer* VedioLayer::s_pAskingOffer = nullptr;
 
 namespace {
 
@@ -41,6 +43,10 @@ engine::RefPtr<VedioLayer> VedioLayer::create(int kind) {
 }
 
 VedioLayer::VedioLayer(int kind) : m_nKind(kind) {}
+
+VedioLayer::~VedioLayer() {
+    if (s_pAskingOffer == this) s_pAskingOffer = nullptr;
+}
 
 bool VedioLayer::init() {
     Layer::init();
@@ -106,6 +112,8 @@ void VedioLayer::showVedioAd(engine::Ref* /*sender*/) {
     CGlobalData::isRewordADOK = false;
     AD_INITTYPE = m_nKind;
     s_bWaitingForHost = true;
+    s_nAskedKind = m_nKind;
+    s_pAskingOffer = this;
     HostBridge::get().showRewordAD();
 }
 
@@ -113,6 +121,7 @@ void VedioLayer::cancelVedioAd(engine::Ref* /*sender*/) {
     // The super-bomb offer's owner clicks as it resumes the battle.
     if (m_nKind != kSuperBomb) Music::playClickEffect();
     s_bWaitingForHost = false;
+    if (s_pAskingOffer == this) s_pAskingOffer = nullptr;
     hideOffer(m_nKind, false);
     setVisible(false);
 }
@@ -121,9 +130,14 @@ void VedioLayer::routeRewordADClosed(bool rewarded) {
     // An answer nobody waits for (the offer was cancelled, or never asked) pays nothing.
     if (!s_bWaitingForHost) return;
     s_bWaitingForHost = false;
-    const int kind = AD_INITTYPE;
-    hideOffer(kind, rewarded);
-    if (rewarded) payReward(kind);
+    const int kind = s_nAskedKind;
+    // Offers built since the request (a new screen's) have taken over AD_INITTYPE.
+    AD_INITTYPE = kind;
+    // The asking offer is gone when its screen was replaced: the screens there now never asked.
+    const bool offerShown = s_pAskingOffer != nullptr;
+    s_pAskingOffer = nullptr;
+    if (offerShown) hideOffer(kind, rewarded);
+    if (rewarded) payReward(kind, offerShown);
 }
 
 void VedioLayer::hideOffer(int kind, bool rewarded) {
@@ -134,17 +148,19 @@ void VedioLayer::hideOffer(int kind, bool rewarded) {
     if (CMainUILayer* mainMenu = CMainUILayer::getInstance()) mainMenu->HideVideoDialog();
 }
 
-void VedioLayer::payReward(int kind) {
+void VedioLayer::payReward(int kind, bool offerShown) {
     CGlobalData& data = *CGlobalData::getSingleton();
     if (kind == kSuperBomb) {
         data.addSuperBombNum(1);
         return;
     }
     if (kind == kRevive) {
+        // NOTE: a revive answered after its battle was left cannot be handled; it is dropped.
+        if (!offerShown) return;
         if (CGameLayer* battle = CGameLayer::getInstance()) battle->doBuyRevive();
         return;
     }
-    if (CMainUILayer* mainMenu = CMainUILayer::getInstance())
+    if (CMainUILayer* mainMenu = offerShown ? CMainUILayer::getInstance() : nullptr)
         mainMenu->doAddStarNumber(nullptr);
     else
         data.addPlayerPoint(1);

@@ -24,6 +24,7 @@ public:
     static engine::RefPtr<VedioLayer> create(int kind);
 
     explicit VedioLayer(int kind);
+    ~VedioLayer() override;
     bool init() override;
 
     // Showing the offer again makes it answerable again.
@@ -35,7 +36,10 @@ public:
     // While shown, every touch the buttons leave ends here: the player answers the offer.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
-    // The host's answer to the video requested last; does nothing unless one is awaited.
+    // The host's answer to the video requested last; does nothing unless one is awaited. It
+    // goes to the offer that asked, even when offers built since have taken over AD_INITTYPE;
+    // when that offer is gone with its screen, a watched video still pays a refit point or a
+    // bomb, while a revive has no battle left to revive and is dropped.
     static void routeRewordADClosed(bool rewarded);
     // A request was sent to the host and neither answered nor cancelled yet.
     static bool isWaitingForHost() { return s_bWaitingForHost; }
@@ -52,7 +56,9 @@ public:
 
 private:
     static void hideOffer(int kind, bool rewarded);
-    static void payReward(int kind);
+    static void payReward(int kind, bool offerShown);
 
     static bool s_bWaitingForHost;
+    static int s_nAskedKind;                // the kind of the request awaited
+    static VedioLayer* s_pAskingOffer;      // the offer that asked, while it exists
 };

@@ -171,17 +171,17 @@ void JniHostBridge::clearThrownException(JNIEnv* env, const char* method) {
 }
 
 std::string JniHostBridge::describe(JNIEnv* env, jthrowable thrown) {
-    if (!thrown) return "unknown";
-    jclass objectClass = env->FindClass("java/lang/Object");
+    std::string description = "unknown";
+    jclass objectClass = thrown ? env->FindClass("java/lang/Object") : nullptr;
     jmethodID toString = objectClass ? env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;") : nullptr;
     auto text = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
-    std::string description = "unknown";
-    const char* chars = (text && !env->ExceptionCheck()) ? env->GetStringUTFChars(text, nullptr) : nullptr;
-    if (chars) {
+    // Describing must not leave an exception of its own.
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (const char* chars = text ? env->GetStringUTFChars(text, nullptr) : nullptr) {
         description = chars;
         env->ReleaseStringUTFChars(text, chars);
     }
-    env->ExceptionClear();  // describing must not leave an exception of its own
+    if (env->ExceptionCheck()) env->ExceptionClear();
     if (text) env->DeleteLocalRef(text);
     if (objectClass) env->DeleteLocalRef(objectClass);
     return description;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 #include "platform/sim/BattleView.h"
 
 namespace platform::sim {

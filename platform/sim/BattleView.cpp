@@ -13,6 +13,7 @@
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
 #include "game/menus/VedioLayer.h"
+#include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
@@ -139,9 +140,8 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             break;
         }
         default:
-            // Power-ups share the plane's drawing level; anything else there is the plane.
-            if (node->getLocalZOrder() == BattleZ::kItem && node->getTag() != BattleTag::kPlayer)
-                view.items.push_back({centerOf(node->getBoundingBox()), velocityOf(node, dt)});
+            if (const auto* item = dynamic_cast<const CItemSprite*>(node); item && item->m_nState == CItemSprite::kInPlay)
+                view.items.push_back({centerOf(node->getBoundingBox()), item->m_velocity * CItemSprite::kSpeed});
             break;
         }
     }

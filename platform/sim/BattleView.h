@@ -3,11 +3,9 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 class CGameLayer;
-namespace engine {
-class Node;
-}
 
 namespace platform::sim {
 

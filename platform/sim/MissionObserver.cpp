@@ -1,6 +1,7 @@
 #include "platform/sim/MissionObserver.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/store/KeyValueStore.h"
 #include "game/battle/BattleTypes.h"
@@ -13,6 +14,7 @@
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
+#include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/sim/TraceSink.h"
 
@@ -33,6 +35,10 @@ constexpr int kFirstItemLabel = 4;
 template <class T>
 bool contains(const std::vector<engine::RefPtr<T>>& list, const engine::Node* node) {
     return std::any_of(list.begin(), list.end(), [node](const auto& held) { return held.get() == node; });
+}
+
+void count(std::span<int> tally, int kind) {
+    if (kind >= 0 && static_cast<size_t>(kind) < tally.size()) ++tally[static_cast<size_t>(kind)];
 }
 
 int storedLives() {
@@ -125,7 +131,7 @@ void MissionObserver::watchChildren(CGameLayer& layer) {
             break;
         case BattleTag::kBoss: boss = node; break;
         default:
-            if (node->getLocalZOrder() == BattleZ::kItem && node->getTag() != BattleTag::kPlayer) {
+            if (dynamic_cast<CItemSprite*>(node)) {
                 if (!contains(m_items, node)) watchItem(node);
                 items.emplace_back(node);
             } else if (dynamic_cast<CAssess*>(node)) {
@@ -146,8 +152,7 @@ void MissionObserver::follow(engine::Node* node, Kind kind, int catalogueKind, b
     const bool ground = kind == Kind::Ground;
     if (it == m_followed.end()) {
         const engine::Vec2 at = node->getPosition();
-        auto& sent = ground ? m_stats.groundSent : m_stats.airSent;
-        if (catalogueKind >= 0 && catalogueKind < static_cast<int>(sent.size())) ++sent[static_cast<size_t>(catalogueKind)];
+        count(ground ? std::span<int>(m_stats.groundSent) : std::span<int>(m_stats.airSent), catalogueKind);
         emit(event("spawn")
                  .add("kind", ground ? groundName(catalogueKind) : enemyName(catalogueKind))
                  .add("x", double(at.x))
@@ -158,9 +163,7 @@ void MissionObserver::follow(engine::Node* node, Kind kind, int catalogueKind, b
     it->seen = true;
     if (!dying || it->dying) return;
     it->dying = true;
-    auto& destroyed = ground ? m_stats.groundDestroyed : m_stats.airDestroyed;
-    if (catalogueKind >= 0 && catalogueKind < static_cast<int>(destroyed.size()))
-        ++destroyed[static_cast<size_t>(catalogueKind)];
+    count(ground ? std::span<int>(m_stats.groundDestroyed) : std::span<int>(m_stats.airDestroyed), catalogueKind);
     emit(event("kill")
              .add("kind", ground ? groundName(catalogueKind) : enemyName(catalogueKind))
              .add("points", score)
@@ -174,9 +177,11 @@ void MissionObserver::forgetUnseen() {
 }
 
 void MissionObserver::watchItem(engine::Node* node) {
+    const int kind = static_cast<CItemSprite*>(node)->getKind();
     ++m_stats.itemsDropped[IK_DEFAULT];
+    if (kind > IK_DEFAULT && kind < MissionStats::kItemKinds) ++m_stats.itemsDropped[static_cast<size_t>(kind)];
     const engine::Vec2 at = node->getPosition();
-    emit(event("drop").add("x", double(at.x)).add("y", double(at.y)));
+    emit(event("drop").add("item", itemName(kind)).add("x", double(at.x)).add("y", double(at.y)));
 }
 
 void MissionObserver::watchPopUp(engine::Node* node) {

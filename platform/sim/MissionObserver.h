@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 #include "platform/sim/MissionStats.h"
 
 class CGameLayer;
 class CGlobalData;
 class CPlayerSprite;
-namespace engine {
-class Node;
-}
 
 namespace platform::sim {
 

@@ -29,7 +29,7 @@ struct MissionStats {
     int damageTaken = 0;
     float battleTime = 0.0f;          // battle clock at the end
     uint64_t frames = 0;
-    std::array<int, kItemKinds> itemsDropped{};
+    std::array<int, kItemKinds> itemsDropped{};  // [0]: all kinds together
     std::array<int, kItemKinds> itemsPicked{};
     std::array<int, kEnemyKindCount> airSent{};
     std::array<int, kEnemyKindCount> airDestroyed{};

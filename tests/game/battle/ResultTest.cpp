@@ -186,6 +186,20 @@ TEST_F(ResultTest, TheExtraLifeComesOnceWhenItWasEarnedInTheBattle) {
     EXPECT_EQ(storedInt(ProgressStore::kLifeNumber), 2);
 }
 
+TEST_F(ResultTest, TheResultsOpenOnlyOncePerBattle) {
+    startQuietBattle(2);
+    data->m_bLevelPassed = true;
+    data->m_vAirCount[0] = 10;
+    data->m_vDesAirCount[0] = 8;  // 80 %: one star a count
+    layer->scoreCurLevel();
+    const int stars = data->m_nLevelPoint[1];
+    const int bonus = data->m_nRewardScore;
+    layer->scoreCurLevel();
+    EXPECT_EQ(data->m_nLevelPoint[1], stars);
+    EXPECT_EQ(data->m_nRewardScore, bonus);
+    EXPECT_EQ(stars, 1);
+}
+
 class ResultNextLevelTest : public ResultTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ResultNextLevelTest, LeavingAWonLevelSelectsAndUnlocksTheNextOneUpToLevelSeven) {

@@ -80,6 +80,10 @@ protected:
         return shots;
     }
 
+    void clearShots() {
+        for (CBullet* bullet : bullets(40000)) bullet->removeFromParent();
+    }
+
     static int itemSounds() {
         int count = 0;
         for (const auto& call : engine::AudioEngine::shared().recording()->calls)

@@ -198,7 +198,7 @@ TEST_F(ItemSpriteTest, PickingUpAppliesTheEffectShowsTheLabelAndSounds) {
         step();
         EXPECT_EQ(item->getParent(), nullptr);
         for (CAssess* label : childrenOf<CAssess>()) label->removeFromParent();
-        for (CBullet* b : bullets(40000)) b->removeFromParent();
+        clearShots();
         plane->removeFromParent();
     }
 }

@@ -162,12 +162,13 @@ TEST_F(RewardedVideoTest, AThrowingShowRewordADIsClearedAndTheBattleGoesOn) {
     startBattleWithNoBombs();
     TestVm::driver("throwFrom", "showRewordAD");
     for (int offer = 0; offer < 2; ++offer) {
+        data->addSuperBombNum(-bombs());
         openBombOffer();
         tap(bombOffer()->m_pWatchButton);
         TestVm::expectNoPendingException();
         EXPECT_TRUE(bombOffer()->isVisible()) << "the request may still be answered";
         TestVm::driver("finishVideo", 1);
-        EXPECT_EQ(bombs(), offer + 1);
+        EXPECT_EQ(bombs(), 1);
         EXPECT_FALSE(paused());
     }
     EXPECT_EQ(TestVm::takeCalls(), (Calls{"showRewordAD", "showRewordAD"}));

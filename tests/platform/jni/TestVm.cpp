@@ -134,39 +134,24 @@ std::vector<std::string> TestVm::takeCalls(jclass host) { return takeCallsFrom(e
 
 jobject TestVm::isolatedClassLoader(const std::string& classDir) {
     JNIEnv* e = env();
-    // new URLClassLoader(new URL[] {new File(classDir).toURI().toURL()}, null): no parent but
-    // the boot loader, so the class path's host class stays out of sight.
-    jstring path = e->NewStringUTF(classDir.c_str());
-    jclass fileClass = e->FindClass("java/io/File");
-    jobject file = e->NewObject(fileClass, e->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"), path);
-    jobject uri = e->CallObjectMethod(file, e->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
-    jclass uriClass = e->FindClass("java/net/URI");
-    jobject url = e->CallObjectMethod(uri, e->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
-    jclass urlClass = e->FindClass("java/net/URL");
-    jobjectArray urls = e->NewObjectArray(1, urlClass, url);
-    jclass loaderClass = e->FindClass("java/net/URLClassLoader");
-    jobject loader = e->NewObject(loaderClass,
-                                  e->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V"),
-                                  urls, nullptr);
+    jmethodID make =
+        e->GetStaticMethodID(driverClass(), "isolatedLoader", "(Ljava/lang/String;)Ljava/lang/ClassLoader;");
+    jstring dir = e->NewStringUTF(classDir.c_str());
+    jobject loader = e->CallStaticObjectMethod(driverClass(), make, dir);
     expectNoPendingException();
     jobject global = loader ? e->NewGlobalRef(loader) : nullptr;
-    for (jobject local : {static_cast<jobject>(path), static_cast<jobject>(fileClass), file, uri, static_cast<jobject>(uriClass), url,
-                          static_cast<jobject>(urlClass), static_cast<jobject>(urls),
-                          static_cast<jobject>(loaderClass), loader})
-        if (local) e->DeleteLocalRef(local);
+    if (loader) e->DeleteLocalRef(loader);
+    e->DeleteLocalRef(dir);
     return global;
 }
 
 jclass TestVm::hostClassOf(jobject loader) {
     JNIEnv* e = env();
-    jclass loaderClass = e->FindClass("java/lang/ClassLoader");
-    jmethodID loadClass = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    jstring name = e->NewStringUTF("com.zorvik.vantor.Tessaro");
-    auto local = static_cast<jclass>(e->CallObjectMethod(loader, loadClass, name));
+    jmethodID find = e->GetStaticMethodID(driverClass(), "hostClassOf", "(Ljava/lang/ClassLoader;)Ljava/lang/Class;");
+    jobject local = e->CallStaticObjectMethod(driverClass(), find, loader);
     expectNoPendingException();
     auto global = local ? static_cast<jclass>(e->NewGlobalRef(local)) : nullptr;
-    for (jobject ref : {static_cast<jobject>(loaderClass), static_cast<jobject>(name), static_cast<jobject>(local)})
-        if (ref) e->DeleteLocalRef(ref);
+    if (local) e->DeleteLocalRef(local);
     return global;
 }
 

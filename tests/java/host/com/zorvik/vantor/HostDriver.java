@@ -1,5 +1,9 @@
 package com.zorvik.vantor;
 
+import java.io.File;
+import java.net.URL;
+import java.net.URLClassLoader;
+
 /** Plays the host's part in the tests: answers through the game's two native entry points. */
 public final class HostDriver {
     static final int NO_ANSWER = Integer.MIN_VALUE;
@@ -22,4 +26,13 @@ public final class HostDriver {
     public static String takeCalls() { return Tessaro.takeCalls(); }
 
     public static void reset() { Tessaro.reset(); }
+
+    /** A loader that sees only `classDir`: the class path's host class stays out of sight. */
+    public static ClassLoader isolatedLoader(String classDir) throws Exception {
+        return new URLClassLoader(new URL[] {new File(classDir).toURI().toURL()}, null);
+    }
+
+    public static Class<?> hostClassOf(ClassLoader loader) throws ClassNotFoundException {
+        return loader.loadClass("com.zorvik.vantor.Tessaro");
+    }
 }

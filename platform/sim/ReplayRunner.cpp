@@ -1,0 +1,115 @@
+#include "platform/sim/ReplayRunner.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "game/app/AppDelegate.h"
+#include "game/data/CGlobalData.h"
+#include "platform/headless/AppControl.h"
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/EngineSetup.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/StepLoop.h"
+#include "platform/sim/BattleDigest.h"
+#include "platform/sim/ReplayRecorder.h"
+
+namespace platform::sim {
+
+namespace {
+constexpr const char* kStoreFile = "UserDefault.store";
+
+void describe(std::FILE* err, const char* who, const BattleDigest& digest) {
+    std::fprintf(err, "  %-9s %s\n", who, digest.values().c_str());
+}
+} // namespace
+
+bool ReplayRunner::restoreStore(const ReplayFile& replay, const std::string& storeDir) {
+    if (replay.store.empty()) return true;
+    std::ofstream file(std::filesystem::path(storeDir) / kStoreFile, std::ios::binary);
+    file << replay.store;
+    return static_cast<bool>(file);
+}
+
+std::vector<std::string> ReplayRunner::playbackArgs(const std::string& path, const ReplayFile& replay,
+                                                    const std::string& storeDir, bool headless) {
+    std::vector<std::string> args;
+    for (const std::string& arg : replay.args)
+        if (arg != "--headless") args.push_back(arg);
+    if (headless) args.push_back("--headless");
+    args.insert(args.end(), {"--data-dir", storeDir, "--input", path, "--frames", std::to_string(replay.endFrame)});
+    return args;
+}
+
+int ReplayRunner::verify(const std::string& path, const ReplayFile& replay, std::FILE* out, std::FILE* err) {
+    TempFolder store("tessaro-replay-store");
+    if (!store.ok() || !restoreStore(replay, store.path())) {
+        std::fprintf(err, "tessaro: cannot prepare a store folder for the replay\n");
+        return 2;
+    }
+    const CommandLine::Result parsed = CommandLine::parse(playbackArgs(path, replay, store.path(), true));
+    if (parsed.outcome != CommandLine::Outcome::Run) {
+        std::fprintf(err, "tessaro: %s: the recorded command line does not run: %s\n", path.c_str(), parsed.message.c_str());
+        return 2;
+    }
+    std::string problem;
+    std::optional<InputScript> script = InputScript::load(path, &problem);
+    if (!script) {
+        std::fprintf(err, "tessaro: %s\n", problem.c_str());
+        return 2;
+    }
+
+    const Options& options = parsed.options;
+    EngineSetup::apply(options, 0);
+    engine::AudioEngine::shared().setBackend(nullptr);
+    // Built now over the restored store, as a fresh process would on the game's first use.
+    CGlobalData::resetForTests(store.path(), EngineSetup::resourcesDir());
+    int status = 0;
+    {
+        AppDelegate game;
+        ReplaySteps::install();
+        game.applicationDidFinishLaunching(options);
+        engine::TextureCache::shared().waitForAsyncLoads();
+        StepLoop loop(std::move(script), false, true);
+        size_t next = 0;
+        while (loop.stepsDone() < replay.endFrame && !AppControl::quitRequested() && next < replay.digests.size()) {
+            loop.step();
+            const BattleDigest& recorded = replay.digests[next];
+            if (loop.stepsDone() != recorded.frame) continue;
+            ++next;
+            const BattleDigest replayed = BattleDigest::take(loop.stepsDone());
+            if (replayed == recorded) continue;
+            std::fprintf(err, "tessaro: replay %s differs at frame %llu\n", path.c_str(),
+                         static_cast<unsigned long long>(recorded.frame));
+            describe(err, "recorded", recorded);
+            describe(err, "replayed", replayed);
+            status = 1;
+            break;
+        }
+        if (status == 0 && next < replay.digests.size()) {
+            std::fprintf(err, "tessaro: replay %s: the game quit at frame %llu, before the digest of frame %llu\n",
+                         path.c_str(), static_cast<unsigned long long>(loop.stepsDone()),
+                         static_cast<unsigned long long>(replay.digests[next].frame));
+            status = 1;
+        }
+        if (status == 0)
+            std::fprintf(out, "tessaro: replay %s verified: %zu digests over %llu frames\n", path.c_str(),
+                         replay.digests.size(), static_cast<unsigned long long>(replay.endFrame));
+        ReplaySteps::remove();
+        engine::Director::shared().reset();
+    }
+    return status;
+}
+
+ReplayPlayback::~ReplayPlayback() { ReplaySteps::remove(); }
+
+bool ReplayPlayback::applicationDidFinishLaunching(const Options& options) {
+    ReplaySteps::install();
+    const bool launched = m_game->applicationDidFinishLaunching(options);
+    engine::TextureCache::shared().waitForAsyncLoads();
+    return launched;
+}
+
+} // namespace platform::sim

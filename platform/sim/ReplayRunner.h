@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AppEntry.h"
+#include "platform/sim/ReplayFile.h"
+#include "platform/sim/TempFolder.h"
+
+namespace platform::sim {
+
+// Plays replays back. `--replay FILE --verify` runs one headless at full speed and compares
+// every digest; `--replay FILE` hands the runtime the recorded command line, over a copy of
+// the recorded store, with the file as its input script.
+class ReplayRunner {
+public:
+    // 0 when every digest matches; 1 at the first that differs (naming the frame); 2 when the
+    // replay cannot be run.
+    static int verify(const std::string& path, const ReplayFile& replay, std::FILE* out, std::FILE* err);
+
+    // Writes the recorded store into `storeDir`.
+    static bool restoreStore(const ReplayFile& replay, const std::string& storeDir);
+    // The command line that plays `replay` (read from `path`) over the store in `storeDir`.
+    static std::vector<std::string> playbackArgs(const std::string& path, const ReplayFile& replay,
+                                                 const std::string& storeDir, bool headless);
+};
+
+// Wraps the game's application for an on-screen replay: the steps wait for texture loads as
+// the recording did.
+class ReplayPlayback : public Application {
+public:
+    explicit ReplayPlayback(std::unique_ptr<Application> game) : m_game(std::move(game)) {}
+    ~ReplayPlayback() override;
+
+    bool applicationDidFinishLaunching(const Options& options) override;
+    void applicationDidEnterBackground() override { m_game->applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { m_game->applicationWillEnterForeground(); }
+
+private:
+    std::unique_ptr<Application> m_game;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,213 @@
+#include "platform/sim/Simulator.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "game/app/AppDelegate.h"
+#include "game/battle/CGameLayer.h"
+#include "game/data/CGlobalData.h"
+#include "platform/headless/AppControl.h"
+#include "platform/headless/EngineSetup.h"
+#include "platform/headless/StepLoop.h"
+#include "platform/sim/Autopilot.h"
+#include "platform/sim/BattleView.h"
+#include "platform/sim/ConfigCheck.h"
+#include "platform/sim/MissionObserver.h"
+#include "platform/sim/MissionReport.h"
+#include "platform/sim/PilotHand.h"
+#include "platform/sim/ReplayRecorder.h"
+#include "platform/sim/TraceSink.h"
+
+namespace platform::sim {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kConfigName = "ConfigData";
+constexpr const char* kTextDocuments[] = {"localString", "localStringEng"};
+// Frames a mission may spend beyond its battle-time limit (pauses under an offer stop the clock).
+constexpr uint64_t kSpareFrames = 60 * 60;
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void applyRefit(CGlobalData& data, const Refit& refit) {
+    data.m_nPlayerArmor = refit.armor;
+    data.m_nPlayerAttack = refit.attack;
+    data.m_nPlayerBouns = refit.bonus;
+    data.saveFighterConfigure();
+}
+
+} // namespace
+
+Simulator::Simulator(SimOptions options) : m_options(std::move(options)), m_documentsDir(EngineSetup::resourcesDir()) {}
+
+bool Simulator::prepareDocuments(std::string& error) {
+    const std::string path = m_options.config.empty() ? (fs::path(m_documentsDir) / kConfigName).string() : m_options.config;
+    std::string text;
+    if (!readFile(path, text)) {
+        error = "cannot read the ConfigData '" + path + "'";
+        return false;
+    }
+    if (auto problem = ConfigCheck::problem(text, m_options.level)) {
+        error = path + ": " + *problem;
+        return false;
+    }
+    if (m_options.config.empty()) return true;
+
+    // The game reads its documents by name from one folder: ours, with the ConfigData swapped.
+    m_configFolder = std::make_unique<TempFolder>("tessaro-sim-config");
+    std::error_code ec;
+    bool copied = m_configFolder->ok();
+    for (const char* name : kTextDocuments)
+        copied = copied && fs::copy_file(fs::path(m_documentsDir) / name, fs::path(m_configFolder->path()) / name, ec);
+    copied = copied && fs::copy_file(path, fs::path(m_configFolder->path()) / kConfigName, ec);
+    if (!copied) {
+        error = "cannot prepare a documents folder for '" + path + "'";
+        return false;
+    }
+    m_documentsDir = m_configFolder->path();
+    return true;
+}
+
+Options Simulator::missionOptions(int64_t seed, const std::string& storeDir) const {
+    Options options;
+    options.headless = true;
+    options.level = m_options.level;
+    options.plane = m_options.plane;
+    options.seed = seed;
+    options.dataDir = storeDir;
+    options.noAds = !m_options.ads;
+    options.assetsDir = m_options.assetsDir;
+    return options;
+}
+
+std::vector<std::string> Simulator::missionArgs(int64_t seed) const {
+    std::vector<std::string> args = {"--headless", "--level", std::to_string(m_options.level), "--plane",
+                                     std::to_string(m_options.plane), "--seed", std::to_string(seed)};
+    if (!m_options.ads) args.push_back("--no-ads");
+    if (!m_options.assetsDir.empty()) args.insert(args.end(), {"--assets", m_options.assetsDir});
+    return args;
+}
+
+void Simulator::pace(uint64_t frames, double startSeconds) const {
+    if (m_options.speed <= 0) return;
+    const double due = startSeconds + static_cast<double>(frames) * StepLoop::kStep / m_options.speed;
+    const double wait = due - wallSeconds();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+MissionStats Simulator::fly(int run, int64_t seed, TraceSink* trace, bool record) {
+    MissionStats stats;
+    stats.run = run;
+    stats.seed = seed;
+    stats.level = m_options.level;
+    stats.plane = m_options.plane;
+
+    TempFolder store("tessaro-sim-store");
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    const Options options = missionOptions(seed, store.path());
+    EngineSetup::apply(options, seed);
+    engine::AudioEngine::shared().setBackend(nullptr);
+    CGlobalData* data = CGlobalData::resetForTests(store.path(), m_documentsDir);
+    if (m_options.refit) applyRefit(*data, *m_options.refit);
+
+    std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
+    ReplayRecorder* recorder = nullptr;
+    if (record) {
+        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(seed));
+        recorder = wrapped.get();
+        game = std::move(wrapped);
+    }
+    game->applicationDidFinishLaunching(options);
+
+    StepLoop loop(std::nullopt, false, true);
+    PilotHand hand(loop.touches());
+    Autopilot pilot;
+    BattleEyes eyes;
+    MissionObserver observer(stats, trace);
+    const uint64_t frameLimit = static_cast<uint64_t>(m_options.maxTime / StepLoop::kStep) + kSpareFrames;
+    const double start = wallSeconds();
+    while (!observer.finished()) {
+        if (const CGameLayer* layer = CGameLayer::getInstance()) {
+            const BattleView view = eyes.look(*layer, StepLoop::kStep);
+            PilotMove move;
+            if (m_options.pilot == Pilot::Auto)
+                move = pilot.decide(view, StepLoop::kStep);
+            else if (view.reviveOffered)
+                move.tap = view.declineButton;
+            hand.apply(move, director.getEventDispatcher());
+        }
+        loop.step();
+        observer.afterStep(loop.stepsDone());
+        if (stats.battleTime > m_options.maxTime || loop.stepsDone() >= frameLimit || AppControl::quitRequested()) {
+            observer.callOff(loop.stepsDone());
+            break;
+        }
+        pace(loop.stepsDone(), start);
+    }
+    if (recorder) recorder->finish();
+    game.reset();
+    director.reset();
+    StepLoop::setStepHook({});
+    return stats;
+}
+
+int Simulator::run(std::FILE* out, std::FILE* err) {
+    std::string error;
+    if (!prepareDocuments(error)) {
+        std::fprintf(err, "tessaro sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<TraceSink> trace;
+    if (!m_options.trace.empty()) {
+        trace = std::make_unique<TraceSink>(m_options.trace);
+        if (!trace->ok()) {
+            std::fprintf(err, "tessaro sim: cannot write the trace '%s'\n", m_options.trace.c_str());
+            return 1;
+        }
+    }
+    const bool progress = !m_options.json && ::isatty(::fileno(err));
+    std::vector<MissionStats> runs;
+    const double start = wallSeconds();
+    for (int i = 0; i < m_options.runs; ++i) {
+        const bool record = i == 0 && !m_options.record.empty();
+        runs.push_back(fly(i + 1, m_options.seed + i, trace.get(), record));
+        if (!m_options.json) {
+            std::fputs(MissionReport::runTable(runs.back()).c_str(), out);
+            std::fputc('\n', out);
+            std::fflush(out);
+        }
+        if (progress) {
+            const double spent = wallSeconds() - start;
+            std::fprintf(err, "\rsim: %d/%d runs, %.1f missions/s ", i + 1, m_options.runs, spent > 0 ? (i + 1) / spent : 0.0);
+            std::fflush(err);
+        }
+    }
+    if (progress) std::fputc('\n', err);
+    std::fputs(m_options.json ? MissionReport::json(runs).c_str() : MissionReport::summaryTable(runs).c_str(), out);
+    return 0;
+}
+
+} // namespace platform::sim

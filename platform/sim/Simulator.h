@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Options.h"
+#include "platform/sim/MissionStats.h"
+#include "platform/sim/SimOptions.h"
+#include "platform/sim/TempFolder.h"
+
+namespace platform::sim {
+
+class TraceSink;
+
+// `tessaro sim`: flies the missions one after another in this process, each from the battle's
+// set-up to the end of the results' count-up (or the lost panel), headless, with a fresh store
+// in a temporary folder and the game's own application jumping straight into the battle.
+class Simulator {
+public:
+    explicit Simulator(SimOptions options);
+
+    // Checks the documents, flies every run, prints the tables (or the JSON) on `out` and the
+    // progress on `err` when it is a terminal. The process exit code.
+    int run(std::FILE* out, std::FILE* err);
+
+    // Reads and checks the ConfigData to fly; false with `error` when it will not do.
+    bool prepareDocuments(std::string& error);
+    // One mission (prepareDocuments first); run numbers start at 1. `trace` may be null;
+    // `record` writes the replay named by the options.
+    MissionStats fly(int run, int64_t seed, TraceSink* trace, bool record);
+
+    // The runtime options a mission's launch gets, and the command line that replays it.
+    Options missionOptions(int64_t seed, const std::string& storeDir) const;
+    std::vector<std::string> missionArgs(int64_t seed) const;
+
+    const std::string& documentsDir() const { return m_documentsDir; }
+
+private:
+    void pace(uint64_t frames, double startSeconds) const;
+
+    SimOptions m_options;
+    std::string m_documentsDir;
+    std::unique_ptr<TempFolder> m_configFolder;  // holds --config beside our texts
+};
+
+} // namespace platform::sim
