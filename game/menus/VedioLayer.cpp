@@ -122,7 +122,7 @@ void VedioLayer::cancelVedioAd(engine::Ref* /*sender*/) {
     if (m_nKind != kSuperBomb) Music::playClickEffect();
     s_bWaitingForHost = false;
     if (s_pAskingOffer == this) s_pAskingOffer = nullptr;
-    hideOffer(m_nKind, false);
+    hideOffer(m_nKind, false, getParent());
     setVisible(false);
 }
 
@@ -133,34 +133,34 @@ void VedioLayer::routeRewordADClosed(bool rewarded) {
     const int kind = s_nAskedKind;
     // Offers built since the request (a new screen's) have taken over AD_INITTYPE.
     AD_INITTYPE = kind;
-    // The asking offer is gone when its screen was replaced: the screens there now never asked.
-    const bool offerShown = s_pAskingOffer != nullptr;
+    // The screen that asked owns the asking offer; it is gone when the offer is. Screens built
+    // since never asked, so they are not touched.
+    engine::Node* owner = s_pAskingOffer ? s_pAskingOffer->getParent() : nullptr;
     s_pAskingOffer = nullptr;
-    if (offerShown) hideOffer(kind, rewarded);
-    if (rewarded) payReward(kind, offerShown);
+    hideOffer(kind, rewarded, owner);
+    if (rewarded) payReward(kind, owner);
 }
 
-void VedioLayer::hideOffer(int kind, bool rewarded) {
+void VedioLayer::hideOffer(int kind, bool rewarded, engine::Node* owner) {
     if (isBattleOffer(kind)) {
-        if (CGameLayer* battle = CGameLayer::getInstance()) battle->HideVideoDialog(kind, rewarded);
+        if (auto* battle = dynamic_cast<CGameLayer*>(owner)) battle->HideVideoDialog(kind, rewarded);
         return;
     }
-    if (CMainUILayer* mainMenu = CMainUILayer::getInstance()) mainMenu->HideVideoDialog();
+    if (auto* mainMenu = dynamic_cast<CMainUILayer*>(owner)) mainMenu->HideVideoDialog();
 }
 
-void VedioLayer::payReward(int kind, bool offerShown) {
+void VedioLayer::payReward(int kind, engine::Node* owner) {
     CGlobalData& data = *CGlobalData::getSingleton();
     if (kind == kSuperBomb) {
         data.addSuperBombNum(1);
         return;
     }
     if (kind == kRevive) {
-        // NOTE: a revive answered after its battle was left cannot be handled; it is dropped.
-        if (!offerShown) return;
-        if (CGameLayer* battle = CGameLayer::getInstance()) battle->doBuyRevive();
+        // NOTE: a revive whose battle is gone cannot be handled; the answer is dropped.
+        if (auto* battle = dynamic_cast<CGameLayer*>(owner)) battle->doBuyRevive();
         return;
     }
-    if (CMainUILayer* mainMenu = offerShown ? CMainUILayer::getInstance() : nullptr)
+    if (auto* mainMenu = dynamic_cast<CMainUILayer*>(owner))
         mainMenu->doAddStarNumber(nullptr);
     else
         data.addPlayerPoint(1);

@@ -55,8 +55,9 @@ public:
     engine::MenuItemSprite* m_pCloseButton = nullptr;
 
 private:
-    static void hideOffer(int kind, bool rewarded);
-    static void payReward(int kind, bool offerShown);
+    // `owner` is the screen the offer lives on (a battle or the main menu), or null.
+    static void hideOffer(int kind, bool rewarded, engine::Node* owner);
+    static void payReward(int kind, engine::Node* owner);
 
     static bool s_bWaitingForHost;
     static int s_nAskedKind;                // the kind of the request awaited

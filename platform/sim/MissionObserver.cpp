@@ -14,6 +14,7 @@
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
+#include "game/menus/VedioLayer.h"
 #include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/sim/TraceSink.h"
@@ -95,13 +96,13 @@ void MissionObserver::afterStep(uint64_t frame) {
     watchCounters(*layer, data);
 }
 
-void MissionObserver::callOff(uint64_t frame) {
+void MissionObserver::callOff(uint64_t frame, const char* outcome) {
     m_frame = frame;
     if (m_bFinished) return;
-    m_stats.outcome = "timeout";
+    m_stats.outcome = outcome;
     m_stats.score = m_nScore;
     m_stats.destruction = CGlobalData::getSingleton()->getDesPercentage();
-    emit(event("end").add("outcome", "timeout").add("score", m_nScore));
+    emit(event("end").add("outcome", outcome).add("score", m_nScore));
     m_bFinished = true;
 }
 
@@ -249,6 +250,10 @@ void MissionObserver::watchCounters(CGameLayer& layer, CGlobalData& data) {
     }
     m_bLevelPassed = data.m_bLevelPassed;
     m_bReload = data.m_bReloadSchedule;
+
+    const bool offered = layer.m_pReviveVideoLayer && layer.m_pReviveVideoLayer->isVisible();
+    if (offered && !m_bReviveOffered) emit(event("revive_offer").add("lives", storedLives()));
+    m_bReviveOffered = offered;
 
     if (state == BS_RESULTS && m_nGameState != BS_RESULTS) {
         m_stats.outcome = data.m_bLevelPassed ? "won" : "lost";

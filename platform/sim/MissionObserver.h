@@ -27,8 +27,9 @@ public:
     void afterStep(uint64_t frame);
     // The results' count-up is over: the mission is done.
     bool finished() const { return m_bFinished; }
-    // The simulator gives up on the mission.
-    void callOff(uint64_t frame);
+    // The simulator ends the mission before its results: "timeout" when it took too long,
+    // "stopped" when it has seen what it was asked for.
+    void callOff(uint64_t frame, const char* outcome);
 
     static const char* itemName(int kind);
     static const char* enemyName(int kind);
@@ -77,6 +78,7 @@ private:
     int m_nBombs = -1;
     bool m_bLevelPassed = false;
     bool m_bReload = false;
+    bool m_bReviveOffered = false;
     bool m_bFinished = false;
 };
 

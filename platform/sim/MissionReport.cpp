@@ -1,6 +1,8 @@
 #include "platform/sim/MissionReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/sim/MissionObserver.h"
 #include "rapidjson/prettywriter.h"
@@ -108,6 +110,7 @@ MissionReport::Summary MissionReport::summarize(const std::vector<MissionStats>&
         sum.won += s.outcome == "won";
         sum.lost += s.outcome == "lost";
         sum.timedOut += s.outcome == "timeout";
+        sum.stopped += s.outcome == "stopped";
         score += s.score;
         destruction += s.destruction;
         stars += s.stars;
@@ -133,13 +136,32 @@ MissionReport::Summary MissionReport::summarize(const std::vector<MissionStats>&
     return sum;
 }
 
+std::vector<int> MissionReport::levelsOf(const std::vector<MissionStats>& runs) {
+    std::vector<int> levels;
+    for (const MissionStats& s : runs)
+        if (std::find(levels.begin(), levels.end(), s.level) == levels.end()) levels.push_back(s.level);
+    return levels;
+}
+
+std::vector<MissionStats> MissionReport::runsOfLevel(const std::vector<MissionStats>& runs, int level) {
+    std::vector<MissionStats> picked;
+    std::copy_if(runs.begin(), runs.end(), std::back_inserter(picked), [level](const MissionStats& s) { return s.level == level; });
+    return picked;
+}
+
 std::string MissionReport::summaryTable(const std::vector<MissionStats>& runs) {
+    std::string out;
+    for (int level : levelsOf(runs)) out += levelSummary(level, runsOfLevel(runs, level));
+    return out;
+}
+
+std::string MissionReport::levelSummary(int level, const std::vector<MissionStats>& runs) {
     const Summary s = summarize(runs);
-    std::string level = runs.empty() ? "-" : std::to_string(runs.front().level);
-    std::string out = "summary  level " + level + "  runs " + std::to_string(s.runs) + "\n";
+    std::string out = "summary  level " + std::to_string(level) + "  runs " + std::to_string(s.runs) + "\n";
     out += row("won", std::to_string(s.won) + " (" + format("%.1f", s.winRate) + " %)");
     out += row("lost", std::to_string(s.lost));
     out += row("timed out", std::to_string(s.timedOut));
+    if (s.stopped) out += row("stopped", std::to_string(s.stopped));
     out += row("mean score", format("%.1f", s.meanScore));
     out += row("mean destroyed", format("%.1f %%", s.meanDestruction));
     out += row("mean stars", format("%.2f", s.meanStars));
@@ -192,22 +214,28 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
         w.EndObject();
     }
     w.EndArray();
-    const Summary sum = summarize(runs);
     w.Key("summary");
-    w.StartObject();
-    w.Key("runs"); w.Int(sum.runs);
-    w.Key("won"); w.Int(sum.won);
-    w.Key("lost"); w.Int(sum.lost);
-    w.Key("timedOut"); w.Int(sum.timedOut);
-    w.Key("winRate"); w.Double(twoPlaces(sum.winRate));
-    w.Key("meanScore"); w.Double(twoPlaces(sum.meanScore));
-    w.Key("meanDestroyed"); w.Double(twoPlaces(sum.meanDestruction));
-    w.Key("meanStars"); w.Double(twoPlaces(sum.meanStars));
-    w.Key("meanLivesUsed"); w.Double(twoPlaces(sum.meanLivesUsed));
-    w.Key("meanBombsUsed"); w.Double(twoPlaces(sum.meanBombsUsed));
-    w.Key("meanBossAt"); w.Double(twoPlaces(sum.meanBossAt));
-    w.Key("meanBossKill"); w.Double(twoPlaces(sum.meanBossKill));
-    w.EndObject();
+    w.StartArray();
+    for (int level : levelsOf(runs)) {
+        const Summary sum = summarize(runsOfLevel(runs, level));
+        w.StartObject();
+        w.Key("level"); w.Int(level);
+        w.Key("runs"); w.Int(sum.runs);
+        w.Key("won"); w.Int(sum.won);
+        w.Key("lost"); w.Int(sum.lost);
+        w.Key("timedOut"); w.Int(sum.timedOut);
+        w.Key("stopped"); w.Int(sum.stopped);
+        w.Key("winRate"); w.Double(twoPlaces(sum.winRate));
+        w.Key("meanScore"); w.Double(twoPlaces(sum.meanScore));
+        w.Key("meanDestroyed"); w.Double(twoPlaces(sum.meanDestruction));
+        w.Key("meanStars"); w.Double(twoPlaces(sum.meanStars));
+        w.Key("meanLivesUsed"); w.Double(twoPlaces(sum.meanLivesUsed));
+        w.Key("meanBombsUsed"); w.Double(twoPlaces(sum.meanBombsUsed));
+        w.Key("meanBossAt"); w.Double(twoPlaces(sum.meanBossAt));
+        w.Key("meanBossKill"); w.Double(twoPlaces(sum.meanBossKill));
+        w.EndObject();
+    }
+    w.EndArray();
     w.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

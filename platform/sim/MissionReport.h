@@ -11,7 +11,9 @@ namespace platform::sim {
 class MissionReport {
 public:
     static std::string runTable(const MissionStats& stats);
+    // One summary per level, in the order the levels were flown.
     static std::string summaryTable(const std::vector<MissionStats>& runs);
+    static std::string levelSummary(int level, const std::vector<MissionStats>& runs);
     static std::string json(const std::vector<MissionStats>& runs);
 
     struct Summary {
@@ -19,6 +21,7 @@ public:
         int won = 0;
         int lost = 0;
         int timedOut = 0;
+        int stopped = 0;
         double winRate = 0;  // percent
         double meanScore = 0;
         double meanDestruction = 0;
@@ -31,6 +34,8 @@ public:
         int bossBeaten = 0;
     };
     static Summary summarize(const std::vector<MissionStats>& runs);
+    static std::vector<int> levelsOf(const std::vector<MissionStats>& runs);
+    static std::vector<MissionStats> runsOfLevel(const std::vector<MissionStats>& runs, int level);
 };
 
 } // namespace platform::sim

@@ -113,6 +113,26 @@ bool setMaxTime(SimOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool setLevels(SimOptions& o, const std::string& v, std::string& error) {
+    std::vector<int> levels;
+    std::istringstream in(v);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        int level = 0;
+        if (!parseInteger(part, level) || level < 1 || level > 9) {
+            levels.clear();
+            break;
+        }
+        levels.push_back(level);
+    }
+    if (levels.empty() || v.back() == ',') {
+        error = "--level takes missions from 1 to 9, one or a list like 1,2,9, not '" + v + "'";
+        return false;
+    }
+    o.levels = levels;
+    return true;
+}
+
 bool setPilot(SimOptions& o, const std::string& v, std::string& error) {
     if (v == "auto") {
         o.pilot = Pilot::Auto;
@@ -134,7 +154,7 @@ Setter on(bool SimOptions::*field) {
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
-        {"--level", "N", "the mission to fly, 1-9 (8 is the endless one)", whole(&SimOptions::level, 1, 9, "--level")},
+        {"--level", "N[,N...]", "the missions to fly, 1-9 (8 is the endless one), in this order", setLevels},
         {"--plane", "K", "the plane kind, 0-7 (default 0)", whole(&SimOptions::plane, 0, 7, "--plane")},
         {"--runs", "R", "missions to fly (default 1)", whole(&SimOptions::runs, 1, 1000000, "--runs")},
         {"--seed", "S", "seed of the first run; run i flies with S + i (default 1)", setSeed},
@@ -149,6 +169,8 @@ const std::vector<Flag>& flags() {
         {"--pilot", "auto|idle", "who flies: the autopilot (default) or nobody", setPilot},
         {"--ads", nullptr, "let the simulated host offer videos (revive offers are declined)", on(&SimOptions::ads)},
         {"--max-time", "S", "battle seconds before a run is called off (default 900)", setMaxTime},
+        {"--bosses", "N", "stop a run once N bosses are beaten (the endless mission)",
+         whole(&SimOptions::bosses, 1, 1000, "--bosses")},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's", path(&SimOptions::assetsDir, "--assets")},
     };
     return table;
@@ -188,7 +210,7 @@ SimCommandLine::Result SimCommandLine::parse(const std::vector<std::string>& arg
         std::string error;
         if (!flag->set(result.options, value.value_or(""), error)) return failure(error);
     }
-    if (result.options.level == 0) return failure("sim needs --level N (the mission to fly)");
+    if (result.options.levels.empty()) return failure("sim needs --level N (the mission to fly)");
     if (!result.options.record.empty() && !result.options.config.empty())
         return failure("--record cannot be used with --config: a replay flies the game's own ConfigData");
     return result;

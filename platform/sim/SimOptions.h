@@ -21,7 +21,7 @@ enum class Pilot {
 
 // What `tessaro sim` was asked for.
 struct SimOptions {
-    int level = 0;
+    std::vector<int> levels;   // flown in this order, every one `runs` times
     int plane = 0;
     int runs = 1;
     int64_t seed = 1;          // run i (from 0) flies with seed + i
@@ -34,6 +34,7 @@ struct SimOptions {
     Pilot pilot = Pilot::Auto;
     bool ads = false;          // the desktop host's simulated videos (the pilot declines revives)
     double maxTime = 900.0;    // battle seconds before a run is called off
+    int bosses = 0;            // above 0: a run stops once this many bosses are beaten
     std::string assetsDir;     // art pack (default: the build's)
 };
 

@@ -69,9 +69,11 @@ bool Simulator::prepareDocuments(std::string& error) {
         error = "cannot read the ConfigData '" + path + "'";
         return false;
     }
-    if (auto problem = ConfigCheck::problem(text, m_options.level)) {
-        error = path + ": " + *problem;
-        return false;
+    for (int level : m_options.levels) {
+        if (auto problem = ConfigCheck::problem(text, level)) {
+            error = path + ": " + *problem;
+            return false;
+        }
     }
     if (m_options.config.empty()) return true;
 
@@ -90,10 +92,10 @@ bool Simulator::prepareDocuments(std::string& error) {
     return true;
 }
 
-Options Simulator::missionOptions(int64_t seed, const std::string& storeDir) const {
+Options Simulator::missionOptions(int level, int64_t seed, const std::string& storeDir) const {
     Options options;
     options.headless = true;
-    options.level = m_options.level;
+    options.level = level;
     options.plane = m_options.plane;
     options.seed = seed;
     options.dataDir = storeDir;
@@ -102,8 +104,8 @@ Options Simulator::missionOptions(int64_t seed, const std::string& storeDir) con
     return options;
 }
 
-std::vector<std::string> Simulator::missionArgs(int64_t seed) const {
-    std::vector<std::string> args = {"--headless", "--level", std::to_string(m_options.level), "--plane",
+std::vector<std::string> Simulator::missionArgs(int level, int64_t seed) const {
+    std::vector<std::string> args = {"--headless", "--level", std::to_string(level), "--plane",
                                      std::to_string(m_options.plane), "--seed", std::to_string(seed)};
     if (!m_options.ads) args.push_back("--no-ads");
     if (!m_options.assetsDir.empty()) args.insert(args.end(), {"--assets", m_options.assetsDir});
@@ -117,17 +119,17 @@ void Simulator::pace(uint64_t frames, double startSeconds) const {
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-MissionStats Simulator::fly(int run, int64_t seed, TraceSink* trace, bool record) {
+MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, bool record) {
     MissionStats stats;
     stats.run = run;
     stats.seed = seed;
-    stats.level = m_options.level;
+    stats.level = level;
     stats.plane = m_options.plane;
 
     TempFolder store("tessaro-sim-store");
     engine::Director& director = engine::Director::shared();
     director.reset();
-    const Options options = missionOptions(seed, store.path());
+    const Options options = missionOptions(level, seed, store.path());
     EngineSetup::apply(options, seed);
     engine::AudioEngine::shared().setBackend(nullptr);
     CGlobalData* data = CGlobalData::resetForTests(store.path(), m_documentsDir);
@@ -136,7 +138,7 @@ MissionStats Simulator::fly(int run, int64_t seed, TraceSink* trace, bool record
     std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
     ReplayRecorder* recorder = nullptr;
     if (record) {
-        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(seed));
+        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(level, seed));
         recorder = wrapped.get();
         game = std::move(wrapped);
     }
@@ -161,8 +163,12 @@ MissionStats Simulator::fly(int run, int64_t seed, TraceSink* trace, bool record
         }
         loop.step();
         observer.afterStep(loop.stepsDone());
+        if (m_options.bosses > 0 && stats.bossesBeaten >= m_options.bosses) {
+            observer.callOff(loop.stepsDone(), "stopped");
+            break;
+        }
         if (stats.battleTime > m_options.maxTime || loop.stepsDone() >= frameLimit || AppControl::quitRequested()) {
-            observer.callOff(loop.stepsDone());
+            observer.callOff(loop.stepsDone(), "timeout");
             break;
         }
         pace(loop.stepsDone(), start);
@@ -188,21 +194,33 @@ int Simulator::run(std::FILE* out, std::FILE* err) {
             return 1;
         }
     }
+    if (!m_options.record.empty()) {
+        std::FILE* probe = std::fopen(m_options.record.c_str(), "w");
+        if (!probe) {
+            std::fprintf(err, "tessaro sim: cannot write the replay '%s'\n", m_options.record.c_str());
+            return 1;
+        }
+        std::fclose(probe);
+    }
     const bool progress = !m_options.json && ::isatty(::fileno(err));
+    const int total = m_options.runs * static_cast<int>(m_options.levels.size());
     std::vector<MissionStats> runs;
     const double start = wallSeconds();
-    for (int i = 0; i < m_options.runs; ++i) {
-        const bool record = i == 0 && !m_options.record.empty();
-        runs.push_back(fly(i + 1, m_options.seed + i, trace.get(), record));
-        if (!m_options.json) {
-            std::fputs(MissionReport::runTable(runs.back()).c_str(), out);
-            std::fputc('\n', out);
-            std::fflush(out);
-        }
-        if (progress) {
-            const double spent = wallSeconds() - start;
-            std::fprintf(err, "\rsim: %d/%d runs, %.1f missions/s ", i + 1, m_options.runs, spent > 0 ? (i + 1) / spent : 0.0);
-            std::fflush(err);
+    for (int level : m_options.levels) {
+        for (int i = 0; i < m_options.runs; ++i) {
+            const bool record = runs.empty() && !m_options.record.empty();
+            runs.push_back(fly(level, static_cast<int>(runs.size()) + 1, m_options.seed + i, trace.get(), record));
+            if (!m_options.json) {
+                std::fputs(MissionReport::runTable(runs.back()).c_str(), out);
+                std::fputc('\n', out);
+                std::fflush(out);
+            }
+            if (progress) {
+                const double spent = wallSeconds() - start;
+                const double rate = spent > 0 ? static_cast<double>(runs.size()) / spent : 0.0;
+                std::fprintf(err, "\rsim: %zu/%d runs, %.1f missions/s ", runs.size(), total, rate);
+                std::fflush(err);
+            }
         }
     }
     if (progress) std::fputc('\n', err);

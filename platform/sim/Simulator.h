@@ -28,11 +28,11 @@ public:
     bool prepareDocuments(std::string& error);
     // One mission (prepareDocuments first); run numbers start at 1. `trace` may be null;
     // `record` writes the replay named by the options.
-    MissionStats fly(int run, int64_t seed, TraceSink* trace, bool record);
+    MissionStats fly(int level, int run, int64_t seed, TraceSink* trace, bool record);
 
     // The runtime options a mission's launch gets, and the command line that replays it.
-    Options missionOptions(int64_t seed, const std::string& storeDir) const;
-    std::vector<std::string> missionArgs(int64_t seed) const;
+    Options missionOptions(int level, int64_t seed, const std::string& storeDir) const;
+    std::vector<std::string> missionArgs(int level, int64_t seed) const;
 
     const std::string& documentsDir() const { return m_documentsDir; }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -30,7 +31,7 @@ struct Vm {
 
 Vm startVm() {
     std::string classPath = std::string("-Djava.class.path=") + TESSARO_JAVA_HOST_DIR;
-    // -Xcheck:jni makes the VM stop at any misuse of the native interface by the bridge.
+    // -Xcheck:jni reports any misuse of the native interface, and stops the program at the worst.
     std::string options[] = {classPath, "-Xcheck:jni", "-Xrs", "-Xint", "-XX:+UseSerialGC", "-XX:-UsePerfData"};
     std::vector<JavaVMOption> vmOptions;
     for (std::string& option : options) vmOptions.push_back(JavaVMOption{option.data(), nullptr});
