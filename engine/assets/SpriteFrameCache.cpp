@@ -151,7 +151,10 @@ bool fitsTexture(const FrameEntry& e, const Texture2D& texture) {
            e.rect.origin.y + sheetH <= float(texture.pixelsHigh());
 }
 
-std::optional<FrameEntry> readFrame(pugi::xml_node dict, const FrameKeys& keys, const Texture2D& texture) {
+// `canRotate` is false for format 1, whose frames are never turned whatever they say; the
+// texture check must see the frame as it will be drawn.
+std::optional<FrameEntry> readFrame(pugi::xml_node dict, const FrameKeys& keys, const Texture2D& texture,
+                                    bool canRotate) {
     pugi::xml_node rectNode = dictValue(dict, keys.rect);
     if (!isNamed(rectNode, "string")) return std::nullopt;
     std::optional<Rect> rect = parseRect(rectNode.child_value());
@@ -168,7 +171,7 @@ std::optional<FrameEntry> readFrame(pugi::xml_node dict, const FrameKeys& keys, 
     std::optional<Size> source = optionalValue(dict, keys.sourceSize, rect->size, toSize);
     if (!source) return std::nullopt;
 
-    FrameEntry e{*rect, *rotated, *offset, *source};
+    FrameEntry e{*rect, *rotated && canRotate, *offset, *source};
     if (e.rect.origin.x < 0 || e.rect.origin.y < 0 || e.rect.size.width < 0 || e.rect.size.height < 0 ||
         e.sourceSize.width < 0 || e.sourceSize.height < 0)
         return std::nullopt;
@@ -231,9 +234,9 @@ int SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, cons
         if (!isNamed(dict, "dict")) continue;
         const FrameKeys* keys = keysFor(format, dict);
         if (!keys) return 0;
-        std::optional<FrameEntry> e = readFrame(dict, *keys, *texture);
+        std::optional<FrameEntry> e = readFrame(dict, *keys, *texture, format != 1);
         if (!e) continue;
-        auto frame = makeRef<SpriteFrame>(texture, e->rect, e->rotated && format != 1, e->offset, e->sourceSize);
+        auto frame = makeRef<SpriteFrame>(texture, e->rect, e->rotated, e->offset, e->sourceSize);
         addName(key.child_value(), frame);
         pugi::xml_node aliases = dictValue(dict, "aliases");
         if (isNamed(aliases, "array"))

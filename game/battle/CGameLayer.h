@@ -68,9 +68,12 @@ public:
     void continueCallback(engine::Ref* sender);
     void backMainCallback(engine::Ref* sender);
     void qiangHuaZhanJi(engine::Ref* sender);
+    // The bomb button: while the plane is under control one stock unit launches ten bombs; an
+    // empty stock offers a video for a bomb when one is ready.
     void fireBombCallback(engine::Ref* sender);
     // One bomb of the salvo: a CSuperBomb on the layer at z 20.
     void fireSuperBomb();
+    // The ghost plane's skill: 5 s of iron curtain, then a 45 s radial cooldown.
     void wuDiCallback(engine::Ref* sender);
     void setWuDiCanUse();
     void showVideoDialog(int kind);

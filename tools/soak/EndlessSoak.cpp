@@ -87,6 +87,7 @@ void EndlessSoak::start() {
     m_figures.livePeak = m_figures.liveAtStart;
     m_figures.residentAtStartKb = ProcessMemory::residentKb();
     m_figures.residentPeakKb = m_figures.residentAtStartKb;
+    m_figures.heapAtStartKb = ProcessMemory::heapInUseKb();
     m_cycleLow = m_cycleHigh = m_figures.liveAtStart;
     m_lastState = battle() ? battle()->m_nGameState : BS_NONE;
     m_lastLives = global.m_nLifeNumber;
@@ -124,6 +125,7 @@ void EndlessSoak::tearDown() {
     m_started = false;
     m_figures.liveFinal = engine::Ref::liveCount();
     m_figures.residentAtEndKb = ProcessMemory::residentKb();
+    m_figures.heapAtEndKb = ProcessMemory::heapInUseKb();
     m_figures.effectsPlayed = m_audio ? m_audio->effectsPlayed() : 0;
     engine::Director::shared().reset();
     m_scene.reset();
@@ -180,6 +182,7 @@ void EndlessSoak::closeCycle() {
     cycle.liveLow = m_cycleLow;
     cycle.liveHigh = m_cycleHigh;
     cycle.residentKb = ProcessMemory::residentKb();
+    cycle.heapKb = ProcessMemory::heapInUseKb();
     m_figures.cycles.push_back(cycle);
     if (m_figures.cycles.size() == 1) m_figures.residentAfterFirstCycleKb = cycle.residentKb;
     m_cycleLow = m_cycleHigh = cycle.liveAtEnd;

@@ -1,13 +1,6 @@
 #include "tools/soak/LeakCheck.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARO_SOAK_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARO_SOAK_ASAN 1
-#endif
+#include "tools/soak/SanitizerBuild.h"
 
 #ifdef TESSARO_SOAK_ASAN
 #include <sanitizer/lsan_interface.h>

@@ -1,8 +1,17 @@
 #include "tools/soak/ProcessMemory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
+
+#include "tools/soak/SanitizerBuild.h"
+
+#ifdef TESSARO_SOAK_ASAN
+// Part of the sanitizers' allocator interface; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 int64_t ProcessMemory::residentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -10,4 +19,13 @@ int64_t ProcessMemory::residentKb() {
     if (!(statm >> sizePages >> residentPages)) return 0;
     const long pageBytes = sysconf(_SC_PAGESIZE);
     return residentPages * (pageBytes > 0 ? pageBytes : 4096) / 1024;
+}
+
+int64_t ProcessMemory::heapInUseKb() {
+#ifdef TESSARO_SOAK_ASAN
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }

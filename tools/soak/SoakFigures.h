@@ -12,6 +12,7 @@ struct CycleFigures {
     long liveLow = 0;        // fewest objects alive on any frame of the cycle
     long liveHigh = 0;       // most objects alive on any frame of the cycle
     int64_t residentKb = 0;  // at the end of the cycle
+    int64_t heapKb = 0;      // heap in use at the end of the cycle
 };
 
 // What a soak run measured.
@@ -28,6 +29,8 @@ struct SoakFigures {
     int64_t residentAfterFirstCycleKb = 0;
     int64_t residentPeakKb = 0;
     int64_t residentAtEndKb = 0;
+    int64_t heapAtStartKb = 0;
+    int64_t heapAtEndKb = 0;
     std::vector<CycleFigures> cycles;
     int bombsPressed = 0;        // super-bomb presses that finished lingering bosses
     int livesLost = 0;           // revives the battle made (the shield should keep this at 0)

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/battle/BattleTypes.h"
+#include "platform/sim/Autopilot.h"
+
+using platform::sim::Autopilot;
+using platform::sim::BattleView;
+using platform::sim::PilotMove;
+using platform::sim::Threat;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr engine::Vec2 kSmallBullet{4.0f, 4.0f};
+
+BattleView flying(engine::Vec2 at) {
+    BattleView view;
+    view.gameState = BS_WAVES;
+    view.player.present = true;
+    view.player.active = true;
+    view.player.position = at;
+    view.player.hitPoints = view.player.maxHitPoints = 100;
+    view.superBombs = 3;
+    view.bombButtonShown = true;
+    view.bombButton = {70, 160};
+    return view;
+}
+
+// A bullet `ahead` seconds from the plane's centre, coming straight down at 300 points/s.
+Threat fallingOnto(engine::Vec2 plane, float ahead, float dx = 0.0f) {
+    return {{plane.x + dx, plane.y + 300.0f * ahead}, {0.0f, -300.0f}, kSmallBullet};
+}
+
+} // namespace
+
+TEST(Autopilot, ContactTimeFollowsTheFlightOfAThreat) {
+    const Autopilot pilot;
+    const engine::Vec2 p{240, 130};
+    // The boxes meet once the gap closes to the two half heights plus the margin.
+    const float reach = kSmallBullet.y + 13.75f + pilot.tuning().margin;
+    EXPECT_NEAR(pilot.contactTime(fallingOnto(p, 0.3f), p), 0.3f - reach / 300.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(pilot.contactTime(fallingOnto(p, 0.0f), p), 0.0f);            // already touching
+    EXPECT_LT(pilot.contactTime(fallingOnto(p, 0.3f, 40.0f), p), 0.0f);           // passes beside
+    EXPECT_LT(pilot.contactTime(fallingOnto(p, 2.0f), p), 0.0f);                  // beyond the look-ahead
+    const Threat rising{{240, 160}, {0, 300}, kSmallBullet};                        // flies away
+    EXPECT_LT(pilot.contactTime(rising, p), 0.0f);
+    const Threat standing{{250, 140}, {0, 0}, kSmallBullet};                         // a mine in the way
+    EXPECT_FLOAT_EQ(pilot.contactTime(standing, p), 0.0f);
+}
+
+TEST(Autopilot, DodgesABulletThatWouldHit) {
+    Autopilot pilot;
+    const engine::Vec2 p{240, 130};
+    BattleView view = flying(p);
+    view.threats.push_back(fallingOnto(p, 0.25f));
+    ASSERT_GT(pilot.danger(view, p), 0.0f);
+    const PilotMove move = pilot.decide(view, kDt);
+    ASSERT_TRUE(move.drag.has_value());
+    const engine::Vec2 next = p + *move.drag;
+    EXPECT_LT(pilot.danger(view, next), pilot.danger(view, p));
+    EXPECT_LE(std::hypot(move.drag->x, move.drag->y), pilot.tuning().maxDrag + 1e-3f);
+}
+
+TEST(Autopilot, StaysUnderItsTarget) {
+    Autopilot pilot;
+    BattleView view = flying({240, 130});
+    view.targets.push_back({nullptr, {100, 600}, {0, 0}, {{80, 580}, {40, 40}}});
+    const PilotMove move = pilot.decide(view, kDt);
+    ASSERT_TRUE(move.drag.has_value());
+    EXPECT_LT(move.drag->x, 0.0f);  // toward x 100
+}
+
+TEST(Autopilot, BombsWhenBulletsCloseInFromAllSides) {
+    Autopilot pilot;
+    const engine::Vec2 p{240, 130};
+    BattleView view = flying(p);
+    for (int i = 0; i < 12; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 12.0f;
+        const engine::Vec2 at{p.x + 60.0f * std::cos(a), p.y + 60.0f * std::sin(a)};
+        view.threats.push_back({at, (p - at) * 2.0f, kSmallBullet});
+    }
+    const PilotMove move = pilot.decide(view, kDt);
+    ASSERT_TRUE(move.tap.has_value());
+    EXPECT_EQ(*move.tap, view.bombButton);
+    // One bomb clears the screen; the next waits for the cool-down.
+    EXPECT_FALSE(pilot.decide(view, kDt).tap.has_value());
+}
+
+TEST(Autopilot, KeepsBombsWhenNoneAreLeftOrTheScreenIsQuiet) {
+    Autopilot pilot;
+    const engine::Vec2 p{240, 130};
+    BattleView quiet = flying(p);
+    quiet.threats.push_back(fallingOnto(p, 0.3f));
+    EXPECT_FALSE(pilot.decide(quiet, kDt).tap.has_value());
+
+    BattleView crowdedButEmpty = flying(p);
+    for (int i = 0; i < 12; ++i) crowdedButEmpty.threats.push_back(fallingOnto(p, 0.05f * i, -20.0f + 4.0f * i));
+    crowdedButEmpty.superBombs = 0;
+    EXPECT_FALSE(pilot.decide(crowdedButEmpty, kDt).tap.has_value());
+}
+
+TEST(Autopilot, DeclinesTheReviveOffer) {
+    Autopilot pilot;
+    BattleView view = flying({240, 130});
+    view.paused = true;
+    view.reviveOffered = true;
+    view.declineButton = {330, 300};
+    const PilotMove move = pilot.decide(view, kDt);
+    ASSERT_TRUE(move.tap.has_value());
+    EXPECT_EQ(*move.tap, view.declineButton);
+    EXPECT_FALSE(move.drag.has_value());
+}
+
+TEST(Autopilot, LeavesThePlaneAloneWhenItCannotBeSteered) {
+    Autopilot pilot;
+    BattleView entering = flying({240, 130});
+    entering.player.active = false;
+    entering.threats.push_back(fallingOnto({240, 130}, 0.2f));
+    EXPECT_FALSE(pilot.decide(entering, kDt).drag.has_value());
+
+    BattleView landing = flying({240, 130});
+    landing.gameState = BS_TO_AIRFIELD;
+    landing.threats.push_back(fallingOnto({240, 130}, 0.2f));
+    EXPECT_FALSE(pilot.decide(landing, kDt).drag.has_value());
+}

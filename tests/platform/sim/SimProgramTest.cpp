@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/RunProgram.h"
+#include "rapidjson/document.h"
+
+#ifndef TESSARO_EXE
+#define TESSARO_EXE ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// Every sim run gets its own temporary folder (TMPDIR) and home, so a test sees what was left
+// behind and the developer's own store is never in reach.
+class SimProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(TESSARO_EXE).empty()) GTEST_SKIP() << "the tessaro program is not part of this build";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / ("tessaro-simtest-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "tmp");
+        fs::create_directories(root / "home");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    ProgramResult tessaro(const std::string& args) const {
+        const std::string env = "TMPDIR=" + shellQuote((root / "tmp").string()) + " HOME=" +
+                                shellQuote((root / "home").string()) + " XDG_DATA_HOME= ";
+        return runProgram(env + shellQuote(TESSARO_EXE) + " " + args);
+    }
+    std::string file(const char* name) const { return shellQuote((root / name).string()); }
+
+    fs::path root;
+};
+
+} // namespace
+
+TEST_F(SimProgram, SameSeedAndFlagsPrintTheSameTable) {
+    const std::string flags = "sim --level 2 --runs 2 --seed 11 --max-time 40";
+    const ProgramResult first = tessaro(flags);
+    const ProgramResult second = tessaro(flags);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("run 2  seed 12  level 2"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output, second.output);
+
+    // A run does not depend on the runs flown before it in the same process.
+    const ProgramResult alone = tessaro("sim --level 2 --runs 1 --seed 12 --max-time 40");
+    const size_t secondRun = first.output.find("run 2  seed 12");
+    const size_t summary = first.output.find("summary");
+    ASSERT_NE(secondRun, std::string::npos);
+    std::string table = first.output.substr(secondRun, summary - secondRun);
+    table.replace(0, 5, "run 1");
+    EXPECT_EQ(alone.output.substr(0, alone.output.find("summary")), table);
+}
+
+TEST_F(SimProgram, ABrokenConfigDataIsReportedInsteadOfFlown) {
+    writeAll(root / "ConfigData", "{\n  \"LEVEL_DATA\": {,\n}\n");
+    const ProgramResult broken = tessaro("sim --level 1 --config " + file("ConfigData"));
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_NE(broken.output.find("ConfigData: not valid JSON at line 2, column 18"), std::string::npos) << broken.output;
+    EXPECT_EQ(broken.output.find("run 1"), std::string::npos) << broken.output;
+
+    const ProgramResult missing = tessaro("sim --level 1 --config " + file("nothing-here"));
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("cannot read the ConfigData"), std::string::npos) << missing.output;
+}
+
+TEST_F(SimProgram, AnotherConfigDataChangesTheBattle) {
+    std::string text = readAll(fs::path(TESSARO_RESOURCES_DIR) / "ConfigData");
+    const std::string bossTime = "\"mBossTime\": 120.0";
+    ASSERT_NE(text.find(bossTime), std::string::npos);
+    text.replace(text.find(bossTime), bossTime.size(), "\"mBossTime\": 20.0");  // level 1 comes first
+    writeAll(root / "ConfigData", text);
+    const ProgramResult r = tessaro("sim --level 1 --max-time 30 --config " + file("ConfigData"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("boss arrives      20.0"), std::string::npos) << r.output;
+}
+
+TEST_F(SimProgram, TheTraceIsJsonLinesOfTheEventsThatMatter) {
+    const ProgramResult r = tessaro("sim --level 1 --runs 2 --seed 4 --pilot idle --ads --trace " + file("trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream lines(readAll(root / "trace.jsonl"));
+    std::string line;
+    std::map<std::string, int> seen;
+    std::map<int, double> lastClock;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        rapidjson::Document doc;
+        doc.Parse(line.c_str());
+        ASSERT_FALSE(doc.HasParseError()) << "line " << number << ": " << line;
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("event") && doc["event"].IsString()) << line;
+        ASSERT_TRUE(doc.HasMember("run") && doc["run"].IsInt() && doc.HasMember("t") && doc["t"].IsNumber() &&
+                    doc.HasMember("frame") && doc["frame"].IsUint64())
+            << line;
+        const int run = doc["run"].GetInt();
+        EXPECT_GE(doc["t"].GetDouble(), lastClock[run]) << "the battle clock runs forward: " << line;
+        lastClock[run] = doc["t"].GetDouble();
+        const std::string event = doc["event"].GetString();
+        ++seen[event];
+        if (event == "kill") {
+            EXPECT_TRUE(doc.HasMember("points") && doc["points"].GetInt() > 0) << line;
+        }
+        if (event == "hit") {
+            EXPECT_TRUE(doc.HasMember("damage") && doc.HasMember("hp")) << line;
+        }
+    }
+    EXPECT_EQ(lastClock.size(), 2u);
+    for (const char* event : {"spawn", "kill", "drop", "hit", "death", "revive_offer", "results", "end"})
+        EXPECT_GT(seen[event], 0) << event;
+    EXPECT_EQ(seen["results"], 2);
+    EXPECT_EQ(seen["end"], 2);
+}
+
+TEST_F(SimProgram, ThePlayersOwnStoreIsNeverOpened) {
+    const fs::path own = root / "home" / ".local" / "share" / "tessaro" / "UserDefault.store";
+    fs::create_directories(own.parent_path());
+    const std::string saved = "tessaro-store 1\nkept as it was\n";
+    writeAll(own, saved);
+    const ProgramResult r = tessaro("sim --level 1 --refit 3,3,3 --max-time 15");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readAll(own), saved);
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "home")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    // The missions' own stores went with their temporary folders.
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+TEST_F(SimProgram, ARecordedRunVerifiesAndADifferentOneNamesTheFrame) {
+    const ProgramResult flown = tessaro("sim --level 2 --seed 5 --max-time 20 --record " + file("run.replay"));
+    ASSERT_EQ(flown.exitCode, 0) << flown.output;
+    const ProgramResult verified = tessaro("--replay " + file("run.replay") + " --verify");
+    EXPECT_EQ(verified.exitCode, 0) << verified.output;
+    EXPECT_NE(verified.output.find(" verified: 5 digests over 1201 frames"), std::string::npos) << verified.output;
+
+    // Another seed flies another battle: the first digest already differs.
+    std::string text = readAll(root / "run.replay");
+    const std::string seed = "# arg --seed\n# arg 5\n";
+    ASSERT_NE(text.find(seed), std::string::npos);
+    text.replace(text.find(seed), seed.size(), "# arg --seed\n# arg 6\n");
+    writeAll(root / "other.replay", text);
+    const ProgramResult differs = tessaro("--replay " + file("other.replay") + " --verify");
+    EXPECT_EQ(differs.exitCode, 1) << differs.output;
+    EXPECT_NE(differs.output.find("differs at frame 300"), std::string::npos) << differs.output;
+}
+
+TEST_F(SimProgram, TheRuntimeRecordsScriptedInputToo) {
+    writeAll(root / "moves.txt", "70 down 240 200\n80 move 200 180\n95 move 260 220\n120 up\n150 key 6\n160 key 6\n");
+    const ProgramResult recorded = tessaro("--headless --level 3 --plane 2 --seed 8 --frames 700 --data-dir " +
+                                           file("store") + " --input " + file("moves.txt") + " --record " +
+                                           file("session.replay"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::string replay = readAll(root / "session.replay");
+    EXPECT_NE(replay.find("\n80 move 200 180\n"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("\n150 key 6\n"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("# end 700"), std::string::npos) << replay;
+    const ProgramResult verified = tessaro("--replay " + file("session.replay") + " --verify");
+    EXPECT_EQ(verified.exitCode, 0) << verified.output;
+}
+
+TEST_F(SimProgram, MisusedFlagsAreExplained) {
+    EXPECT_EQ(tessaro("sim --runs 2").exitCode, 2);
+    EXPECT_EQ(tessaro("--verify").exitCode, 2);
+    const ProgramResult noFile = tessaro("--replay " + file("absent.replay") + " --verify");
+    EXPECT_EQ(noFile.exitCode, 2);
+    EXPECT_NE(noFile.output.find("cannot read"), std::string::npos) << noFile.output;
+    const ProgramResult help = tessaro("sim --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--record FILE"), std::string::npos) << help.output;
+}
