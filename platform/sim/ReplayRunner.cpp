@@ -15,6 +15,7 @@
 #include "platform/headless/StepLoop.h"
 #include "platform/sim/BattleDigest.h"
 #include "platform/sim/ReplayRecorder.h"
+#include "platform/sim/SilentAudio.h"
 
 namespace platform::sim {
 
@@ -63,7 +64,7 @@ int ReplayRunner::verify(const std::string& path, const ReplayFile& replay, std:
 
     const Options& options = parsed.options;
     EngineSetup::apply(options, 0);
-    engine::AudioEngine::shared().setBackend(nullptr);
+    engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
     // Built now over the restored store, as a fresh process would on the game's first use.
     CGlobalData::resetForTests(store.path(), EngineSetup::resourcesDir());
     int status = 0;

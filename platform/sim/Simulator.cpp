@@ -24,6 +24,7 @@
 #include "platform/sim/MissionReport.h"
 #include "platform/sim/PilotHand.h"
 #include "platform/sim/ReplayRecorder.h"
+#include "platform/sim/SilentAudio.h"
 #include "platform/sim/TraceSink.h"
 
 namespace platform::sim {
@@ -131,7 +132,7 @@ MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, 
     director.reset();
     const Options options = missionOptions(level, seed, store.path());
     EngineSetup::apply(options, seed);
-    engine::AudioEngine::shared().setBackend(nullptr);
+    engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
     CGlobalData* data = CGlobalData::resetForTests(store.path(), m_documentsDir);
     if (m_options.refit) applyRefit(*data, *m_options.refit);
 

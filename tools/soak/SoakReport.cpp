@@ -107,9 +107,9 @@ SoakVerdict SoakReport::judge(const SoakFigures& figures, const SoakBounds& boun
 
 std::string SoakReport::cycleLine(const SoakFigures& figures, size_t index) {
     const CycleFigures& c = figures.cycles.at(index);
-    return format("  cycle %4zu  boss %d  ended %7.2f h  alive %4ld (floor %4ld, top %4ld)  heap %7.1f MB  "
+    return format("  cycle %4zu  boss %d  ended %7.2f h  alive %4ld (floor %4ld, top %4ld)  heap %6" PRId64 " kB  "
                   "resident %7.1f MB",
-                  index + 1, c.bossLevel, c.endedAt / 3600.0, c.liveAtEnd, c.liveLow, c.liveHigh, megabytes(c.heapKb),
+                  index + 1, c.bossLevel, c.endedAt / 3600.0, c.liveAtEnd, c.liveLow, c.liveHigh, c.heapKb,
                   megabytes(c.residentKb));
 }
 
