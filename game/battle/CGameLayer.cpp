@@ -76,6 +76,8 @@ std::string number(int n) { return std::to_string(n); }
 constexpr float kWuDiCooldownSeconds = 45.0f;
 constexpr float kWuDiSeconds = 5.0f;
 constexpr float kReviveShieldSeconds = 10.0f;
+// How close to the held-item icon's centre a tap must land to use the item.
+constexpr float kHoldItemTapRadius = 30.0f;
 
 using Callback = engine::MenuItem::Callback;
 using Hud = BattleHud;
@@ -626,7 +628,7 @@ void CGameLayer::revivePlayer() {
     global.resetPlayerData();
     m_pPlayer->removeFromParent();
     createPlayer();
-    m_pPlayer->addItemKind(IK_IRONCURTAIN, kReviveShieldSeconds);
+    m_pPlayer->grantItemKind(IK_IRONCURTAIN, kReviveShieldSeconds);
 }
 
 void CGameLayer::reloadSchedules() {
@@ -738,7 +740,17 @@ void CGameLayer::setHoldItem(int kind) {
     }
 }
 
-bool CGameLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return true; }
+// Every touch steers; a tap on the held-item icon also uses the held item.
+bool CGameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    if (m_pPlayer && isOnHoldItemIcon(touch->getLocation())) m_pPlayer->usingHoldItem();
+    return true;
+}
+
+bool CGameLayer::isOnHoldItemIcon(engine::Vec2 location) const {
+    if (!m_pHoldItemIcon || !m_pHoldItemIcon->isVisible()) return false;
+    const engine::Vec2 centre = m_pHoldItemIcon->convertToWorldSpaceAR({0, 0});
+    return centre.distance(location) <= kHoldItemTapRadius;
+}
 
 // Relative steering: the plane follows the finger's motion, wherever the finger is.
 void CGameLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
@@ -851,7 +863,7 @@ void CGameLayer::fireSuperBomb() { addChild(CSuperBomb::createSuperBomb(), Battl
 void CGameLayer::wuDiCallback(engine::Ref* /*sender*/) {
     if (engine::Director::shared().isPaused()) return;
     m_pWuDiButton->setEnabled(false);
-    if (m_pPlayer) m_pPlayer->addItemKind(IK_IRONCURTAIN, kWuDiSeconds);
+    if (m_pPlayer) m_pPlayer->grantItemKind(IK_IRONCURTAIN, kWuDiSeconds);
     m_pWuDiCooldown->runAction(engine::Sequence::create(engine::ProgressTo::create(kWuDiCooldownSeconds, 0, 100),
                                                         engine::CallFunc::create([this] { setWuDiCanUse(); })));
 }

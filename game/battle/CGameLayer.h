@@ -61,6 +61,7 @@ public:
 
     // ---- controls
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool isOnHoldItemIcon(engine::Vec2 location) const;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;

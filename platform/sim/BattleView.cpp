@@ -139,10 +139,14 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             view.targets.push_back({node, centerOf(box), velocityOf(node, dt), box});
             break;
         }
-        default:
-            if (const auto* item = dynamic_cast<const CItemSprite*>(node); item && item->m_nState == CItemSprite::kInPlay)
+        default: {
+            // Power-ups share the plane's drawing level; most children (shots, clouds, the HUD) do not.
+            if (node->getLocalZOrder() != BattleZ::kItem || node->getTag() == BattleTag::kPlayer) break;
+            const auto* item = dynamic_cast<const CItemSprite*>(node);
+            if (item && item->m_nState == CItemSprite::kInPlay)
                 view.items.push_back({centerOf(node->getBoundingBox()), item->m_velocity * CItemSprite::kSpeed});
             break;
+        }
         }
     }
     dropUnseen();

@@ -132,10 +132,10 @@ void MissionObserver::watchChildren(CGameLayer& layer) {
             break;
         case BattleTag::kBoss: boss = node; break;
         default:
-            if (dynamic_cast<CItemSprite*>(node)) {
+            if (node->getLocalZOrder() == BattleZ::kItem && dynamic_cast<CItemSprite*>(node)) {
                 if (!contains(m_items, node)) watchItem(node);
                 items.emplace_back(node);
-            } else if (dynamic_cast<CAssess*>(node)) {
+            } else if (node->getLocalZOrder() == BattleZ::kPopUp && dynamic_cast<CAssess*>(node)) {
                 if (!contains(m_popUps, node)) watchPopUp(node);
                 popUps.emplace_back(node);
             }

@@ -89,6 +89,7 @@ void EndlessSoak::start() {
     m_figures.residentPeakKb = m_figures.residentAtStartKb;
     m_figures.heapAtStartKb = ProcessMemory::heapInUseKb();
     m_cycleLow = m_cycleHigh = m_figures.liveAtStart;
+    m_cycleHeapAtLow = m_figures.heapAtStartKb;
     m_lastState = battle() ? battle()->m_nGameState : BS_NONE;
     m_lastLives = global.m_nLifeNumber;
     m_nextLeakCheck = m_settings.leakCheckEverySeconds;
@@ -163,7 +164,10 @@ void EndlessSoak::measure() {
     m_figures.livePeak = std::max(m_figures.livePeak, live);
     if (!m_figures.cycles.empty())
         m_figures.livePeakAfterFirstCycle = std::max(m_figures.livePeakAfterFirstCycle, live);
-    m_cycleLow = std::min(m_cycleLow, live);
+    if (live < m_cycleLow) {
+        m_cycleLow = live;
+        m_cycleHeapAtLow = ProcessMemory::heapInUseKb();
+    }
     m_cycleHigh = std::max(m_cycleHigh, live);
     if (m_figures.frames % kResidentSampleFrames == 0)
         m_figures.residentPeakKb = std::max(m_figures.residentPeakKb, ProcessMemory::residentKb());
@@ -182,10 +186,11 @@ void EndlessSoak::closeCycle() {
     cycle.liveLow = m_cycleLow;
     cycle.liveHigh = m_cycleHigh;
     cycle.residentKb = ProcessMemory::residentKb();
-    cycle.heapKb = ProcessMemory::heapInUseKb();
+    cycle.heapKb = m_cycleHeapAtLow;
     m_figures.cycles.push_back(cycle);
     if (m_figures.cycles.size() == 1) m_figures.residentAfterFirstCycleKb = cycle.residentKb;
     m_cycleLow = m_cycleHigh = cycle.liveAtEnd;
+    m_cycleHeapAtLow = ProcessMemory::heapInUseKb();
 }
 
 void EndlessSoak::runLeakCheckWhenDue() {

@@ -75,6 +75,7 @@ private:
     int m_lastLives = 0;
     long m_cycleLow = 0;
     long m_cycleHigh = 0;
+    int64_t m_cycleHeapAtLow = 0;
     double m_nextLeakCheck = 0;
     bool m_started = false;
 };

@@ -12,7 +12,7 @@ struct CycleFigures {
     long liveLow = 0;        // fewest objects alive on any frame of the cycle
     long liveHigh = 0;       // most objects alive on any frame of the cycle
     int64_t residentKb = 0;  // at the end of the cycle
-    int64_t heapKb = 0;      // heap in use at the end of the cycle
+    int64_t heapKb = 0;      // heap in use on the frame of the fewest objects alive
 };
 
 // What a soak run measured.

@@ -11,7 +11,7 @@ struct SoakBounds {
     size_t cyclesCompared = 3;    // cycles in each of the two windows compared
     long liveSlack = 25;          // objects
     long teardownSlack = 16;      // objects the caches may keep after the battle is released
-    int64_t heapSlackKb = 1024;
+    int64_t heapSlackKb = 64;
     double heapSlackShare = 0.05;
     int64_t residentSlackKb = 4096;
     double residentSlackShare = 0.02;

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(BattleEndTest, ADeadPlaneIsReplacedFromTheStoredLives) {
     startQuietBattle(1);
-    data->m_bRun = true;  // items act at once instead of being held
+    data->m_bRun = false;  // the revive shield applies at once even while picked-up items are held
     setStoredLives(2);
     engine::RefPtr<CPlayerSprite> old(layer->m_pPlayer);
     explosionOver();
@@ -122,7 +122,7 @@ TEST_F(BattleEndTest, TheLastPlaneLostWithAVideoReadyPausesForTheReviveOffer) {
 
 TEST_F(BattleEndTest, ARewardedReviveBringsAShieldedPlaneAndLeavesNoLife) {
     startQuietBattle(1);
-    data->m_bRun = true;
+    data->m_bRun = false;
     setStoredLives(0);
     CGlobalData::isRewordADOK = true;
     explosionOver();

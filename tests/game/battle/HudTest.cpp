@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/LabelTTF.h"
@@ -11,6 +12,7 @@
 #include "game/app/CMainUIScene.h"
 #include "game/battle/BattleFixture.h"
 #include "game/menus/VedioLayer.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/player/ItemKinds.h"
 
 using gameworld::stepFrames;
@@ -187,3 +189,27 @@ TEST_F(HudTest, TheReviveOfferWaitsOverAPausedBattleUntilAnswered) {
 }
 
 } // namespace
+
+TEST_F(HudTest, ATapOnTheHeldItemIconUsesTheHeldItem) {
+    data->m_bRun = false;  // picked-up items go to the held slot
+    startQuietBattle(1);
+    stepFrames(120);  // the plane has flown in
+    data->m_nHoldItemKind = IK_SHIELDTAKEN;
+    stepFrames(1);
+    ASSERT_TRUE(layer->m_pHoldItemIcon->isVisible());
+    engine::EventDispatcher& input = engine::Director::shared().getEventDispatcher();
+
+    // A touch elsewhere only steers.
+    input.dispatchTouchBegan(1, {240, 300});
+    input.dispatchTouchEnded(1, {240, 300});
+    EXPECT_EQ(data->m_nHoldItemKind, IK_SHIELDTAKEN);
+    EXPECT_FALSE(layer->m_pPlayer->isExistItem(IK_SHIELDTAKEN));
+
+    const engine::Vec2 icon = onScreen(layer->m_pHoldItemIcon);
+    input.dispatchTouchBegan(2, icon);
+    input.dispatchTouchEnded(2, icon);
+    EXPECT_EQ(data->m_nHoldItemKind, IK_DEFAULT);
+    EXPECT_TRUE(layer->m_pPlayer->isExistItem(IK_SHIELDTAKEN));
+    stepFrames(1);
+    EXPECT_FALSE(layer->m_pHoldItemIcon->isVisible());
+}

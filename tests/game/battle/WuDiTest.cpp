@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         data->setSelectedPlayerID(PK_GHOST);
-        data->m_bRun = true;  // the iron curtain acts at once instead of being held
+        data->m_bRun = false;  // the skill's curtain applies at once even while items are held
         startQuietBattle(2);
         ASSERT_NE(layer->m_pWuDiButton, nullptr);
     }

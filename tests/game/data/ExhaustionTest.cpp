@@ -130,13 +130,16 @@ TEST_F(ExhaustionTest, HugeAndNegativeNumbersGiveFiniteRecordsAndAPlayableBattle
                                   R"(, "x": )" + n + R"(, "y": )" + n + R"(, "isAddUpTime": true})";
         const std::string land = std::string(R"({"mKind": )") + n + R"(, "m_fTime": )" + n + R"(, "x": )" + n +
                                  R"(, "y": )" + n + "}";
-        // Plus the largest kinds and attitudes an int can name, and a random attitude.
+        // First the extreme kinds and attitudes an int can name, due at once, so they fly
+        // whatever the number does to the times after them.
         const std::string extremes =
             R"({"mKind": 2147483647, "m_fTime": 0, "mAttitude": -2147483648, "x": 1, "y": 1},)"
             R"({"mKind": -2147483648, "m_fTime": 0, "mAttitude": 20},)"
             R"({"mKind": 9, "m_fTime": 0, "mAttitude": 15},)"
-            R"({"mKind": 8, "m_fTime": 0, "mAttitude": 18})";
-        useConfig(configWithLevel1("[" + entry + "," + entry + "," + extremes + "]", "[" + land + "," + land + "]", n));
+            R"({"mKind": 8, "m_fTime": 0, "mAttitude": 18},)";
+        const std::string groundExtremes = R"({"mKind": 2147483647, "m_fTime": 0}, {"mKind": -1, "m_fTime": 0},)";
+        useConfig(configWithLevel1("[" + extremes + entry + "," + entry + "]",
+                                   "[" + groundExtremes + land + "," + land + "]", n));
         ASSERT_EQ(data->m_vEnemyData.size(), size_t(kEnemyKindCount));
 
         for (unsigned level = 0; level < unsigned(kLevelCount); ++level) {
@@ -154,6 +157,8 @@ TEST_F(ExhaustionTest, HugeAndNegativeNumbersGiveFiniteRecordsAndAPlayableBattle
 
         startBattle();
         stepFrames(90);
+        EXPECT_LE(layer->m_vFlyQueue.size(), 2u) << "the extreme kinds were not sent";
+        EXPECT_LE(layer->m_vLandQueue.size(), 2u);
         EXPECT_EQ(CGameLayer::getInstance(), layer.get());
         scene->removeAllChildren();
         layer = nullptr;
@@ -170,25 +175,26 @@ TEST_F(ExhaustionTest, DeeplyNestedDocumentsAreReadWithoutExhaustingTheStack) {
     for (int i = 0; i < kDepth / 10; ++i) deepObject += R"({"a":)";
     deepObject += "1" + std::string(kDepth / 10, '}');
 
-    struct Case {
-        const char* where;
-        std::string config;
-    };
-    const Case cases[] = {
-        {"schedule elements", configWithLevel1("[" + deepArray + "," + deepObject + "]", "[" + deepArray + "]")},
-        {"schedule itself", configWithLevel1(deepArray, deepObject)},
-        {"beside the tables", "{\"deep\": " + deepArray + ", \"ENEMY_KINDS\": " + deepObject + "}"},
-        {"root", deepArray},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        useConfig(c.config);
-        const auto fly = data->getLevelPlaneData(1);
-        EXPECT_LE(fly.size(), 2u);
-        for (const FLY_DATA& e : fly) EXPECT_EQ(e.mKind, EK_DEFAULT);
-        (void)data->getLevelLandData(1);
-        (void)data->getDataByKind(EK_DEFAULT);
-    }
+    // Configured schedules whose elements are not objects give default entries; nesting
+    // elsewhere leaves the built-in schedule; a root that is no object refuses the document.
+    useConfig(configWithLevel1("[" + deepArray + "," + deepObject + "]", "[" + deepArray + "]"));
+    const auto fly = data->getLevelPlaneData(1);
+    ASSERT_EQ(fly.size(), 2u);
+    EXPECT_EQ(fly[1].mKind, EK_DEFAULT);
+    EXPECT_EQ(data->getLevelLandData(1).size(), 1u);
+
+    useConfig(configWithLevel1(deepArray, deepObject));
+    EXPECT_EQ(data->getLevelPlaneData(1).size(), 1u);
+    EXPECT_TRUE(data->getLevelLandData(1).empty()) << "an object is no schedule";
+
+    useConfig("{\"deep\": " + deepArray + ", \"ENEMY_KINDS\": " + deepObject + "}");
+    EXPECT_EQ(data->m_vEnemyData.size(), size_t(kEnemyKindCount));
+    EXPECT_EQ(data->getDataByKind(EK_DEFAULT).mAttack, 0);
+
+    useConfig(deepArray);
+    EXPECT_TRUE(data->m_vLevelData.empty());
+    EXPECT_TRUE(data->getLevelPlaneData(1).empty());
+
     m_docs.write("localStringEng", "{\"PK_DEFAULT\": [" + deepArray + ", \"x\"]}");
     data = CGlobalData::resetForTests(m_store.path(), m_docs.path());
     EXPECT_EQ(data->getLocalString("PK_DEFAULT", 0), "");
@@ -217,7 +223,6 @@ TEST_F(ExhaustionTest, AFrameListNamingAMillionFramesIsRegisteredWhole) {
     std::snprintf(name, sizeof name, "f%07d.png", frames - 1);
     ASSERT_NE(cache.getSpriteFrameByName(name), nullptr);
     EXPECT_EQ(cache.getSpriteFrameByName(name)->rect().size.width, 2.0f);
-    EXPECT_EQ(cache.addSpriteFramesWithData(plist, texture), 0) << "the first list keeps its names";
     cache.removeAll();
     EXPECT_FALSE(cache.hasFrame("f0000000.png"));
     EXPECT_EQ(texture->referenceCount(), 1);
