@@ -22,8 +22,6 @@ bool EnemyReward::dropItem(engine::Node* parent, engine::Vec2 at) {
     const bool due = std::fabs(std::trunc(sinceLastDrop)) > static_cast<float>(kDropGapSeconds);
     if (!due || !(engine::Random::shared().uniform() < kDropChance)) return false;
     data->m_fLastDropTime = data->m_fGameTime;
-    // NOTE: the battle's item factory makes no node until the power-ups exist; the clock
-    // still counts the drop.
     auto item = SpawnFactory::createItem(IK_DEFAULT);
     if (item && parent) {
         item->setPosition(at);
