@@ -113,11 +113,16 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" %s --data-dir %s --keep-running --trace-input --frames 3600 >%s 2>&1 &\n"
                      "pid=$!\n"
                      "win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
-                     "xdotool mousemove --window \"$win\" 100 100 mousedown 1 mousemove --window \"$win\" 140 180 mouseup 1\n"
+                     // A loaded machine may map the window before SDL takes pointer input:
+                     // drag again until the game reports the whole touch.
+                     "for i in $(seq 1 40); do\n"
+                     "  xdotool mousemove --window \"$win\" 100 100 mousedown 1 mousemove --window \"$win\" 140 180 mouseup 1\n"
+                     "  sleep 0.25; grep -q 'touch ended 0' %s && break\n"
+                     "done\n"
                      "xdotool windowfocus \"$win\"; xdotool key F12 ctrl+q\n"
                      "wait $pid; echo \"exit=$?\" >>%s\n",
                      shellQuote(dir.string()).c_str(), shellQuote(TESSARO_EXE).c_str(), shellQuote((dir / "data").string()).c_str(),
-                     shellQuote(log.string()).c_str(), shellQuote(log.string()).c_str());
+                     shellQuote(log.string()).c_str(), shellQuote(log.string()).c_str(), shellQuote(log.string()).c_str());
         std::fclose(f);
     }
     const ProgramResult r =
