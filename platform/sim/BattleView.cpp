@@ -1,6 +1,5 @@
 #include "platform/sim/BattleView.h"
 
-#include <algorithm>
 
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -51,23 +50,26 @@ SeenPlayer seePlayer(const CGameLayer& layer) {
 
 } // namespace
 
-engine::Vec2 BattleEyes::velocityOf(engine::Node* node, float dt) {
-    auto it = std::find_if(m_trails.begin(), m_trails.end(), [node](const Trail& t) { return t.node.get() == node; });
+engine::Vec2 BattleEyes::velocityOf(engine::Node* node, float dt, engine::Vec2 fallback) {
     const engine::Vec2 now = node->getPosition();
-    if (it == m_trails.end()) {
-        m_trails.push_back({node, now, true});
-        return {};
-    }
-    const engine::Vec2 velocity = dt > 0 ? (now - it->position) * (1.0f / dt) : engine::Vec2{};
-    it->position = now;
-    it->seen = true;
+    auto [it, added] = m_trails.try_emplace(node, Trail{node, now, true});
+    if (added || dt <= 0) return fallback;
+    Trail& trail = it->second;
+    const engine::Vec2 velocity = (now - trail.position) * (1.0f / dt);
+    trail.position = now;
+    trail.seen = true;
     return velocity;
 }
 
 void BattleEyes::dropUnseen() {
-    m_trails.erase(std::remove_if(m_trails.begin(), m_trails.end(), [](const Trail& t) { return !t.seen; }),
-                   m_trails.end());
-    for (Trail& t : m_trails) t.seen = false;
+    for (auto it = m_trails.begin(); it != m_trails.end();) {
+        if (!it->second.seen) {
+            it = m_trails.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
 }
 
 BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
@@ -94,7 +96,9 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             if (!bullet || !bullet->isCheck()) break;
             const BULLET_DATA& data = bullet->getData();
             const engine::Rect box = node->getBoundingBox();
-            view.threats.push_back({centerOf(box), data.mDirection * data.mSpeed, halfOf(box)});
+            // Seen motion first: some bullets are carried by actions or swing sideways.
+            const engine::Vec2 velocity = velocityOf(node, dt, data.mDirection * data.mSpeed);
+            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
             break;
         }
         case BattleTag::kAirEnemy: {

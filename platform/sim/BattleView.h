@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -71,10 +72,13 @@ private:
         engine::Vec2 position;
         bool seen = false;
     };
-    engine::Vec2 velocityOf(engine::Node* node, float dt);
+    // The node's speed since the last look, or `fallback` when it is new.
+    engine::Vec2 velocityOf(engine::Node* node, float dt, engine::Vec2 fallback = {});
     void dropUnseen();
 
-    std::vector<Trail> m_trails;
+    // Looked up by node only (never walked in address order), so the view does not depend on
+    // where the nodes happen to live in memory.
+    std::unordered_map<const engine::Node*, Trail> m_trails;
 };
 
 } // namespace platform::sim

@@ -109,7 +109,6 @@ void MissionObserver::callOff(uint64_t frame, const char* outcome) {
 // ---------------------------------------------------------------- the children
 
 void MissionObserver::watchChildren(CGameLayer& layer) {
-    m_seenNow.clear();
     std::vector<engine::RefPtr<engine::Node>> items, popUps;
     engine::Node* boss = nullptr;
     for (const auto& child : layer.getChildren()) {

@@ -66,7 +66,6 @@ private:
     std::vector<Followed> m_followed;
     std::vector<engine::RefPtr<engine::Node>> m_items;
     std::vector<engine::RefPtr<engine::Node>> m_popUps;
-    std::vector<engine::RefPtr<engine::Node>> m_seenNow;  // items and pop-ups of this frame
     engine::RefPtr<engine::Node> m_boss;
     int m_nBossStage = -1;
     bool m_bBossSeen = false;

@@ -70,6 +70,32 @@ void writeKinds(Writer& w, const std::array<int, N>& sent, const std::array<int,
 }
 
 template <class Writer>
+void put(Writer& w, const char* key, int value) {
+    w.Key(key);
+    w.Int(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, int64_t value) {
+    w.Key(key);
+    w.Int64(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, uint64_t value) {
+    w.Key(key);
+    w.Uint64(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, double value) {
+    w.Key(key);
+    w.Double(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, const char* value) {
+    w.Key(key);
+    w.String(value);
+}
+
+template <class Writer>
 void writeOptionalSeconds(Writer& w, const char* key, const std::optional<float>& value) {
     w.Key(key);
     if (value)
@@ -181,24 +207,24 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
     w.StartArray();
     for (const MissionStats& s : runs) {
         w.StartObject();
-        w.Key("run"); w.Int(s.run);
-        w.Key("seed"); w.Int64(s.seed);
-        w.Key("level"); w.Int(s.level);
-        w.Key("plane"); w.Int(s.plane);
-        w.Key("outcome"); w.String(s.outcome.c_str());
-        w.Key("destroyed"); w.Int(s.destruction);
-        w.Key("stars"); w.Int(s.stars);
-        w.Key("score"); w.Int(s.score);
+        put(w, "run", s.run);
+        put(w, "seed", s.seed);
+        put(w, "level", s.level);
+        put(w, "plane", s.plane);
+        put(w, "outcome", s.outcome.c_str());
+        put(w, "destroyed", s.destruction);
+        put(w, "stars", s.stars);
+        put(w, "score", s.score);
         writeOptionalSeconds(w, "bossAt", s.bossAt);
         writeOptionalSeconds(w, "bossKill", s.bossKill);
-        w.Key("bossesBeaten"); w.Int(s.bossesBeaten);
-        w.Key("livesUsed"); w.Int(s.livesUsed);
-        w.Key("bombsUsed"); w.Int(s.bombsUsed);
-        w.Key("hitsTaken"); w.Int(s.hitsTaken);
-        w.Key("damageTaken"); w.Int(s.damageTaken);
-        w.Key("battleTime"); w.Double(twoPlaces(s.battleTime));
-        w.Key("frames"); w.Uint64(s.frames);
-        w.Key("itemsDropped"); w.Int(s.itemsDropped[0]);
+        put(w, "bossesBeaten", s.bossesBeaten);
+        put(w, "livesUsed", s.livesUsed);
+        put(w, "bombsUsed", s.bombsUsed);
+        put(w, "hitsTaken", s.hitsTaken);
+        put(w, "damageTaken", s.damageTaken);
+        put(w, "battleTime", twoPlaces(s.battleTime));
+        put(w, "frames", s.frames);
+        put(w, "itemsDropped", s.itemsDropped[0]);
         w.Key("itemsPicked");
         w.StartObject();
         for (int kind = 1; kind < MissionStats::kItemKinds; ++kind) {
@@ -219,20 +245,20 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
     for (int level : levelsOf(runs)) {
         const Summary sum = summarize(runsOfLevel(runs, level));
         w.StartObject();
-        w.Key("level"); w.Int(level);
-        w.Key("runs"); w.Int(sum.runs);
-        w.Key("won"); w.Int(sum.won);
-        w.Key("lost"); w.Int(sum.lost);
-        w.Key("timedOut"); w.Int(sum.timedOut);
-        w.Key("stopped"); w.Int(sum.stopped);
-        w.Key("winRate"); w.Double(twoPlaces(sum.winRate));
-        w.Key("meanScore"); w.Double(twoPlaces(sum.meanScore));
-        w.Key("meanDestroyed"); w.Double(twoPlaces(sum.meanDestruction));
-        w.Key("meanStars"); w.Double(twoPlaces(sum.meanStars));
-        w.Key("meanLivesUsed"); w.Double(twoPlaces(sum.meanLivesUsed));
-        w.Key("meanBombsUsed"); w.Double(twoPlaces(sum.meanBombsUsed));
-        w.Key("meanBossAt"); w.Double(twoPlaces(sum.meanBossAt));
-        w.Key("meanBossKill"); w.Double(twoPlaces(sum.meanBossKill));
+        put(w, "level", level);
+        put(w, "runs", sum.runs);
+        put(w, "won", sum.won);
+        put(w, "lost", sum.lost);
+        put(w, "timedOut", sum.timedOut);
+        put(w, "stopped", sum.stopped);
+        put(w, "winRate", twoPlaces(sum.winRate));
+        put(w, "meanScore", twoPlaces(sum.meanScore));
+        put(w, "meanDestroyed", twoPlaces(sum.meanDestruction));
+        put(w, "meanStars", twoPlaces(sum.meanStars));
+        put(w, "meanLivesUsed", twoPlaces(sum.meanLivesUsed));
+        put(w, "meanBombsUsed", twoPlaces(sum.meanBombsUsed));
+        put(w, "meanBossAt", twoPlaces(sum.meanBossAt));
+        put(w, "meanBossKill", twoPlaces(sum.meanBossKill));
         w.EndObject();
     }
     w.EndArray();

@@ -120,31 +120,10 @@ void Simulator::pace(uint64_t frames, double startSeconds) const {
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, bool record) {
-    MissionStats stats;
-    stats.run = run;
-    stats.seed = seed;
-    stats.level = level;
-    stats.plane = m_options.plane;
-
-    TempFolder store("tessaro-sim-store");
+// Steers and watches the launched battle until its results are counted (or it is called off).
+// The pilot and the observer let go of the battle's nodes on return, before the battle goes.
+void Simulator::flyBattle(MissionStats& stats, TraceSink* trace) const {
     engine::Director& director = engine::Director::shared();
-    director.reset();
-    const Options options = missionOptions(level, seed, store.path());
-    EngineSetup::apply(options, seed);
-    engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
-    CGlobalData* data = CGlobalData::resetForTests(store.path(), m_documentsDir);
-    if (m_options.refit) applyRefit(*data, *m_options.refit);
-
-    std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
-    ReplayRecorder* recorder = nullptr;
-    if (record) {
-        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(level, seed));
-        recorder = wrapped.get();
-        game = std::move(wrapped);
-    }
-    game->applicationDidFinishLaunching(options);
-
     StepLoop loop(std::nullopt, false, true);
     PilotHand hand(loop.touches());
     Autopilot pilot;
@@ -174,6 +153,34 @@ MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, 
         }
         pace(loop.stepsDone(), start);
     }
+}
+
+MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, bool record) {
+    MissionStats stats;
+    stats.run = run;
+    stats.seed = seed;
+    stats.level = level;
+    stats.plane = m_options.plane;
+
+    TempFolder store("tessaro-sim-store");
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    const Options options = missionOptions(level, seed, store.path());
+    EngineSetup::apply(options, seed);
+    engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
+    CGlobalData* data = CGlobalData::resetForTests(store.path(), m_documentsDir);
+    if (m_options.refit) applyRefit(*data, *m_options.refit);
+
+    std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
+    ReplayRecorder* recorder = nullptr;
+    if (record) {
+        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(level, seed));
+        recorder = wrapped.get();
+        game = std::move(wrapped);
+    }
+    game->applicationDidFinishLaunching(options);
+
+    flyBattle(stats, trace);
     if (recorder) recorder->finish();
     game.reset();
     director.reset();

@@ -37,6 +37,7 @@ public:
     const std::string& documentsDir() const { return m_documentsDir; }
 
 private:
+    void flyBattle(MissionStats& stats, TraceSink* trace) const;
     void pace(uint64_t frames, double startSeconds) const;
 
     SimOptions m_options;

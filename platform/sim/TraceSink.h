@@ -35,8 +35,8 @@ private:
     std::vector<Field> m_fields;
 };
 
-// Where the events go: a file of JSON lines. A sink that could not open its file reports it
-// once and takes every event silently.
+// Where the events go: a file of JSON lines. A sink whose file could not be opened (ok() is
+// false) takes every event silently.
 class TraceSink {
 public:
     explicit TraceSink(const std::string& path);

@@ -79,6 +79,7 @@ SoakVerdict SoakReport::judge(const SoakFigures& figures, const SoakBounds& boun
                                        1 + bounds.cyclesCompared));
         return verdict;
     }
+    verdict.growthJudged = true;
     const size_t late = lateWindowStart(figures, bounds);
     const long earlyFloor = highestFloor(figures, earlyWindowStart(), bounds.cyclesCompared);
     const long lateFloor = lowestFloor(figures, late, bounds.cyclesCompared);
@@ -158,6 +159,9 @@ std::string SoakReport::summary(const SoakFigures& figures, const SoakVerdict& v
         line("Sanitizers: none in this build");
     for (const std::string& note : verdict.notes) line("Note: " + note);
     for (const std::string& failure : verdict.failures) line("FAIL: " + failure);
-    line(verdict.passed ? "Verdict: flat" : "Verdict: FAILED");
+    if (!verdict.passed)
+        line("Verdict: FAILED");
+    else
+        line(verdict.growthJudged ? "Verdict: flat" : "Verdict: nothing failed; too short to judge growth");
     return text;
 }

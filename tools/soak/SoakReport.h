@@ -23,6 +23,7 @@ struct SoakBounds {
 
 struct SoakVerdict {
     bool passed = true;
+    bool growthJudged = false;  // enough boss cycles to compare two windows
     std::vector<std::string> failures;
     std::vector<std::string> notes;
 };

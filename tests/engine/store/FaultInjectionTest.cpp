@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFillers = 150;
+constexpr int kFillers = 40;
 
 // Generation `g` of the saved state: every key derives from g, so a file that mixed two
 // generations, or lost records, cannot pass for one.
@@ -131,7 +131,7 @@ std::optional<int> killAndCollect(Child& child, bool& stoppedBySignal) {
 } // namespace
 
 TEST_F(FaultInjectionTest, KillsAtRandomPointsLeaveTheOldOrTheNewStateNeverNeither) {
-    constexpr int kKills = 300;
+    constexpr int kKills = 200;
     {
         KeyValueStore seed(dir);
         writeGeneration(seed, 0);

@@ -96,8 +96,8 @@ protected:
 
 TEST_F(ExhaustionTest, AHundredThousandEntryScheduleIsReadAndReleasedAtTheUsualPace) {
     constexpr int kEntries = 100000;
-    const std::string air = R"({"mKind": 1, "m_fTime": 0.001, "isAddUpTime": true, "mAttitude": 20})";
-    const std::string ground = R"({"mKind": 2, "m_fTime": 0, "x": 240, "y": 900})";
+    const std::string air = R"({"mKind":1,"m_fTime":0.001,"isAddUpTime":true,"mAttitude":20})";
+    const std::string ground = R"({"mKind":2,"x":240,"y":900})";
     useConfig(configWithLevel1(repeatedArray(kEntries, air), repeatedArray(kEntries, ground)));
 
     const auto fly = data->getLevelPlaneData(1);
@@ -160,9 +160,8 @@ TEST_F(ExhaustionTest, HugeAndNegativeNumbersGiveFiniteRecordsAndAPlayableBattle
         EXPECT_LE(layer->m_vFlyQueue.size(), 2u) << "the extreme kinds were not sent";
         EXPECT_LE(layer->m_vLandQueue.size(), 2u);
         EXPECT_EQ(CGameLayer::getInstance(), layer.get());
-        scene->removeAllChildren();
+        scene->removeAllChildren();  // the sheets stay loaded for the next number
         layer = nullptr;
-        gameworld::clearAssets();
     }
 }
 

@@ -211,33 +211,38 @@ INSTANTIATE_TEST_SUITE_P(Screens, StrayAnswerTest,
 
 // ---------------------------------------------------------------- one request, several answers
 
-TEST_F(HostileHostWorld, EachOfferPaysOneWatchedVideoOnceWhateverFollows) {
-    struct Case {
+TEST_F(HostileHostWorld, EachOfferTakesTheFirstAnswerAndIgnoresTheRest) {
+    struct Offer {
         const char* name;
         Purse reward;
     };
-    const Case cases[] = {{"refit point", {1, 0, 0}}, {"super bomb", {0, 1, 0}}, {"revive", {0, 0, 1}}};
-    for (const Case& c : cases) {
-        for (const std::vector<int>& answers : {std::vector<int>{1, 1}, {1, 0}, {1, 1, 0, 1}}) {
-            const std::string name = c.name;
+    const Offer offers[] = {{"refit point", {1, 0, 0}}, {"super bomb", {0, 1, 0}}, {"revive", {0, 0, 1}}};
+    const std::vector<int> answerRuns[] = {{1, 1}, {1, 0}, {1, 1, 0, 1}, {0, 1}, {7, 1, 1}};
+    for (const Offer& offer : offers) {
+        for (const std::vector<int>& answers : answerRuns) {
+            const std::string name = offer.name;
             CGameLayer* battle = nullptr;
             if (name == "refit point") {
                 askForRefitPoint();
             } else {
                 battle = name == "super bomb" ? askForBomb() : askForRevive();
             }
+            const bool watched = answers.front() == 1;
+            const std::string what = name + ", first answer " + std::to_string(answers.front());
             const Purse before = purse();
             for (int result : answers) answer(result);
             const Purse after = purse();
-            EXPECT_EQ(after.points - before.points, c.reward.points) << c.name << ", " << answers.size() << " answers";
-            EXPECT_EQ(after.bombs - before.bombs, c.reward.bombs) << c.name << ", " << answers.size() << " answers";
-            EXPECT_EQ(after.lives - before.lives, c.reward.lives) << c.name << ", " << answers.size() << " answers";
+            const Purse paid = watched ? offer.reward : Purse{};
+            EXPECT_EQ(after.points - before.points, paid.points) << what;
+            EXPECT_EQ(after.bombs - before.bombs, paid.bombs) << what;
+            EXPECT_EQ(after.lives - before.lives, paid.lives) << what;
             if (battle) {
-                EXPECT_FALSE(paused()) << c.name;
-                EXPECT_FALSE(battle->m_pResultPanel->isVisible()) << c.name << ": a late 0 would end the battle";
-                EXPECT_TRUE(battle->m_pPauseButton->isEnabled()) << c.name;
+                EXPECT_FALSE(paused()) << what;
+                const bool lost = name == "revive" && !watched;
+                EXPECT_EQ(battle->m_pResultPanel->isVisible(), lost) << what << ": only a declined revive ends it";
+                EXPECT_EQ(battle->m_pPauseButton->isEnabled(), !lost) << what;
             }
-            EXPECT_EQ(videoRequests(), 1) << c.name;
+            EXPECT_EQ(videoRequests(), 1) << what;
             hostCalls.clear();
         }
     }

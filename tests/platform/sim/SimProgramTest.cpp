@@ -57,7 +57,7 @@ protected:
 } // namespace
 
 TEST_F(SimProgram, SameSeedAndFlagsPrintTheSameTable) {
-    const std::string flags = "sim --level 2 --runs 2 --seed 11 --max-time 40";
+    const std::string flags = "sim --level 2 --runs 2 --seed 11 --max-time 25";
     const ProgramResult first = tessaro(flags);
     const ProgramResult second = tessaro(flags);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -65,13 +65,28 @@ TEST_F(SimProgram, SameSeedAndFlagsPrintTheSameTable) {
     EXPECT_EQ(first.output, second.output);
 
     // A run does not depend on the runs flown before it in the same process.
-    const ProgramResult alone = tessaro("sim --level 2 --runs 1 --seed 12 --max-time 40");
+    const ProgramResult alone = tessaro("sim --level 2 --runs 1 --seed 12 --max-time 25");
     const size_t secondRun = first.output.find("run 2  seed 12");
     const size_t summary = first.output.find("summary");
     ASSERT_NE(secondRun, std::string::npos);
     std::string table = first.output.substr(secondRun, summary - secondRun);
     table.replace(0, 5, "run 1");
     EXPECT_EQ(alone.output.substr(0, alone.output.find("summary")), table);
+}
+
+TEST_F(SimProgram, JsonIsOneDocumentOfRunsAndSummaries) {
+    const ProgramResult r = tessaro("sim --level 1,3 --runs 2 --max-time 8 --json");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    rapidjson::Document doc;
+    doc.Parse(r.output.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << r.output;
+    ASSERT_TRUE(doc.HasMember("runs") && doc["runs"].IsArray() && doc["runs"].Size() == 4);
+    EXPECT_STREQ(doc["runs"][0]["outcome"].GetString(), "timeout");
+    EXPECT_EQ(doc["runs"][2]["level"].GetInt(), 3);
+    EXPECT_EQ(doc["runs"][3]["seed"].GetInt64(), 2);
+    ASSERT_TRUE(doc.HasMember("summary") && doc["summary"].IsArray() && doc["summary"].Size() == 2);
+    EXPECT_EQ(doc["summary"][1]["level"].GetInt(), 3);
+    EXPECT_EQ(doc["summary"][1]["timedOut"].GetInt(), 2);
 }
 
 TEST_F(SimProgram, ABrokenConfigDataIsReportedInsteadOfFlown) {
@@ -97,10 +112,12 @@ TEST_F(SimProgram, AnotherConfigDataChangesTheBattle) {
     EXPECT_NE(r.output.find("boss arrives      20.0"), std::string::npos) << r.output;
 }
 
-TEST_F(SimProgram, TheTraceIsJsonLinesOfTheEventsThatMatter) {
-    const ProgramResult r = tessaro("sim --level 1 --runs 2 --seed 4 --pilot idle --ads --trace " + file("trace.jsonl"));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::istringstream lines(readAll(root / "trace.jsonl"));
+namespace {
+
+// Reads a trace, checking every line is one JSON object with the common fields and the battle
+// clock never runs backwards within a run; counts the events by name.
+std::map<std::string, int> readTrace(const fs::path& path, int runs) {
+    std::istringstream lines(readAll(path));
     std::string line;
     std::map<std::string, int> seen;
     std::map<int, double> lastClock;
@@ -109,27 +126,47 @@ TEST_F(SimProgram, TheTraceIsJsonLinesOfTheEventsThatMatter) {
         ++number;
         rapidjson::Document doc;
         doc.Parse(line.c_str());
-        ASSERT_FALSE(doc.HasParseError()) << "line " << number << ": " << line;
-        ASSERT_TRUE(doc.IsObject() && doc.HasMember("event") && doc["event"].IsString()) << line;
-        ASSERT_TRUE(doc.HasMember("run") && doc["run"].IsInt() && doc.HasMember("t") && doc["t"].IsNumber() &&
-                    doc.HasMember("frame") && doc["frame"].IsUint64())
-            << line;
+        EXPECT_FALSE(doc.HasParseError()) << "line " << number << ": " << line;
+        if (doc.HasParseError() || !doc.IsObject()) continue;
+        const bool common = doc.HasMember("event") && doc["event"].IsString() && doc.HasMember("run") &&
+                            doc["run"].IsInt() && doc.HasMember("t") && doc["t"].IsNumber() &&
+                            doc.HasMember("frame") && doc["frame"].IsUint64();
+        EXPECT_TRUE(common) << line;
+        if (!common) continue;
         const int run = doc["run"].GetInt();
         EXPECT_GE(doc["t"].GetDouble(), lastClock[run]) << "the battle clock runs forward: " << line;
         lastClock[run] = doc["t"].GetDouble();
         const std::string event = doc["event"].GetString();
         ++seen[event];
         if (event == "kill") {
-            EXPECT_TRUE(doc.HasMember("points") && doc["points"].GetInt() > 0) << line;
+            EXPECT_TRUE(doc.HasMember("points") && doc["points"].GetInt() > 0 && doc.HasMember("score")) << line;
         }
         if (event == "hit") {
             EXPECT_TRUE(doc.HasMember("damage") && doc.HasMember("hp")) << line;
         }
     }
-    EXPECT_EQ(lastClock.size(), 2u);
-    for (const char* event : {"spawn", "kill", "drop", "hit", "death", "revive_offer", "results", "end"})
+    EXPECT_EQ(lastClock.size(), static_cast<size_t>(runs));
+    return seen;
+}
+
+} // namespace
+
+TEST_F(SimProgram, TheTraceOfAWonLevelHasItsBossAndResults) {
+    const ProgramResult r = tessaro("sim --level 1 --seed 4 --trace " + file("trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.output.find("outcome           won"), std::string::npos) << r.output;
+    std::map<std::string, int> seen = readTrace(root / "trace.jsonl", 1);
+    for (const char* event : {"spawn", "kill", "drop", "pickup", "boss", "passed", "results", "end"})
         EXPECT_GT(seen[event], 0) << event;
-    EXPECT_EQ(seen["results"], 2);
+    EXPECT_EQ(seen["passed"], 1);
+}
+
+TEST_F(SimProgram, TheTraceOfLostBattlesHasHitsDeathsAndTheOffer) {
+    const ProgramResult r = tessaro("sim --level 1 --runs 2 --seed 4 --pilot idle --ads --trace " + file("trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::map<std::string, int> seen = readTrace(root / "trace.jsonl", 2);
+    for (const char* event : {"spawn", "kill", "hit", "death", "revive_offer", "results"}) EXPECT_GT(seen[event], 0) << event;
+    EXPECT_EQ(seen["revive_offer"], 2);
     EXPECT_EQ(seen["end"], 2);
 }
 

@@ -39,14 +39,14 @@ EndlessSoak::Settings settings(const StoreDir& store, double minutes) {
     return s;
 }
 
-// Twenty minutes of the endless level are four boss cycles; under the sanitizers, three.
-double soakMinutes() { return LeakCheck::available() ? 15.0 : 20.0; }
-
 constexpr long kFloorBound = 20;
 
 TEST(EndlessSoakTest, ObjectsAliveStayFlatFromOneBossCycleToTheNext) {
+    // Twenty minutes of the endless level are four boss cycles: a second in the normal build,
+    // many under the sanitizers, where `make soak` flies hours instead.
+    if (LeakCheck::available()) GTEST_SKIP() << "run by make soak under the sanitizers";
     StoreDir store;
-    EndlessSoak soak(settings(store, soakMinutes()));
+    EndlessSoak soak(settings(store, 20.0));
     const SoakFigures& figures = soak.run();
 
     ASSERT_EQ(figures.stoppedEarly, "");
@@ -65,11 +65,11 @@ TEST(EndlessSoakTest, ObjectsAliveStayFlatFromOneBossCycleToTheNext) {
 }
 
 TEST(EndlessSoakTest, AReleasedBattleLeavesNothingBehindButWhatTheCachesKeep) {
-    // Three minutes reach the first boss; the battle is released in the middle of its fight.
+    // The first boss comes after two minutes; the battle is released while it enters.
     StoreDir first, second;
-    EndlessSoak one(settings(first, 3.0));
+    EndlessSoak one(settings(first, 2.5));
     const SoakFigures a = one.run();
-    EndlessSoak two(settings(second, 3.0));
+    EndlessSoak two(settings(second, 2.5));
     const SoakFigures b = two.run();
     ASSERT_EQ(a.stoppedEarly, "");
     EXPECT_LE(a.liveAfterTeardown - a.liveBeforeBattle, SoakBounds{}.teardownSlack);
