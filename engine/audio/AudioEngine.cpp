@@ -12,29 +12,35 @@ float clampVolume(float v) {
 
 } // namespace
 
+void RecordingAudioBackend::record(Call call) {
+    // Long headless runs play hundreds of thousands of effects: keep the recent past only.
+    if (calls.size() >= kMaxRecordedCalls) calls.erase(calls.begin(), calls.begin() + kMaxRecordedCalls / 2);
+    calls.push_back(std::move(call));
+}
+
 void RecordingAudioBackend::preloadMusic(const std::string& path) {
-    calls.push_back({"preloadMusic", path});
+    record({"preloadMusic", path});
 }
 
 void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
-    calls.push_back({"playMusic", path, loop});
+    record({"playMusic", path, loop});
     currentMusic = path;
     musicLooping = loop;
     musicPaused = false;
 }
 
 void RecordingAudioBackend::pauseMusic() {
-    calls.push_back({"pauseMusic"});
+    record({"pauseMusic"});
     if (!currentMusic.empty()) musicPaused = true;
 }
 
 void RecordingAudioBackend::resumeMusic() {
-    calls.push_back({"resumeMusic"});
+    record({"resumeMusic"});
     musicPaused = false;
 }
 
 void RecordingAudioBackend::stopMusic() {
-    calls.push_back({"stopMusic"});
+    record({"stopMusic"});
     currentMusic.clear();
     musicLooping = false;
     musicPaused = false;
@@ -42,22 +48,22 @@ void RecordingAudioBackend::stopMusic() {
 
 void RecordingAudioBackend::setMusicVolume(float volume) {
     musicVolume = clampVolume(volume);
-    calls.push_back({"setMusicVolume", "", false, musicVolume});
+    record({"setMusicVolume", "", false, musicVolume});
 }
 
 void RecordingAudioBackend::preloadEffect(const std::string& path) {
-    calls.push_back({"preloadEffect", path});
+    record({"preloadEffect", path});
 }
 
 unsigned RecordingAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch*/,
                                            float /*pan*/, float gain) {
-    calls.push_back({"playEffect", path, loop, gain});
+    record({"playEffect", path, loop, gain});
     return ++m_lastEffectId;
 }
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
     effectsVolume = clampVolume(volume);
-    calls.push_back({"setEffectsVolume", "", false, effectsVolume});
+    record({"setEffectsVolume", "", false, effectsVolume});
 }
 
 AudioEngine::AudioEngine() : m_backend(std::make_unique<RecordingAudioBackend>()) {}

@@ -42,6 +42,8 @@ public:
                         float gain) override;
     void setEffectsVolume(float volume) override;
 
+    // The most recent calls, oldest first; at most kMaxRecordedCalls are kept.
+    static constexpr size_t kMaxRecordedCalls = 100000;
     std::vector<Call> calls;
     std::string currentMusic;  // "" when stopped
     bool musicLooping = false;
@@ -50,6 +52,7 @@ public:
     float effectsVolume = 1.0f;
 
 private:
+    void record(Call call);
     unsigned m_lastEffectId = 0;  // playEffect returns 1, 2, 3, ...
 };
 

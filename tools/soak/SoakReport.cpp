@@ -148,9 +148,10 @@ std::string SoakReport::summary(const SoakFigures& figures, const SoakVerdict& v
                 megabytes(figures.residentAtStartKb), megabytes(first ? first->residentKb : 0),
                 megabytes(half ? half->residentKb : 0), megabytes(figures.residentPeakKb),
                 megabytes(figures.residentAtEndKb)));
-    line(format("Heap in use: start %.1f MB, after the first cycle %.1f MB, end %.1f MB",
-                megabytes(figures.heapAtStartKb), megabytes(first ? first->heapKb : 0),
-                megabytes(figures.heapAtEndKb)));
+    line(format("Heap in use: start %" PRId64 " kB, on the quietest frame of the first cycle %" PRId64
+                " kB and of the last %" PRId64 " kB, end %" PRId64 " kB",
+                figures.heapAtStartKb, first ? first->heapKb : 0,
+                figures.cycles.empty() ? 0 : figures.cycles.back().heapKb, figures.heapAtEndKb));
     if (LeakCheck::available())
         line(format("Sanitizers: AddressSanitizer with leak checks; %d checks during the run, %d found leaks "
                     "(the last check runs at exit)",

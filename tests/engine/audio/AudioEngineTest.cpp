@@ -94,3 +94,13 @@ TEST_F(AudioEngineTest, RecordingIsNullForAnotherBackend) {
 }
 
 } // namespace
+
+TEST(RecordingAudioBackend, KeepsOnlyTheRecentPastOfALongRun) {
+    engine::RecordingAudioBackend audio;
+    const size_t cap = engine::RecordingAudioBackend::kMaxRecordedCalls;
+    for (size_t i = 0; i < cap * 3; ++i) audio.playEffect("sounds/Fire01.ogg", false, 1, 0, 1);
+    audio.stopMusic();
+    EXPECT_LE(audio.calls.size(), cap);
+    EXPECT_GE(audio.calls.size(), cap / 2);
+    EXPECT_EQ(audio.calls.back().op, "stopMusic");
+}
