@@ -5,7 +5,7 @@ RELEASE := build/release
 ASAN := build/asan
 ARGS ?=
 
-.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build fuzz-build fuzz-smoke
+.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build
 
 all: build
 
