@@ -56,14 +56,25 @@ void AssetChecker::addSources(const std::vector<SourceFile>& sources) {
     }
 }
 
+namespace {
+const std::string kLocalisedPrefix = "CN_";
+}
+
 void AssetChecker::addName(const std::string& name, const std::string& where) {
     m_requests.push_back({name, where, -1});
 }
 
 void AssetChecker::check(const Request& r, Report& report) const {
+    // A pattern that builds another pattern ("Bullet%02d_%%02d.png") names no picture itself;
+    // the names it builds are checked where they are used.
+    if (r.name.find("%%") != std::string::npos) {
+        report.unresolved.push_back({r.name, r.where});
+        return;
+    }
     const NamePattern pattern(r.name);
     if (pattern.isPlain()) {
-        if (!m_pack.has(r.name)) report.missing.push_back({r.name, r.where});
+        // Localised pictures are asked for with the UI prefix put in front at run time.
+        if (!m_pack.has(r.name) && !m_pack.has(kLocalisedPrefix + r.name)) report.missing.push_back({r.name, r.where});
         return;
     }
     auto resolve = [&](const std::set<std::string>* fillers, std::vector<std::string>& known, bool& inPack) {

@@ -113,7 +113,8 @@ TEST(AssetChecker, RecognisesAssetNames) {
 TEST(AssetChecker, ReportsWhatTheCodeAsksForAndThePackLacks) {
     TempDir dir;
     const fs::path pack = dir.path / "pack";
-    writeFile(pack / "fx/Fx.plist", plistWith({"Boom_01.png", "Boom_02.png", "PC_Plane01_0001.png", "Cloud_01.png"}, "Fx.png"));
+    writeFile(pack / "fx/Fx.plist", plistWith({"Boom_01.png", "Boom_02.png", "PC_Plane01_0001.png", "Cloud_01.png",
+                                               "CN_Title.png"}, "Fx.png"));
     writeFile(pack / "fx/Fx.png", "png");
     writeFile(pack / "sounds/Hit.ogg", "ogg");
     writeFile(pack / "bad/Bad.plist", plistWith({"Lost.png"}, "Gone.png")); // its texture is missing
@@ -127,6 +128,8 @@ TEST(AssetChecker, ReportsWhatTheCodeAsksForAndThePackLacks) {
         const char* cloud = "Cloud_%02d.png";         // not in the dictionary, frame 01 present
         const char* smoke = "Smoke_%02d.png";         // not in the dictionary, nothing present
         const char* odd = "%sWho.png";                // no literal of the code fills it
+        const char* title = "Title.png";              // asked for behind the "CN_" UI prefix
+        const char* nested = "Boom%02d_%%02d.png";    // builds a pattern, names no picture
     )");
     const AssetIndex index = AssetIndex::load(pack.string());
     ASSERT_TRUE(index.exists());
@@ -138,7 +141,7 @@ TEST(AssetChecker, ReportsWhatTheCodeAsksForAndThePackLacks) {
 
     EXPECT_EQ(names(report.missing), (std::vector<std::string>{"Boom_03.png", "PC_Plane01_0002.png", "Smoke_01.png",
                                                                "sounds/Miss.ogg"}));
-    EXPECT_EQ(names(report.unresolved), (std::vector<std::string>{"%sWho.png"}));
+    EXPECT_EQ(names(report.unresolved), (std::vector<std::string>{"%sWho.png", "Boom%02d_%%02d.png"}));
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("Gone.png"), std::string::npos);
     ASSERT_FALSE(report.missing.empty());
