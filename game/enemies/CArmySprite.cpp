@@ -291,15 +291,7 @@ void CArmySprite::underAttack(int damage) {
 }
 
 void CArmySprite::runEffect() {
-    // Without an explosion sprite (a build cut short) the wreck goes straight to scrolling off.
-    if (!m_pExplosion) {
-        removeSelf();
-        return;
-    }
-    auto animation = engine::Animation::fromPattern(kExplosionFrames, kExplosionFrameDelay,
-                                                    engine::Animation::kMaxPatternFrames, true);
-    m_pExplosion->runAction(engine::Sequence::create(engine::Animate::create(animation),
-                                                     engine::CallFunc::create([this] { removeSelf(); })));
+    playExplosion(m_pExplosion, kExplosionFrames, kExplosionFrameDelay, [this] { removeSelf(); });
 }
 
 void CArmySprite::removeSelf() {

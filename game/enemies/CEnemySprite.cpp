@@ -293,10 +293,7 @@ void CEnemySprite::destroy(engine::Vec2 praiseAt) {
 }
 
 void CEnemySprite::runEffect() {
-    auto animation = engine::Animation::fromPattern(kExplosionFrames, kExplosionFrameDelay,
-                                                    engine::Animation::kMaxPatternFrames, true);
-    m_pExplosion->runAction(engine::Sequence::create(engine::Animate::create(animation),
-                                                     engine::CallFunc::create([this] { removeSelf(); })));
+    playExplosion(m_pExplosion, kExplosionFrames, kExplosionFrameDelay, [this] { removeSelf(); });
 }
 
 void CEnemySprite::removeSelf() {

@@ -293,15 +293,7 @@ void CHelicopterSprite::underAttack(int damage) {
 }
 
 void CHelicopterSprite::runEffect() {
-    // Without an explosion sprite (a build cut short) the helicopter goes straight to removal.
-    if (!m_pExplosion) {
-        removeSelf();
-        return;
-    }
-    auto animation = engine::Animation::fromPattern(kExplosionFrames, kExplosionFrameDelay,
-                                                    engine::Animation::kMaxPatternFrames, true);
-    m_pExplosion->runAction(engine::Sequence::create(engine::Animate::create(animation),
-                                                     engine::CallFunc::create([this] { removeSelf(); })));
+    playExplosion(m_pExplosion, kExplosionFrames, kExplosionFrameDelay, [this] { removeSelf(); });
 }
 
 void CHelicopterSprite::removeSelf() {

@@ -25,3 +25,13 @@ void EnemyBase::runHitFlash(engine::Node* owner, engine::Vec2 point, int tag) {
                                                   owner->removeChildByTag(tag, true);
                                               })));
 }
+
+void EnemyBase::playExplosion(engine::Node* carrier, const char* framePattern, float frameDelay,
+                              std::function<void()> then) {
+    if (!carrier) {
+        then();
+        return;
+    }
+    auto animation = engine::Animation::fromPattern(framePattern, frameDelay, engine::Animation::kMaxPatternFrames, true);
+    carrier->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::CallFunc::create(std::move(then))));
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/scene/Node.h"
 
 // Common base of every small enemy (air planes, helicopters, ground units): the hit-flash
@@ -21,4 +23,9 @@ public:
     // The overlay itself, shared with the bosses: an empty sprite at `point` on `owner` (z 10,
     // tag `tag`) playing "Flash02_%02d.png" once, then removing the first `tag` child of `owner`.
     static void runHitFlash(engine::Node* owner, engine::Vec2 point, int tag);
+
+    // The death explosion: `carrier` plays the frames of `framePattern` once (ending on its
+    // previous frame), then `then` runs. Without a carrier (a build cut short) `then` runs at once.
+    static void playExplosion(engine::Node* carrier, const char* framePattern, float frameDelay,
+                              std::function<void()> then);
 };
