@@ -1,5 +1,7 @@
 #include "platform/headless/CommandLine.h"
 
+#include "platform/headless/FlagValues.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,22 +21,10 @@ struct Flag {
     Setter set;
 };
 
-template <class T>
-bool parseInteger(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
 Setter intInRange(std::optional<int> Options::*field, int lo, int hi, const char* what) {
     return [=](Options& o, const std::string& v, std::string& error) {
         int n = 0;
-        if (!parseInteger(v, n) || n < lo || n > hi) {
-            error = std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
-                    std::to_string(hi) + ", not '" + v + "'";
-            return false;
-        }
+        if (!readWholeInRange(v, lo, hi, what, n, error)) return false;
         o.*field = n;
         return true;
     };
@@ -42,10 +32,7 @@ Setter intInRange(std::optional<int> Options::*field, int lo, int hi, const char
 
 Setter text(std::string Options::*field, const char* what) {
     return [=](Options& o, const std::string& v, std::string& error) {
-        if (v.empty()) {
-            error = std::string(what) + " must not be empty";
-            return false;
-        }
+        if (!readNonEmpty(v, what, error)) return false;
         o.*field = v;
         return true;
     };

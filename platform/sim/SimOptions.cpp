@@ -1,5 +1,7 @@
 #include "platform/sim/SimOptions.h"
 
+#include "platform/headless/FlagValues.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,14 +21,6 @@ struct Flag {
     Setter set;
 };
 
-template <class T>
-bool parseInteger(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
 bool parseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     if (text.empty()) return false;
@@ -39,11 +33,7 @@ bool parseSeconds(const std::string& text, double& out) {
 Setter whole(int SimOptions::*field, int lo, int hi, const char* what) {
     return [=](SimOptions& o, const std::string& v, std::string& error) {
         int n = 0;
-        if (!parseInteger(v, n) || n < lo || n > hi) {
-            error = std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
-                    std::to_string(hi) + ", not '" + v + "'";
-            return false;
-        }
+        if (!readWholeInRange(v, lo, hi, what, n, error)) return false;
         o.*field = n;
         return true;
     };
@@ -51,10 +41,7 @@ Setter whole(int SimOptions::*field, int lo, int hi, const char* what) {
 
 Setter path(std::string SimOptions::*field, const char* what) {
     return [=](SimOptions& o, const std::string& v, std::string& error) {
-        if (v.empty()) {
-            error = std::string(what) + " must not be empty";
-            return false;
-        }
+        if (!readNonEmpty(v, what, error)) return false;
         o.*field = v;
         return true;
     };
