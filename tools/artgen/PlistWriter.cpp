@@ -6,7 +6,12 @@ namespace artgen {
 
 namespace {
 
-std::string pair(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "{" + std::string.
+std::string pair(int a, int b) {
+    std::string out = "{";
+    out.append(std::to_string(a)).append(",").append(std::to_string(b)).append("}");
+    return out;
+}
 
 std::string escapeXml(const std::string& s) {
     std::string out;

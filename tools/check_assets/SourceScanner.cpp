@@ -89,9 +89,11 @@ std::vector<Literal> extractStringLiterals(std::string_view s) {
             const int startLine = line;
             if (raw) {
                 size_t open = s.find('(', p);
-                std::string close = ")" + std::string(s.substr(p, open - p)) + "\"";
+                if (open == std::string_view::npos) break;
+                std::string close = ")";
+                close.append(s.substr(p, open - p)).append("\"");
                 size_t end = s.find(close, open);
-                if (open == std::string_view::npos || end == std::string_view::npos) break;
+                if (end == std::string_view::npos) break;
                 text = std::string(s.substr(open + 1, end - open - 1));
                 line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
                 p = end + close.size();
