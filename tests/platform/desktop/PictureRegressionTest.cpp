@@ -54,6 +54,22 @@ TEST(PictureRegression, OnlyPngAndJpegReachTheLoaders) {
     EXPECT_FALSE(SdlImageDecoder::decode({svg.begin(), svg.end()}));
 }
 
+// Found by fuzzing: 221 bytes of progressive JPEG claiming 15163 x 15419 pixels made the JPEG
+// loader ask for more than 2 GB before failing on the missing scans.
+TEST(PictureRegression, APictureClaimingTooManyPixelsIsRefusedBeforeDecoding) {
+    platform::SdlLibraries sdl(false);
+    ASSERT_TRUE(sdl.ok()) << sdl.error();
+    const auto path = std::filesystem::path(TESSARO_FIXTURES_DIR) / "../../fuzz/corpus/picture" /
+                      "oom-progressive-jpeg-15163x15419.jpg";
+    const auto bytes = engine::FileUtils::readFileBytes(path.string());
+    ASSERT_EQ(bytes.size(), 221u) << path;
+    const auto header = engine::TextureCache::decodeSizeOnly(bytes);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width, 15163);
+    EXPECT_EQ(header->height, 15419);
+    EXPECT_FALSE(SdlImageDecoder::decode(bytes));
+}
+
 TEST(PictureRegression, FullDecoderAndSizeReaderAgreeOnTheFuzzingCorpus) {
     platform::SdlLibraries sdl(false);
     ASSERT_TRUE(sdl.ok()) << sdl.error();
