@@ -40,12 +40,13 @@ bench: build
 	@for b in $(RELEASE)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
 # Flies the endless level for SOAK_HOURS of game time under the sanitizers and reports whether
-# objects alive and memory stay flat.
+# objects alive and memory stay flat. AddressSanitizer's default 256 MB quarantine of freed
+# memory would take two game hours to fill and hide the game's own resident figure behind it.
 SOAK_HOURS ?= 10
 .PHONY: soak
 soak: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS) --target soak
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN)/soak --hours $(SOAK_HOURS)
+	ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 $(ASAN)/soak --hours $(SOAK_HOURS)
 
 check-assets: build
 	./$(RELEASE)/check_assets
