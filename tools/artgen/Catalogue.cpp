@@ -146,9 +146,9 @@ const std::vector<FrameFamily>& baseFamilies() {
         {S::Ui, "warnFrame.png", 1, 480, 800, drawWarnFrame},
 
         // ---- results
-        {S::Ui, "CN_ScoreTitle.png", 1, 320, 56, drawTitleBanner, 0, "任务完成", "MISSION COMPLETE"},
-        {S::Ui, "CN_FailScoreTitle.png", 1, 320, 56, drawTitleBanner, 1, "任务失败", "MISSION FAILED"},
-        {S::Ui, "CN_deFengTitle.png", 1, 90, 32, drawCaption, CaptionGold, "得分", "SCORE"},
+        {S::Ui, "CN_ScoreTitle.png", 1, 280, 56, drawTitleBanner, 0, "任务完成", "MISSION COMPLETE"},
+        {S::Ui, "CN_FailScoreTitle.png", 1, 280, 56, drawTitleBanner, 1, "任务失败", "MISSION FAILED"},
+        {S::Ui, "CN_deFengTitle.png", 1, 80, 32, drawCaption, CaptionGold, "得分", "SCORE"},
         {S::Ui, "dialog_bg.png", 1, 420, 360, drawDialog, 0},
         {S::Ui, "ScoreStar.png", 1, 36, 36, drawStar},
         {S::Ui, "refit_button_off.png", 1, 100, 48, drawButtonPlate, PlateBlue * 10 + 0},
