@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Log.h"
+
 // A broken invariant is a finding: print it and abort so libFuzzer keeps the input.
 #define FUZZ_CHECK(cond)                                                                   \
     do {                                                                                   \
@@ -18,6 +20,12 @@
     } while (0)
 
 namespace fuzz {
+
+// Refusing is what most inputs end in; a log line for each would only slow the run down.
+inline void quietLog() {
+    static const bool quiet = (engine::Log::setSink([](const std::string&) {}), true);
+    (void)quiet;
+}
 
 inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

@@ -36,6 +36,7 @@ void checkLandSchedule(const rapidjson::Value& level) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
     rapidjson::Document doc;
     const bool isObject = JsonFields::parse(fuzz::text(data, size), doc);
     FUZZ_CHECK(isObject == doc.IsObject());

@@ -48,6 +48,7 @@ void load(const std::string& plist, int width, int height) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
     const std::string plist = fuzz::text(data, size);
     load(plist, 0, 0);       // headless before the size is known
     load(plist, 4096, 4096);

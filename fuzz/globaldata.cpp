@@ -80,6 +80,7 @@ void exerciseRewards(CGlobalData& data) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
     static fuzz::ScratchDir scratch;
     const std::string input = fuzz::text(data, size);
     const auto parts = split(input);

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
     const std::vector<uint8_t> bytes(data, data + size);
     const auto header = engine::TextureCache::decodeSizeOnly(bytes);
     if (header) {

@@ -7,6 +7,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
     // A folder that does not exist: opening reads nothing and nothing here flushes.
     engine::KeyValueStore store("/nonexistent/tessaro-fuzz-store");
     const std::string sentinel = "fuzz sentinel";

@@ -19,6 +19,7 @@ void checkFormat(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
     const std::string input = fuzz::text(data, size);
     rapidjson::Document doc;
     JsonFields::parse(input, doc);

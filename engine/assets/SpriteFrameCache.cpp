@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -206,43 +207,65 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 }
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, const RefPtr<Texture2D>& texture) {
+    const std::string what = "frame list \"" + plistName + "\"";
     std::string text = FileUtils::shared().getStringFromFile(plistName);
-    return text.empty() ? 0 : addSpriteFramesWithData(text, texture);
+    if (text.empty()) {
+        Log::warning(what + " not loaded: missing or empty");
+        return 0;
+    }
+    if (!texture) {
+        Log::warning(what + " not loaded: its picture did not load");
+        return 0;
+    }
+    const ListResult result = readList(text, texture);
+    if (!result.readable)
+        Log::warning(what + " refused: not a frame list this game reads");
+    else if (result.skipped > 0)
+        Log::warning(what + ": " + std::to_string(result.skipped) +
+                     " entries skipped (malformed, or off their picture)");
+    return result.added;
 }
 
 int SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, const RefPtr<Texture2D>& texture) {
-    if (!texture) return 0;
+    return texture ? readList(plistText, texture).added : 0;
+}
+
+SpriteFrameCache::ListResult SpriteFrameCache::readList(const std::string& plistText, const RefPtr<Texture2D>& texture) {
+    ListResult result;
     pugi::xml_document doc;
-    if (!doc.load_buffer(plistText.data(), plistText.size())) return 0;
+    if (!doc.load_buffer(plistText.data(), plistText.size())) return result;
     pugi::xml_node root = rootDict(doc);
     pugi::xml_node frames = dictValue(root, "frames");
-    if (!isNamed(frames, "dict")) return 0;
+    if (!isNamed(frames, "dict")) return result;
     bool readable = true;
     std::optional<int> format = listFormat(root, readable);
-    if (!readable) return 0;
+    if (!readable) return result;
 
-    int added = 0;
     auto addName = [&](const std::string& name, const RefPtr<SpriteFrame>& frame) {
         // The first list to name a frame keeps it, so a later sheet cannot swap it.
         if (name.empty() || hasFrame(name)) return;
         m_frames.emplace(name, frame);
-        ++added;
+        ++result.added;
     };
     for (pugi::xml_node key = frames.first_child(); key; key = nextElement(key)) {
         if (!isNamed(key, "key")) continue;
         pugi::xml_node dict = nextElement(key);
         if (!isNamed(dict, "dict")) continue;
         const FrameKeys* keys = keysFor(format, dict);
-        if (!keys) return 0;
+        if (!keys) return ListResult{};
         std::optional<FrameEntry> e = readFrame(dict, *keys, *texture, format != 1);
-        if (!e) continue;
+        if (!e) {
+            ++result.skipped;
+            continue;
+        }
         auto frame = makeRef<SpriteFrame>(texture, e->rect, e->rotated, e->offset, e->sourceSize);
         addName(key.child_value(), frame);
         pugi::xml_node aliases = dictValue(dict, "aliases");
         if (isNamed(aliases, "array"))
             for (pugi::xml_node alias : aliases.children("string")) addName(alias.child_value(), frame);
     }
-    return added;
+    result.readable = true;
+    return result;
 }
 
 void SpriteFrameCache::addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name) {

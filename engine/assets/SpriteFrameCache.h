@@ -17,7 +17,8 @@ public:
     // Registers the frames of the list `plistName` (a resource name) over `texture`.
     // Returns the number of names added (frames and their format-3 aliases). A name already in
     // the cache keeps its first frame; an entry that does not read, or that lies outside a
-    // texture of known size, is skipped. A null texture adds nothing.
+    // texture of known size, is skipped. A null texture adds nothing. A list that is missing or
+    // does not read, and skipped entries, are logged.
     int addSpriteFramesWithFile(const std::string& plistName, const RefPtr<Texture2D>& texture);
     // Same, from the document text (fuzzing, tests).
     int addSpriteFramesWithData(const std::string& plistText, const RefPtr<Texture2D>& texture);
@@ -30,6 +31,14 @@ public:
     void removeAll();
 
 private:
+    // What reading one list gave: `readable` is false for a document that is no frame list.
+    struct ListResult {
+        bool readable = false;
+        int added = 0;
+        int skipped = 0;
+    };
+    ListResult readList(const std::string& plistText, const RefPtr<Texture2D>& texture);
+
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
 };
 

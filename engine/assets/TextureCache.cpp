@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -131,17 +132,29 @@ std::optional<Image> TextureCache::decodeSizeOnly(const std::vector<uint8_t>& by
     return jpegSize(bytes);
 }
 
-std::optional<Image> TextureCache::decode(const ImageDecoder& decoder, const std::string& path) {
-    if (path.empty()) return std::nullopt;
+std::optional<Image> TextureCache::decode(const ImageDecoder& decoder, const std::string& path,
+                                         const char*& failure) {
+    if (path.empty()) {
+        failure = "no such file";
+        return std::nullopt;
+    }
     // A failing decoder (or a file too big for memory) is an undecodable picture, not a crash
     // of the loader thread.
     try {
         std::vector<uint8_t> bytes = FileUtils::readFileBytes(path);
-        if (bytes.empty()) return std::nullopt;
+        if (bytes.empty()) {
+            failure = "the file is empty or cannot be read";
+            return std::nullopt;
+        }
         std::optional<Image> image = decoder ? decoder(bytes) : decodeSizeOnly(bytes);
-        if (image && !isWellFormed(*image)) return std::nullopt;
+        if (!image) failure = "not a PNG or JPEG picture that can be decoded, or too large";
+        if (image && !isWellFormed(*image)) {
+            failure = "the decoder gave a malformed image";
+            return std::nullopt;
+        }
         return image;
     } catch (...) {
+        failure = "the decoder failed";
         return std::nullopt;
     }
 }
@@ -153,7 +166,9 @@ RefPtr<Texture2D> TextureCache::addImage(const std::string& name) {
         std::lock_guard<std::mutex> lock(m_mutex);
         decoder = m_decoder;
     }
-    return insert(name, decode(decoder, FileUtils::shared().fullPathForFilename(name)));
+    const char* failure = nullptr;
+    std::optional<Image> image = decode(decoder, FileUtils::shared().fullPathForFilename(name), failure);
+    return insert(name, std::move(image), failure);
 }
 
 void TextureCache::addImageAsync(const std::string& name, Callback callback) {
@@ -162,7 +177,7 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
     std::string path = cached ? std::string() : FileUtils::shared().fullPathForFilename(name);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (cached) {
-        m_done.push_back(Done{name, std::nullopt, std::move(callback), std::move(cached)});
+        m_done.push_back(Done{name, std::nullopt, std::move(callback), std::move(cached), nullptr});
         return;
     }
     m_jobs.push_back(Job{name, std::move(callback), std::move(path)});
@@ -180,11 +195,12 @@ void TextureCache::loaderLoop() {
         ++m_inFlight;
         ImageDecoder decoder = m_decoder;
         lock.unlock();
-        std::optional<Image> image = decode(decoder, job.path);
+        const char* failure = nullptr;
+        std::optional<Image> image = decode(decoder, job.path, failure);
         decoder = nullptr;  // released here rather than while holding the lock
         lock.lock();
         // The callback only moves through this thread; it runs and dies on the main thread.
-        m_done.push_back(Done{std::move(job.name), std::move(image), std::move(job.callback), {}});
+        m_done.push_back(Done{std::move(job.name), std::move(image), std::move(job.callback), {}, failure});
         --m_inFlight;
         if (m_jobs.empty() && m_inFlight == 0) m_idle.notify_all();
     }
@@ -197,8 +213,11 @@ RefPtr<Texture2D> TextureCache::getTextureForKey(const std::string& name) const 
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }
 
-RefPtr<Texture2D> TextureCache::insert(const std::string& name, std::optional<Image> image) {
-    if (!image) return nullptr;
+RefPtr<Texture2D> TextureCache::insert(const std::string& name, std::optional<Image> image, const char* failure) {
+    if (!image) {
+        Log::warning("picture \"" + name + "\" not loaded: " + (failure ? failure : "no picture"));
+        return nullptr;
+    }
     RefPtr<Texture2D> texture = makeRef<Texture2D>(name, std::move(*image));
     m_textures[name] = texture;
     return texture;
@@ -214,7 +233,7 @@ void TextureCache::processAsyncCompletions() {
     for (Done& done : finished) {
         RefPtr<Texture2D> texture = done.texture;
         if (!texture) texture = getTextureForKey(done.name);  // loaded meanwhile by another request
-        if (!texture) texture = insert(done.name, std::move(done.image));
+        if (!texture) texture = insert(done.name, std::move(done.image), done.failure);
         if (done.callback) done.callback(texture.get());
     }
 }

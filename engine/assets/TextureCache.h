@@ -52,10 +52,13 @@ private:
         std::optional<Image> image;
         Callback callback;
         RefPtr<Texture2D> texture;
+        const char* failure = nullptr;
     };
     void loaderLoop();
-    RefPtr<Texture2D> insert(const std::string& name, std::optional<Image> image);
-    static std::optional<Image> decode(const ImageDecoder& decoder, const std::string& path);
+    // Without an image, logs why the picture is missing and inserts nothing.
+    RefPtr<Texture2D> insert(const std::string& name, std::optional<Image> image, const char* failure);
+    // On failure, `failure` says why in a few words.
+    static std::optional<Image> decode(const ImageDecoder& decoder, const std::string& path, const char*& failure);
 
     ImageDecoder m_decoder;
     std::map<std::string, RefPtr<Texture2D>> m_textures;

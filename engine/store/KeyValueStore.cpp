@@ -17,6 +17,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 // File layout, one record per line, every line ending in '\n':
@@ -222,7 +224,11 @@ void KeyValueStore::load() {
     std::optional<std::string> text = readFile(m_path);
     if (text && loadFromText(*text)) return;
     m_pendingQuarantine = true;
-    quarantine();
+    if (quarantine())
+        Log::warning("store file \"" + m_path + "\" unreadable: kept aside as \"" + m_quarantined +
+                     "\", starting empty");
+    else
+        Log::warning("store file \"" + m_path + "\" unreadable and cannot be moved aside: it is not written over");
 }
 
 // Moves the unreadable file to the first free "<file>.corrupt-<n>". A hard link refuses an

@@ -5,6 +5,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Device.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/app/Music.h"
@@ -125,9 +126,24 @@ CGlobalData::~CGlobalData() = default;
 
 // ---------------------------------------------------------------- catalogue
 
-void CGlobalData::loadConfig(const engine::FileUtils& files) {
-    JsonFields::parse(files.getStringFromFile("ConfigData"), m_configDoc);
+namespace {
+
+// Reads one of our documents into `doc`; a document that is missing or does not read leaves it
+// empty and says so in the log.
+void loadDocument(const engine::FileUtils& files, const char* name, rapidjson::Document& doc) {
+    const std::string text = files.getStringFromFile(name);
+    std::string failure;
+    if (text.empty())
+        failure = "missing or empty";
+    else if (JsonFields::parse(text, doc, failure))
+        return;
+    doc.SetNull();
+    engine::Log::warning("document \"" + std::string(name) + "\" not read: " + failure);
 }
+
+} // namespace
+
+void CGlobalData::loadConfig(const engine::FileUtils& files) { loadDocument(files, "ConfigData", m_configDoc); }
 
 void CGlobalData::setLevelData() {
     const auto levels = ConfigReader::readLevels(m_configDoc);
@@ -407,8 +423,7 @@ void CGlobalData::setRewardByLevel(int level) {
 // ---------------------------------------------------------------- texts
 
 void CGlobalData::loadLocalString(const engine::FileUtils& files) {
-    const char* name = LocalText::documentName(engine::Device::getLanguage());
-    JsonFields::parse(files.getStringFromFile(name), m_localStringDoc);
+    loadDocument(files, LocalText::documentName(engine::Device::getLanguage()), m_localStringDoc);
 }
 
 std::string CGlobalData::getLocalString(const char* key, int index) {

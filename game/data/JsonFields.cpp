@@ -1,6 +1,7 @@
 #include "game/data/JsonFields.h"
 
 #include "game/data/SafeMath.h"
+#include "rapidjson/error/en.h"
 
 namespace {
 const rapidjson::Value& nullValue() {
@@ -10,13 +11,23 @@ const rapidjson::Value& nullValue() {
 } // namespace
 
 bool JsonFields::parse(const std::string& text, rapidjson::Document& doc) {
+    std::string failure;
+    return parse(text, doc, failure);
+}
+
+bool JsonFields::parse(const std::string& text, rapidjson::Document& doc, std::string& failure) {
     // Iterative parsing: a deeply nested document must not exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        doc.SetNull();
-        return false;
+    if (doc.HasParseError()) {
+        failure = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " (at byte " +
+                  std::to_string(doc.GetErrorOffset()) + ")";
+    } else if (!doc.IsObject()) {
+        failure = "its root is not an object";
+    } else {
+        return true;
     }
-    return true;
+    doc.SetNull();
+    return false;
 }
 
 const rapidjson::Value& JsonFields::member(const rapidjson::Value& object, const char* key) {

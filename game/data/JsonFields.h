@@ -11,6 +11,8 @@ public:
     // Parses `text`; a text that does not parse, or whose root is not an object, leaves
     // `doc` empty (null). Returns whether `doc` now holds an object.
     static bool parse(const std::string& text, rapidjson::Document& doc);
+    // Same; when it returns false, `failure` says why in a few words.
+    static bool parse(const std::string& text, rapidjson::Document& doc, std::string& failure);
 
     // The member `key` of `object`, or a null value when `object` is not an object or
     // lacks the key. A null value behaves as an object whose keys are all missing.

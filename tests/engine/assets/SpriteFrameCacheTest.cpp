@@ -6,6 +6,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "LogCapture.h"
 
 using namespace engine;
 
@@ -80,13 +81,22 @@ TEST_F(SpriteFrameCacheTest, ReadsFormat3WithAliases) {
     EXPECT_EQ(wing->originalSize(), Size(12, 8));
 }
 
-TEST_F(SpriteFrameCacheTest, MissingFrameOrListIsNull) {
+TEST_F(SpriteFrameCacheTest, MissingFrameOrListIsNullAndSaysWhy) {
+    LogCapture log;
     EXPECT_FALSE(cache.getSpriteFrameByName("nothing.png"));
     EXPECT_FALSE(cache.hasFrame("nothing.png"));
     EXPECT_EQ(cache.addSpriteFramesWithFile("engine/no_such.plist", sheet()), 0);
     EXPECT_EQ(cache.addSpriteFramesWithFile("engine/broken.plist", sheet()), 0);  // cut mid-document
     EXPECT_EQ(cache.addSpriteFramesWithFile("engine/sheet_format2.plist", nullptr), 0);
     EXPECT_TRUE(cache.frameNames().empty());
+    EXPECT_TRUE(log.has({"\"engine/no_such.plist\"", "missing"}));
+    EXPECT_TRUE(log.has({"\"engine/broken.plist\"", "refused"}));
+    EXPECT_TRUE(log.has({"\"engine/sheet_format2.plist\"", "picture did not load"}));
+    EXPECT_EQ(log.lines().size(), 3u);
+
+    // A picture smaller than the list expects: the frames off it are skipped, and counted.
+    EXPECT_EQ(cache.addSpriteFramesWithFile("engine/sheet_format2.plist", sheet(1, 1)), 0);
+    EXPECT_TRUE(log.has({"\"engine/sheet_format2.plist\"", "entries skipped"}));
 }
 
 TEST_F(SpriteFrameCacheTest, BadEntriesAreSkippedAndGoodOnesKept) {

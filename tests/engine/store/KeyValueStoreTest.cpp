@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "LogCapture.h"
 
 using engine::KeyValueStore;
 namespace fs = std::filesystem;
@@ -129,9 +130,11 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndKept) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         writeFile(dir + "/UserDefault.store", c.text);
+        LogCapture log;
         KeyValueStore s(dir);
         EXPECT_FALSE(s.hasKey("PlayerPoint")) << c.why;
         ASSERT_EQ(s.quarantinedPath(), dir + "/UserDefault.store.corrupt-1") << c.why;
+        EXPECT_TRUE(log.has({"unreadable", "kept aside as \"" + s.quarantinedPath() + "\""})) << c.why;
         EXPECT_EQ(readFile(s.quarantinedPath()), c.text) << c.why;
         EXPECT_FALSE(fs::exists(dir + "/UserDefault.store")) << c.why;
     }

@@ -17,6 +17,7 @@
 #include "game/battle/CGameLayer.h"
 #include "game/battle/GameWorld.h"
 #include "game/data/GameKinds.h"
+#include "LogCapture.h"
 
 // Documents and pictures far outside what we ship: the game refuses them or carries on at its
 // usual pace, and never crashes.
@@ -190,7 +191,13 @@ TEST_F(ExhaustionTest, DeeplyNestedDocumentsAreReadWithoutExhaustingTheStack) {
     EXPECT_EQ(data->m_vEnemyData.size(), size_t(kEnemyKindCount));
     EXPECT_EQ(data->getDataByKind(EK_DEFAULT).mAttack, 0);
 
-    useConfig(deepArray);
+    {
+        LogCapture log;
+        useConfig(deepArray);
+        EXPECT_TRUE(log.has({"document \"ConfigData\" not read: its root is not an object"}));
+        useConfig(deepObject.substr(0, deepObject.size() - 1));
+        EXPECT_TRUE(log.has({"document \"ConfigData\" not read: ", "(at byte " + std::to_string(deepObject.size() - 1) + ")"}));
+    }
     EXPECT_TRUE(data->m_vLevelData.empty());
     EXPECT_TRUE(data->getLevelPlaneData(1).empty());
 
@@ -230,6 +237,7 @@ TEST_F(ExhaustionTest, AFrameListNamingAMillionFramesIsRegisteredWhole) {
 // Zero-byte pictures, frame lists and documents in front of the real ones: each is refused as
 // a picture or document, and the game still loads, reaches the menu and flies a battle.
 TEST_F(ExhaustionTest, ZeroByteFilesAreRefusedAndTheGameCarriesOn) {
+    LogCapture log;
     EXPECT_FALSE(engine::TextureCache::decodeSizeOnly({}).has_value());
     TempDir empty;
     for (const char* name : {"MainBG.jpg", "logo.png", "effect/Effect.png", "bullet/Bullet.plist", "ConfigData"}) {
@@ -248,9 +256,14 @@ TEST_F(ExhaustionTest, ZeroByteFilesAreRefusedAndTheGameCarriesOn) {
     stepFrames(260);
     ASSERT_NE(engine::Director::shared().getRunningScene(), nullptr);
     EXPECT_NE(engine::Director::shared().getRunningScene()->getChildByTag(CMainUIScene::kMainLayerTag), nullptr);
+    EXPECT_TRUE(log.has({"picture \"MainBG.jpg\" not loaded", "empty"}));
+    EXPECT_TRUE(log.has({"picture \"effect/Effect.png\" not loaded"}));
+    EXPECT_TRUE(log.has({"frame list \"effect/Effect.plist\"", "picture did not load"}));
+    EXPECT_TRUE(log.has({"frame list \"bullet/Bullet.plist\" not loaded", "empty"}));
 
     // The whole global data over an empty configuration, then a battle without its effects.
     data = CGlobalData::resetForTests(m_store.path(), empty.path());
+    EXPECT_TRUE(log.has({"document \"ConfigData\" not read: missing or empty"}));
     EXPECT_TRUE(data->m_vLevelData.empty());
     EXPECT_TRUE(data->getLevelPlaneData(1).empty());
     startBattle();
