@@ -165,6 +165,14 @@ void BossBase::runExplosion(int plays, engine::Rect area, std::function<void()> 
     BossBase::runEffect();
     restoreTintNow();
     if (!m_pExplosion) addExplosionSprite(kZ);
+    engine::FiniteTimeActionList steps = explosionSteps(plays, area);
+    if (then) steps.push_back(engine::CallFunc::create(std::move(then)));
+    m_pExplosion->runAction(engine::Sequence::create(steps));
+    if (shrinkWhenDying && m_nPhase == kPhaseDying)
+        runAction(engine::ScaleTo::create(kDyingShrinkTime, kDyingScale));
+}
+
+engine::FiniteTimeActionList BossBase::explosionSteps(int plays, engine::Rect area) {
     auto animation = engine::Animation::fromPattern(kBossExplosionFrames, kExplosionFrameDelay,
                                                     engine::Animation::kMaxPatternFrames, true);
     engine::FiniteTimeActionList steps;
@@ -179,10 +187,7 @@ void BossBase::runExplosion(int plays, engine::Rect area, std::function<void()> 
         }
         steps.push_back(engine::Animate::create(animation));
     }
-    if (then) steps.push_back(engine::CallFunc::create(std::move(then)));
-    m_pExplosion->runAction(engine::Sequence::create(steps));
-    if (shrinkWhenDying && m_nPhase == kPhaseDying)
-        runAction(engine::ScaleTo::create(kDyingShrinkTime, kDyingScale));
+    return steps;
 }
 
 void BossBase::runBurst(engine::Vec2 at, float delay, std::function<void()> then, float after, int z) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "game/bosses/BossStages.h"
@@ -57,6 +58,10 @@ public:
     // Building a boss stops the level music; its entry starts the boss music.
     BossBase();
     ~BossBase() override;
+
+    // The plays and hops of the shared explosion (runExplosion) alone, for any sprite that
+    // shows it.
+    static engine::FiniteTimeActionList explosionSteps(int plays, engine::Rect area);
 
     // Explosion of a stage change or of the death; the base gives only the vibration cue.
     virtual void runEffect();

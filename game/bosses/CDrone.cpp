@@ -14,7 +14,6 @@ constexpr engine::Size kContentSize{27.0f, 50.0f};
 constexpr engine::Vec2 kAnchor{0.5f, 0.76f};
 constexpr const char* kGunFrame = "Boss07_Gun01_01.png";
 constexpr const char* kWreckFrame = "Boss07_Gun01_02.png";
-constexpr const char* kExplosionFrames = "Explode03_%02d.png";
 constexpr int kPictureZ = 34;
 constexpr int kExplosionPlays = 11;
 
@@ -133,27 +132,13 @@ void CDrone::tintGun() {
     m_hitTint.tintKeepingSaved(parts);
 }
 
-// NOTE: the hop sequence follows BossBase::runExplosion; a drone is no boss, so it has no vibration
-// and nothing after the last play.
+// The boss explosion over the gun; a drone is no boss, so no vibration and nothing after it.
 void CDrone::runEffect() {
     if (!m_pGun || !m_pExplosion) return;
-    auto animation = engine::Animation::fromPattern(kExplosionFrames, BossBase::kExplosionFrameDelay,
-                                                    engine::Animation::kMaxPatternFrames, true);
     const engine::Vec2 gun = m_pGun->getPosition();
     const engine::Size size = m_pGun->getContentSize();
-    auto& random = engine::Random::shared();
-    engine::FiniteTimeActionList steps;
-    for (int play = 0; play < kExplosionPlays; ++play) {
-        if (play > 0) {
-            const float r1 = random.uniform();
-            const float r2 = random.uniform();
-            const engine::Vec2 hop{gun.x - size.width / 2 + r1 * size.width,
-                                   gun.y - size.height / 2 + r2 * size.height / 2};
-            steps.push_back(engine::MoveTo::create(BossBase::kExplosionHopTime, hop));
-        }
-        steps.push_back(engine::Animate::create(animation));
-    }
-    m_pExplosion->runAction(engine::Sequence::create(steps));
+    const engine::Rect area{gun.x - size.width / 2, gun.y - size.height / 2, size.width, size.height};
+    m_pExplosion->runAction(engine::Sequence::create(BossBase::explosionSteps(kExplosionPlays, area)));
 }
 
 // ---------------------------------------------------------------- frame update
