@@ -1,11 +1,18 @@
 #include "engine/base/Random.h"
 
+#include <ctime>
+
 namespace engine {
 
 namespace {
 constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
 constexpr uint64_t kIncrement = 0xBULL;
 constexpr uint64_t kMask = (1ULL << 48) - 1;
+
+std::optional<int64_t>& fixedClockSeed() {
+    static std::optional<int64_t> seed;
+    return seed;
+}
 } // namespace
 
 void Random::setSeed(int64_t seed) {
@@ -29,5 +36,9 @@ Random& Random::shared() {
     static Random instance;
     return instance;
 }
+
+int64_t Random::clockSeed() { return fixedClockSeed().value_or(static_cast<int64_t>(std::time(nullptr))); }
+
+void Random::fixClockSeed(std::optional<int64_t> seed) { fixedClockSeed() = seed; }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -17,6 +18,11 @@ public:
     double uniformDouble();
 
     static Random& shared();
+
+    // The seed a screen takes from the clock (the current time in seconds). A run given a
+    // fixed seed takes that seed instead, so that it plays alike every time, menus included.
+    static int64_t clockSeed();
+    static void fixClockSeed(std::optional<int64_t> seed);
 
 private:
     uint64_t m_state = 0;

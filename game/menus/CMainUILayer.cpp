@@ -1,7 +1,6 @@
 #include "game/menus/CMainUILayer.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "engine/assets/SpriteFrameCache.h"
@@ -131,7 +130,7 @@ CMainUILayer::~CMainUILayer() {
 
 bool CMainUILayer::init() {
     Layer::init();
-    engine::Random::shared().setSeed(static_cast<int64_t>(std::time(nullptr)));
+    engine::Random::shared().setSeed(engine::Random::clockSeed());
     m_winSize = engine::Director::shared().getVisibleSize();
     m_pFrameCache = &engine::SpriteFrameCache::shared();
 

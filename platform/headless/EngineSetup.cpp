@@ -49,6 +49,7 @@ void EngineSetup::apply(const Options& options, int64_t defaultSeed) {
         engine::Device::setLanguageOverride(engine::LanguageType::English);
 
     engine::Random::shared().setSeed(options.seed.value_or(defaultSeed));
+    engine::Random::fixClockSeed(options.seed);
     DesktopHostBridge::installFor(options);
 }
 

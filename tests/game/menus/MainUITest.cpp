@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/LabelAtlas.h"
@@ -46,6 +49,22 @@ TEST_F(MainUITest, OpensOnThePlanePanelWithTheStoredCountersAndNothingModal) {
     EXPECT_FALSE(menu->m_pVideoLayer->isVisible());
     EXPECT_EQ(signInDialog(menu), nullptr);
     EXPECT_TRUE(menu->m_pMenu->isEnabled());
+}
+
+// The menu seeds the generator from the clock; a run given a fixed seed seeds it from that seed
+// every time, so a recorded session through the menus replays alike.
+TEST_F(MainUITest, TheMenuSeedsFromTheClockUnlessTheRunHasAFixedSeed) {
+    engine::Random::fixClockSeed(424242);
+    engine::Random::shared().setSeed(1);
+    openSignedIn();
+    engine::Random expected(424242);
+    EXPECT_EQ(engine::Random::shared().next31(), expected.next31());
+
+    engine::Random::fixClockSeed(std::nullopt);
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t seed = engine::Random::clockSeed();
+    EXPECT_GE(seed, before);
+    EXPECT_LE(seed, static_cast<int64_t>(std::time(nullptr)));
 }
 
 TEST_F(MainUITest, CountersChangeOnScreenOnlyWhenARefreshIsRequested) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -214,6 +215,20 @@ TEST_F(SimProgram, TheRuntimeRecordsScriptedInputToo) {
     EXPECT_NE(replay.find("\n150 key 6\n"), std::string::npos) << replay;
     EXPECT_NE(replay.find("# end 700"), std::string::npos) << replay;
     const ProgramResult verified = tessaro("--replay " + file("session.replay") + " --verify");
+    EXPECT_EQ(verified.exitCode, 0) << verified.output;
+}
+
+// Through the menus, which seed the generator from the clock: the replay, a clock second later,
+// must still play alike.
+TEST_F(SimProgram, ASessionThroughTheMenusReplaysAlikeLater) {
+    writeAll(root / "moves.txt", "200 down 240 400\n210 up\n");
+    const ProgramResult recorded = tessaro("--headless --seed 5 --today 2026-12-25 --frames 400 --data-dir " +
+                                           file("store") + " --input " + file("moves.txt") + " --record " +
+                                           file("menu.replay"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::time_t recordedAt = std::time(nullptr);
+    while (std::time(nullptr) == recordedAt) ::usleep(20000);
+    const ProgramResult verified = tessaro("--replay " + file("menu.replay") + " --verify");
     EXPECT_EQ(verified.exitCode, 0) << verified.output;
 }
 
