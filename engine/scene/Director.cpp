@@ -65,11 +65,29 @@ void Director::step(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     m_deltaTime = dt;
     ++m_totalFrames;
+    m_mainThread = std::this_thread::get_id();
+    runHandedOverWork();
     TextureCache::shared().processAsyncCompletions();
     if (m_nextScene) setNextScene();
     if (m_paused) return;
     m_scheduler->update(dt);
     m_actionManager->update(dt);
+}
+
+void Director::performOnMainThread(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard<std::mutex> lock(m_handOverMutex);
+    m_handedOver.push_back(std::move(work));
+}
+
+void Director::runHandedOverWork() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        work.swap(m_handedOver);
+    }
+    // Work handed over while these run waits for the next step.
+    for (auto& item : work) item();
 }
 
 void Director::drawScene(RendererBackend& backend) { m_renderer->render(m_runningScene.get(), backend); }
@@ -93,6 +111,8 @@ void Director::reset() {
     m_totalFrames = 0;
     m_paused = false;
     m_animating = true;
+    std::lock_guard<std::mutex> lock(m_handOverMutex);
+    m_handedOver.clear();
 }
 
 } // namespace engine

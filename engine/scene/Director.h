@@ -1,6 +1,11 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -56,6 +61,11 @@ public:
     bool isAnimating() const { return m_animating; }
 
     void step(float dt);
+    // The thread that steps the director (the one that made it, until the first step).
+    bool isMainThread() const { return std::this_thread::get_id() == m_mainThread.load(); }
+    // Runs `work` on the main thread at the start of the next step, even a paused one, in the
+    // order handed over. Safe from any thread.
+    void performOnMainThread(std::function<void()> work);
     // Walks the running scene into a draw list and hands it to `backend`.
     void drawScene(RendererBackend& backend);
 
@@ -66,13 +76,14 @@ public:
     uint64_t getTotalFrames() const { return m_totalFrames; }
 
     // Back to a fresh state (tests): drops the scenes, clears the scheduler, actions and input
-    // listeners, resumes, restores the default design frame and interval.
+    // listeners and work handed over, resumes, restores the default design frame and interval.
     void reset();
 
 private:
     Director();
     ~Director();
     void setNextScene();
+    void runHandedOverWork();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -86,6 +97,9 @@ private:
     uint64_t m_totalFrames = 0;
     bool m_paused = false;
     bool m_animating = true;
+    std::atomic<std::thread::id> m_mainThread{std::this_thread::get_id()};
+    std::mutex m_handOverMutex;
+    std::vector<std::function<void()>> m_handedOver;
 };
 
 } // namespace engine

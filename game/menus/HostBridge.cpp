@@ -1,5 +1,8 @@
 #include "game/menus/HostBridge.h"
 
+#include <functional>
+
+#include "engine/scene/Director.h"
 #include "game/data/CGlobalData.h"
 
 namespace {
@@ -16,6 +19,16 @@ HostBridge::RewordADClosedHandler& closedHandler() {
 
 // Only this value means the video was watched to the end.
 constexpr int kRewordADWatched = 1;
+
+// The host must answer on the game's thread, where the answer acts on the screens at once. An
+// answer from any other thread would race the frame, so it is handed over to the next one.
+void onGameThread(std::function<void()> answer) {
+    engine::Director& director = engine::Director::shared();
+    if (director.isMainThread())
+        answer();
+    else
+        director.performOnMainThread(std::move(answer));
+}
 
 } // namespace
 
@@ -39,13 +52,14 @@ extern "C" {
 
 __attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_tellRewordADOK(hostentry::Env /*env*/,
                                                                                          hostentry::Class /*cls*/) {
-    TellRewordADOK();
+    onGameThread([] { TellRewordADOK(); });
 }
 
 __attribute__((visibility("default"))) void Java_com_zorvik_vantor_Tessaro_closeRewordAD(hostentry::Env /*env*/,
                                                                                         hostentry::Class /*cls*/,
                                                                                         hostentry::Int result) {
-    CloseRewordAD(result == kRewordADWatched);
+    const bool watched = result == kRewordADWatched;
+    onGameThread([watched] { CloseRewordAD(watched); });
 }
 
 } // extern "C"

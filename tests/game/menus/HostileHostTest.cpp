@@ -3,6 +3,7 @@
 #include <climits>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/Director.h"
@@ -287,6 +288,27 @@ TEST_F(HostileHostWorld, RepeatedReadyReportsStillAllowOneRequestPerShowing) {
     data->addSuperBombNum(-1);
     battle->fireBombCallback(nullptr);
     EXPECT_FALSE(battle->m_pBombVideoLayer->isVisible()) << "no new report, no offer";
+}
+
+// ---------------------------------------------------------------- answers from another thread
+
+TEST_F(HostileHostWorld, AnswersFromAnotherThreadWaitForTheNextFrame) {
+    CGameLayer* battle = askForBomb();
+    const Purse before = purse();
+    std::thread host([] {
+        ready();
+        answer(1);
+        answer(1);
+    });
+    host.join();
+    EXPECT_EQ(purse(), before) << "nothing changes between two frames";
+    EXPECT_TRUE(battle->m_pBombVideoLayer->isVisible());
+    stepFrames(1);
+    EXPECT_EQ(purse().bombs, before.bombs + 1) << "paid once, on the game's thread";
+    EXPECT_FALSE(battle->m_pBombVideoLayer->isVisible());
+    EXPECT_FALSE(paused());
+    stepFrames(2);
+    EXPECT_EQ(purse().bombs, before.bombs + 1);
 }
 
 // ---------------------------------------------------------------- the screen changed meanwhile
