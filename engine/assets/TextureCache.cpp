@@ -147,10 +147,11 @@ std::optional<Image> TextureCache::decode(const ImageDecoder& decoder, const std
             return std::nullopt;
         }
         std::optional<Image> image = decoder ? decoder(bytes) : decodeSizeOnly(bytes);
-        if (!image) failure = "not a PNG or JPEG picture that can be decoded, or too large";
-        if (image && !isWellFormed(*image)) {
+        if (!image) {
+            failure = "not a PNG or JPEG picture that can be decoded, or too large";
+        } else if (!isWellFormed(*image)) {
             failure = "the decoder gave a malformed image";
-            return std::nullopt;
+            image.reset();
         }
         return image;
     } catch (...) {

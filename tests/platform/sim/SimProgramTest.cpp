@@ -51,6 +51,12 @@ protected:
         return runProgram(env + shellQuote(TESSARO_EXE) + " " + args);
     }
     std::string file(const char* name) const { return shellQuote((root / name).string()); }
+    // The game run headless with `args` and the scripted touches `moves`, recorded to `replay`.
+    ProgramResult recordHeadless(const std::string& args, const std::string& moves, const char* replay) const {
+        writeAll(root / "moves.txt", moves);
+        return tessaro("--headless " + args + " --data-dir " + file("store") + " --input " + file("moves.txt") +
+                       " --record " + file(replay));
+    }
 
     fs::path root;
 };
@@ -205,10 +211,10 @@ TEST_F(SimProgram, ARecordedRunVerifiesAndADifferentOneNamesTheFrame) {
 }
 
 TEST_F(SimProgram, TheRuntimeRecordsScriptedInputToo) {
-    writeAll(root / "moves.txt", "70 down 240 200\n80 move 200 180\n95 move 260 220\n120 up\n150 key 6\n160 key 6\n");
-    const ProgramResult recorded = tessaro("--headless --level 3 --plane 2 --seed 8 --frames 700 --data-dir " +
-                                           file("store") + " --input " + file("moves.txt") + " --record " +
-                                           file("session.replay"));
+    const ProgramResult recorded =
+        recordHeadless("--level 3 --plane 2 --seed 8 --frames 700",
+                       "70 down 240 200\n80 move 200 180\n95 move 260 220\n120 up\n150 key 6\n160 key 6\n",
+                       "session.replay");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const std::string replay = readAll(root / "session.replay");
     EXPECT_NE(replay.find("\n80 move 200 180\n"), std::string::npos) << replay;
@@ -221,10 +227,8 @@ TEST_F(SimProgram, TheRuntimeRecordsScriptedInputToo) {
 // Through the menus, which seed the generator from the clock: the replay, a clock second later,
 // must still play alike.
 TEST_F(SimProgram, ASessionThroughTheMenusReplaysAlikeLater) {
-    writeAll(root / "moves.txt", "200 down 240 400\n210 up\n");
-    const ProgramResult recorded = tessaro("--headless --seed 5 --today 2026-12-25 --frames 400 --data-dir " +
-                                           file("store") + " --input " + file("moves.txt") + " --record " +
-                                           file("menu.replay"));
+    const ProgramResult recorded =
+        recordHeadless("--seed 5 --today 2026-12-25 --frames 400", "200 down 240 400\n210 up\n", "menu.replay");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const std::time_t recordedAt = std::time(nullptr);
     while (std::time(nullptr) == recordedAt) ::usleep(20000);
