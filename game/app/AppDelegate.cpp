@@ -3,7 +3,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/CGameScene.h"
 #include "game/app/CMainUIScene.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/app/StartScene.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/LocalDate.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/CMainUIScene.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 
 namespace {
 

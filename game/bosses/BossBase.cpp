@@ -5,7 +5,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/battle/BattleTypes.h"
 #include "game/bosses/BossShot.h"
 #include "game/data/CGlobalData.h"

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/data/ConfigReader.h"
 #include "game/data/JsonFields.h"
 #include "game/data/LocalDate.h"

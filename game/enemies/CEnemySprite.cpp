@@ -8,7 +8,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyReward.h"
 #include "game/enemies/FlyPath.h"

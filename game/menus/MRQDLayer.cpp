@@ -9,7 +9,7 @@
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/ProgressStore.h"
 #include "game/menus/CMainUILayer.h"

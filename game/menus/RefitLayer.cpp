@@ -6,7 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LabelProtocol.h"
 #include "engine/ui/LabelTTF.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/data/CGlobalData.h"
 #include "game/menus/CMainUILayer.h"
 

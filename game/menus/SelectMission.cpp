@@ -12,7 +12,7 @@
 #include "engine/ui/LabelTTF.h"
 #include "game/app/CGameScene.h"
 #include "game/app/CMainUIScene.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/data/CGlobalData.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/data/CGlobalData.h"
 #include "game/menus/SelectMission.h"
 #include "game/player/CPlayerSprite.h"

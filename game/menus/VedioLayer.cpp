@@ -5,11 +5,11 @@
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/battle/CGameLayer.h"
 #include "game/data/CGlobalData.h"
 #include "game/menus/CMainUILayer.h"
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 
 int VedioLayer::AD_INITTYPE = VedioLayer::kRefitPoint;
 bool VedioLayer::s_bWaitingForHost = false;

@@ -8,7 +8,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/battle/BattleTypes.h"
 #include "game/battle/CAssess.h"
 #include "game/data/CGlobalData.h"

@@ -6,7 +6,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 #include "game/battle/BattleTypes.h"
 #include "game/data/CGlobalData.h"
 #include "game/player/CItemSprite.h"

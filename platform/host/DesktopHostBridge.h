@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 #include "platform/Options.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 
 namespace platform {
 

@@ -37,17 +37,17 @@ if(JNI_FOUND AND JAVA_JVM_LIBRARY AND TESSARO_JNI)
     target_include_directories(tessaro_game SYSTEM INTERFACE ${JNI_INCLUDE_DIRS})
   endif()
 
-  file(GLOB TESSARO_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/host/Jni*.cpp)
+  file(GLOB TESSARO_JNI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/Jni*.cpp)
   add_library(platform_jni STATIC ${TESSARO_JNI_SOURCES})
   target_include_directories(platform_jni SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
   target_link_libraries(platform_jni PUBLIC tessaro_game tessaro_engine)
 
   if(TESSARO_JAVAC)
     # Two builds of the host class: the whole one, and one lacking showRewordAD.
-    set(TESSARO_JAVA_CLASSES_DIR ${CMAKE_BINARY_DIR}/java)
+    set(TESSARO_JAVA_CLASSES_DIR ${PROJECT_BINARY_DIR}/java)
     set(_tessaro_java_stamps "")
     foreach(variant host host_without_reword_ad)
-      file(GLOB_RECURSE _tessaro_java_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/java/${variant}/*.java)
+      file(GLOB_RECURSE _tessaro_java_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/java/${variant}/*.java)
       set(_stamp ${TESSARO_JAVA_CLASSES_DIR}/${variant}.stamp)
       add_custom_command(
         OUTPUT ${_stamp}
@@ -86,12 +86,12 @@ function(tessaro_wire_jni_test)
   add_dependencies(test_platform_jni tessaro_java_hosts)
   # The VM handles SIGSEGV itself and keeps its memory to the end: the sanitizers must let it.
   # Read by CTest after the discovered tests' own file, so it can name them.
-  set(_env_file ${CMAKE_BINARY_DIR}/test_platform_jni_environment.cmake)
+  set(_env_file ${PROJECT_BINARY_DIR}/test_platform_jni_environment.cmake)
   file(WRITE ${_env_file}
     "if(DEFINED test_platform_jni_TESTS)\n"
     "  set_tests_properties(\${test_platform_jni_TESTS} PROPERTIES ENVIRONMENT\n"
     "    \"ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:detect_leaks=0\")\n"
     "endif()\n")
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_env_file})
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_env_file})
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tessaro_wire_jni_test)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tessaro_wire_jni_test)

@@ -6,14 +6,14 @@ pkg_check_modules(ARTGEN_VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(ARTGEN_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(ARTGEN_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-file(GLOB ARTGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
+file(GLOB ARTGEN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artgen/*.cpp)
 list(FILTER ARTGEN_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(artgen_pack STATIC ${ARTGEN_SOURCES})
-target_include_directories(artgen_pack PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(artgen_pack PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(artgen_pack PUBLIC PkgConfig::ARTGEN_CAIRO PkgConfig::ARTGEN_VORBIS
   PkgConfig::ARTGEN_JPEG PkgConfig::ARTGEN_FONTCONFIG Threads::Threads)
 
-add_executable(artgen ${CMAKE_SOURCE_DIR}/tools/artgen/main.cpp)
+add_executable(artgen ${PROJECT_SOURCE_DIR}/tools/artgen/main.cpp)
 target_link_libraries(artgen PRIVATE artgen_pack)
 
 # Reruns only when artgen changes (or the pack folder, with its stamp, was deleted).
@@ -26,15 +26,15 @@ add_custom_command(OUTPUT ${ARTGEN_STAMP}
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${ARTGEN_STAMP})
 
-file(GLOB CHECK_ASSETS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/check_assets/*.cpp)
+file(GLOB CHECK_ASSETS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/check_assets/*.cpp)
 list(FILTER CHECK_ASSETS_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(check_assets_lib STATIC ${CHECK_ASSETS_SOURCES})
 target_link_libraries(check_assets_lib PUBLIC artgen_pack PkgConfig::PUGIXML)
 
-add_executable(check_assets ${CMAKE_SOURCE_DIR}/tools/check_assets/main.cpp)
+add_executable(check_assets ${PROJECT_SOURCE_DIR}/tools/check_assets/main.cpp)
 target_link_libraries(check_assets PRIVATE check_assets_lib)
 target_compile_definitions(check_assets PRIVATE
-  TESSARO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESSARO_ASSETS_DIR="${TESSARO_ASSETS_DIR}")
+  TESSARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TESSARO_ASSETS_DIR="${TESSARO_ASSETS_DIR}")
 add_dependencies(check_assets assets)
 
 # The pack's tests (tests/platform/artgen) also read pictures and sounds and run the tools;

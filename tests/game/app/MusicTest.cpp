@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/battle/BattleFixture.h"
 #include "game/data/ProgressStore.h"
 #include "game/menus/CMainUILayer.h"
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 #include "game/menus/VedioLayer.h"
 #include "game/player/CPlayerSprite.h"
 

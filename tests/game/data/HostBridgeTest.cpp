@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/data/CGlobalData.h"
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 
 namespace {
 

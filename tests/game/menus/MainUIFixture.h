@@ -16,7 +16,7 @@
 #include "game/data/LocalDate.h"
 #include "game/data/ProgressStore.h"
 #include "game/menus/CMainUILayer.h"
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 #include "game/menus/MRQDLayer.h"
 
 namespace mainui {

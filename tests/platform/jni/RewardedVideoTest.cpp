@@ -10,7 +10,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "game/battle/CGameLayer.h"
 #include "game/battle/GameWorld.h"
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 #include "game/menus/VedioLayer.h"
 #include "platform/host/JniHostBridge.h"
 #include "platform/jni/TestVm.h"

@@ -1,4 +1,4 @@
-#include "game/app/Music.h"
+#include "game/services/Music.h"
 
 #include "engine/audio/AudioEngine.h"
 

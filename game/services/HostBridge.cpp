@@ -1,4 +1,4 @@
-#include "game/menus/HostBridge.h"
+#include "game/services/HostBridge.h"
 
 #include <functional>
 
