@@ -15,14 +15,18 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
 #include "platform/AppEntry.h"
+#include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/FixedStepClock.h"
 #include "platform/desktop/LifecycleTracker.h"
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
+#include "platform/desktop/ScreenshotPlace.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/WindowGeometry.h"
+#include "platform/desktop/WindowKeeper.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/EngineSetup.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -41,14 +45,22 @@ bool envSet(const char* name) {
     return v && *v;
 }
 
-std::string screenshotName() {
+std::string screenshotName(const std::string& dataFolder) {
     const std::time_t now = std::time(nullptr);
     char stamp[32] = "now";
     if (const std::tm* local = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
-    std::error_code ec;
-    std::string name = std::string("tessaro-") + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = std::string("tessaro-") + stamp + "-" + std::to_string(n) + ".png";
-    return name;
+    return ScreenshotPlace::freeName(ScreenshotPlace::folder(dataFolder), stamp);
+}
+
+std::string dataFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::KeyValueStore::defaultDirectory() : options.dataDir;
+}
+
+KeyBindings loadBindings(const Options& options) {
+    std::vector<std::string> problems;
+    KeyBindings bindings = KeyBindings::load(dataFolder(options), problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "tessaro: %s\n", problem.c_str());
+    return bindings;
 }
 
 int64_t clockSeed() {
@@ -57,7 +69,11 @@ int64_t clockSeed() {
 
 class DesktopSession {
 public:
-    DesktopSession(Application& app, const Options& options) : m_app(app), m_options(options) {}
+    DesktopSession(Application& app, const Options& options)
+        : m_app(app), m_options(options), m_controls(loadBindings(options)), m_keeper(dataFolder(options)) {
+        m_controls.onFullScreen = [this] { m_keeper.toggleFullScreen(m_window); };
+        m_controls.onScreenshot = [this] { m_screenshotPending = true; };
+    }
     ~DesktopSession();
 
     bool open(std::string& error);
@@ -86,9 +102,12 @@ private:
     bool m_minimized = false;
     bool m_needsRedraw = true;
     bool m_screenshotPending = false;
+    DesktopControls m_controls;
+    WindowKeeper m_keeper;
 };
 
 DesktopSession::~DesktopSession() {
+    if (m_window) m_keeper.remember(m_window);
     m_backend.reset();  // its textures belong to the renderer
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -98,7 +117,7 @@ bool DesktopSession::open(std::string& error) {
     SDL_Rect usable{};
     PixelSize room;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) room = {usable.w, usable.h - kFrameAllowance};
-    m_size = WindowGeometry::initialSize(room);
+    m_size = m_keeper.openingSize(WindowGeometry::initialSize(room), room);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Hidden until the renderer exists: making an OpenGL renderer may rebuild the window, and
@@ -119,6 +138,7 @@ bool DesktopSession::open(std::string& error) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0) m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_backend = std::make_unique<SdlRenderBackend>(m_renderer);
+    m_keeper.restore(m_window);
     SDL_ShowWindow(m_window);
     return true;
 }
@@ -126,10 +146,12 @@ bool DesktopSession::open(std::string& error) {
 engine::Vec2 DesktopSession::toDesign(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
-    return WindowGeometry::windowToDesign({float(x), float(y)}, {w, h}, engine::Director::shared().getWinSize());
+    return WindowGeometry::windowToLetterboxedDesign({float(x), float(y)}, {w, h}, engine::Director::shared().getWinSize());
 }
 
 void DesktopSession::keepShape(PixelSize size) {
+    // Full screen takes the display's shape; the picture is letterboxed instead.
+    if (WindowKeeper::isFullScreen(m_window)) return;
     const PixelSize wanted = WindowGeometry::keepAspect(size, m_size);
     if (wanted == size || size == m_refusedSize) {
         m_size = size;
@@ -147,7 +169,11 @@ void DesktopSession::apply(LifecycleTracker::Change change) {
 
 void DesktopSession::handleWindow(const SDL_WindowEvent& event, StepLoop& steps) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: keepShape({event.data1, event.data2}); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        keepShape({event.data1, event.data2});
+        m_keeper.windowChanged(m_window);
+        break;
+    case SDL_WINDOWEVENT_MOVED: m_keeper.windowChanged(m_window); break;
     case SDL_WINDOWEVENT_MINIMIZED:
         m_minimized = true;
         apply(m_lifecycle.setMinimized(true));
@@ -160,6 +186,7 @@ void DesktopSession::handleWindow(const SDL_WindowEvent& event, StepLoop& steps)
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         steps.touches().cancel(engine::Director::shared().getEventDispatcher());
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
         apply(m_lifecycle.setFocused(false));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: apply(m_lifecycle.setFocused(true)); break;
@@ -176,18 +203,17 @@ void DesktopSession::handleKey(const SDL_KeyboardEvent& event, bool down, StepLo
         quit("ctrl+q");
         return;
     }
-    if (down && key == SDLK_F12 && !event.repeat) {
-        m_screenshotPending = true;
+    if (key == SDLK_MENU || key == SDLK_APPLICATION) {
+        if (event.repeat) return;
+        if (down)
+            steps.touches().keyPressed(dispatcher, engine::KeyCode::Menu);
+        else
+            steps.touches().keyReleased(dispatcher, engine::KeyCode::Menu);
         return;
     }
-    int code = engine::KeyCode::Unknown;
-    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) code = engine::KeyCode::Back;
-    if (key == SDLK_MENU || key == SDLK_APPLICATION) code = engine::KeyCode::Menu;
-    if (code == engine::KeyCode::Unknown || event.repeat) return;
-    if (down)
-        steps.touches().keyPressed(dispatcher, code);
-    else
-        steps.touches().keyReleased(dispatcher, code);
+    SDL_Event wrapped{};
+    wrapped.key = event;
+    m_controls.handle(wrapped, steps.touches(), dispatcher);
 }
 
 void DesktopSession::handle(const SDL_Event& event, StepLoop& steps) {
@@ -198,6 +224,7 @@ void DesktopSession::handle(const SDL_Event& event, StepLoop& steps) {
     case SDL_KEYDOWN: handleKey(event.key, true, steps); break;
     case SDL_KEYUP: handleKey(event.key, false, steps); break;
     case SDL_MOUSEBUTTONDOWN:
+        m_controls.mouseUsed();
         if (event.button.button == SDL_BUTTON_LEFT) steps.touches().press(dispatcher, toDesign(event.button.x, event.button.y));
         break;
     case SDL_MOUSEMOTION:
@@ -207,7 +234,7 @@ void DesktopSession::handle(const SDL_Event& event, StepLoop& steps) {
         if (event.button.button == SDL_BUTTON_LEFT)
             steps.touches().release(dispatcher, toDesign(event.button.x, event.button.y));
         break;
-    default: break;
+    default: m_controls.handle(event, steps.touches(), dispatcher); break;
     }
 }
 
@@ -222,6 +249,12 @@ void DesktopSession::quit(const char* why) {
 void DesktopSession::render() {
     engine::Director& director = engine::Director::shared();
     m_backend->setDesignSize(director.getWinSize());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const PixelRect box = WindowGeometry::letterbox({w, h});
+    const SDL_Rect viewport{box.x, box.y, box.w, box.h};
+    SDL_RenderSetViewport(m_renderer, &viewport);
+    m_controls.beforeDraw();
     director.drawScene(*m_backend);
     if (m_screenshotPending) saveScreenshot();
     SDL_RenderPresent(m_renderer);
@@ -230,11 +263,12 @@ void DesktopSession::render() {
 
 void DesktopSession::saveScreenshot() {
     m_screenshotPending = false;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    const int w = viewport.w, h = viewport.h;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return;
-    const std::string name = screenshotName();
+    const std::string name = screenshotName(dataFolder(m_options));
     const bool saved = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
                        IMG_SavePNG(shot, name.c_str()) == 0;
     SDL_FreeSurface(shot);
@@ -267,7 +301,10 @@ void DesktopSession::loop(StepLoop& steps) {
             if (!background) SDL_Delay(kBackgroundWaitMs / 10);
             continue;
         }
-        for (int n = clock.advance(elapsed); n > 0 && !AppControl::quitRequested() && !limitReached(); --n) steps.step();
+        for (int n = clock.advance(elapsed); n > 0 && !AppControl::quitRequested() && !limitReached(); --n) {
+            m_controls.step(engine::Director::shared().getEventDispatcher(), float(FixedStepClock::kStep));
+            steps.step();
+        }
         render();
         if (!m_vsync) {
             // No vsync to pace us: sleep off the rest of the step.

@@ -194,9 +194,10 @@ void SdlRenderBackend::drawGeometry(SDL_Texture* texture, std::span<const engine
 }
 
 void SdlRenderBackend::submit(const engine::DrawList& list) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    m_output = {w, h};
+    // The viewport: the whole output, or the letterboxed part the window draws the game in.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    m_output = {viewport.w, viewport.h};
     m_toPixels = DesignToPixels(m_output, m_design);
 
     applyClip(std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -32,6 +33,22 @@ engine::Vec2 WindowGeometry::windowToDesign(engine::Vec2 p, PixelSize window, en
     const float fx = std::clamp(p.x / float(window.w), 0.0f, 1.0f);
     const float fy = std::clamp(p.y / float(window.h), 0.0f, 1.0f);
     return {fx * design.width, (1.0f - fy) * design.height};
+}
+
+PixelRect WindowGeometry::letterbox(PixelSize output) {
+    if (output.w <= 0 || output.h <= 0) return {};
+    // Wider than 3:5 (w/h > 3/5): full height, bars left and right; else full width.
+    if (int64_t(output.w) * kDesignWindow.h > int64_t(output.h) * kDesignWindow.w) {
+        const int w = int(std::lround(double(output.h) * kDesignWindow.w / kDesignWindow.h));
+        return {(output.w - w) / 2, 0, w, output.h};
+    }
+    const int h = int(std::lround(double(output.w) * kDesignWindow.h / kDesignWindow.w));
+    return {0, (output.h - h) / 2, output.w, h};
+}
+
+engine::Vec2 WindowGeometry::windowToLetterboxedDesign(engine::Vec2 p, PixelSize window, engine::Size design) {
+    const PixelRect box = letterbox(window);
+    return windowToDesign({p.x - float(box.x), p.y - float(box.y)}, {box.w, box.h}, design);
 }
 
 PixelRect WindowGeometry::designToPixels(const engine::Rect& r, PixelSize output, engine::Size design) {

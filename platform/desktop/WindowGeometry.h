@@ -40,6 +40,11 @@ public:
     // A window point (pixels, y down) in design coordinates (y up). Points outside the window
     // are brought to its edge, so a drag that leaves the window stays on the screen.
     static engine::Vec2 windowToDesign(engine::Vec2 windowPoint, PixelSize window, engine::Size design);
+    // The largest 3:5 rectangle centred in `output`: where the design frame is drawn, with bars
+    // beside or above it when the output has another shape (full screen).
+    static PixelRect letterbox(PixelSize output);
+    // A window point through the letterbox into design coordinates.
+    static engine::Vec2 windowToLetterboxedDesign(engine::Vec2 windowPoint, PixelSize window, engine::Size design);
     // A design rectangle (y up) as output pixels (y down); edges rounded to the nearest pixel.
     static PixelRect designToPixels(const engine::Rect& rect, PixelSize output, engine::Size design);
 };

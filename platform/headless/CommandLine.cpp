@@ -1,5 +1,6 @@
 #include "platform/headless/CommandLine.h"
 
+#include "platform/headless/ControlTable.h"
 #include "platform/headless/FlagValues.h"
 
 #include <charconv>
@@ -184,8 +185,9 @@ std::string CommandLine::usage(const std::string& program) {
     std::ostringstream out;
     out << "Usage: " << program << " [options]\n\n"
         << "Without options the game opens in a window (480 x 800 design frame, resizable).\n"
-        << "Mouse drag is a finger, Escape or Backspace the back key, F12 saves a screenshot,\n"
-        << "Ctrl+Q quits.\n\nOptions:\n";
+        << "F12 saves a screenshot in your pictures folder (else the data folder); the window's\n"
+        << "size, place and full screen are remembered.\n\n"
+        << ControlTable::usage() << "\nOptions:\n";
     for (const Flag& f : flags()) {
         std::string head = std::string("  ") + f.name + (f.valueName ? std::string(" ") + f.valueName : "");
         out << head;

@@ -11,6 +11,7 @@
 #include "platform/headless/AppControl.h"
 #include "platform/headless/StepLoop.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/QuitConfirmOverlay.h"
 
 namespace platform {
 
@@ -79,7 +80,10 @@ DesktopHostBridge* DesktopHostBridge::installed() { return dynamic_cast<DesktopH
 
 DesktopHostBridge::DesktopHostBridge() = default;
 
-DesktopHostBridge::~DesktopHostBridge() { takeDownOverlay(); }
+DesktopHostBridge::~DesktopHostBridge() {
+    takeDownOverlay();
+    if (QuitConfirmOverlay* question = std::exchange(m_pQuitQuestion, nullptr)) question->detach();
+}
 
 void DesktopHostBridge::takeDownOverlay() {
     HostOverlay* overlay = std::exchange(m_pOverlay, nullptr);
@@ -99,7 +103,22 @@ void DesktopHostBridge::moreGame() {
     open(Show::Notice, kNoticeSeconds);
 }
 
-void DesktopHostBridge::exitGame() { AppControl::requestQuit(0); }
+void DesktopHostBridge::exitGame() {
+    if (m_pQuitQuestion) return;
+    askBeforeQuitting();
+}
+
+void DesktopHostBridge::askBeforeQuitting() {
+    engine::Scene* scene = HostOverlay::targetScene();
+    // Nothing on screen to ask on: the request is the answer.
+    if (!scene) {
+        AppControl::requestQuit(0);
+        return;
+    }
+    auto question = QuitConfirmOverlay::create([] { AppControl::requestQuit(0); }, [this] { m_pQuitQuestion = nullptr; });
+    m_pQuitQuestion = question.get();
+    scene->addChild(question, QuitConfirmOverlay::kZOrder);
+}
 
 void DesktopHostBridge::showRewordAD() {
     // The game asks once per ready report; a second request during a video is the same video.

@@ -12,6 +12,7 @@
 #include "platform/headless/StepLoop.h"
 #include "platform/host/DesktopHostBridge.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/QuitConfirmOverlay.h"
 
 namespace {
 
@@ -165,12 +166,74 @@ TEST_F(HostDesktopTest, MoreGamesIsANoticeThatDoesNotStopTheMenu) {
     EXPECT_EQ(host->overlay(), nullptr);
 }
 
-TEST_F(HostDesktopTest, TheBackKeyOnTheMainMenuEndsTheDesktopGame) {
+void pressBack() { engine::Director::shared().getEventDispatcher().dispatchKeyReleased(engine::KeyCode::Back); }
+
+TEST_F(HostDesktopTest, TheBackKeyOnTheMainMenuAsksAndQuitEndsTheGame) {
     signedInToday();
     openMainMenu();
-    engine::Director::shared().getEventDispatcher().dispatchKeyReleased(engine::KeyCode::Back);
+    pressBack();
+    platform::QuitConfirmOverlay* question = host->quitQuestion();
+    ASSERT_NE(question, nullptr) << "the back key quit without asking";
+    EXPECT_FALSE(platform::AppControl::quitRequested());
+    EXPECT_TRUE(engine::Director::shared().isPaused()) << "the game runs on under the question";
+    tap(question->quitButton());
     EXPECT_TRUE(platform::AppControl::quitRequested());
     EXPECT_EQ(platform::AppControl::exitCode(), 0);
+}
+
+// The two ways back to the game: the back key again, or Cancel.
+enum class Answer { BackKey, CancelButton };
+
+class QuitQuestionAnswer : public HostDesktopTest, public ::testing::WithParamInterface<Answer> {
+protected:
+    void answer() {
+        if (GetParam() == Answer::BackKey)
+            pressBack();
+        else
+            tap(host->quitQuestion()->cancelButton());
+    }
+};
+
+TEST_P(QuitQuestionAnswer, ReturnsToTheSettingsExactlyAsTheyWere) {
+    signedInToday();
+    CMainUILayer* menu = openMainMenu();
+    tap(menu->m_pSettingButton);
+    ASSERT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelSettings);
+    pressBack();  // the settings do not close on the back key: the main menu hands it to the host
+    ASSERT_NE(host->quitQuestion(), nullptr);
+    tap(menu->m_pPlaneButton);  // under the question: nothing reaches the menu
+    EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelSettings);
+
+    answer();
+    run(0.1f);
+    EXPECT_EQ(host->quitQuestion(), nullptr);
+    EXPECT_FALSE(platform::AppControl::quitRequested());
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelSettings);
+    EXPECT_TRUE(menu->m_pSettingDialog->isVisible());
+    EXPECT_EQ(CMainUILayer::getInstance(), menu);
+    // Asked again, it asks again.
+    pressBack();
+    EXPECT_NE(host->quitQuestion(), nullptr);
+}
+
+TEST_P(QuitQuestionAnswer, LeavesAGameThatWasPausedBeforePaused) {
+    signedInToday();
+    openMainMenu();
+    engine::Director::shared().pause();
+    HostBridge::get().exitGame();
+    ASSERT_NE(host->quitQuestion(), nullptr);
+    answer();
+    EXPECT_EQ(host->quitQuestion(), nullptr);
+    EXPECT_TRUE(engine::Director::shared().isPaused());
+    EXPECT_FALSE(platform::AppControl::quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestionAnswer, ::testing::Values(Answer::BackKey, Answer::CancelButton));
+
+TEST_F(HostDesktopTest, WithoutAScreenToAskOnExitQuitsAtOnce) {
+    HostBridge::get().exitGame();
+    EXPECT_TRUE(platform::AppControl::quitRequested());
 }
 
 TEST_F(HostDesktopTest, NoAdsSkipsEveryHostCall) {

@@ -101,7 +101,8 @@ TEST_F(TessaroProgram, WithoutADisplayTheWindowExplainsScreenshots) {
 
 TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
     if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    const fs::path log = dir / "log.txt", script = dir / "drive.sh";
+    const fs::path log = dir / "log.txt", script = dir / "drive.sh", pictures = dir / "pictures";
+    fs::create_directories(pictures);
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_TRUE(f);
@@ -110,6 +111,7 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
         // own; leaks of ours show in the other runs.
         std::fprintf(f,
                      "cd %s\n"
+                     "export XDG_PICTURES_DIR=%s\n"
                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" %s --data-dir %s --keep-running --trace-input --frames 3600 >%s 2>&1 &\n"
                      "pid=$!\n"
                      "win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
@@ -121,7 +123,7 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
                      "done\n"
                      "xdotool windowfocus \"$win\"; xdotool key F12 ctrl+q\n"
                      "wait $pid; echo \"exit=$?\" >>%s\n",
-                     shellQuote(dir.string()).c_str(), shellQuote(TESSARO_EXE).c_str(), shellQuote((dir / "data").string()).c_str(),
+                     shellQuote(dir.string()).c_str(), shellQuote(pictures.string()).c_str(), shellQuote(TESSARO_EXE).c_str(), shellQuote((dir / "data").string()).c_str(),
                      shellQuote(log.string()).c_str(), shellQuote(log.string()).c_str(), shellQuote(log.string()).c_str());
         std::fclose(f);
     }
@@ -132,11 +134,15 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
     EXPECT_NE(shown.output.find("touch began 0"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("touch ended 0"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("quit"), std::string::npos) << shown.output;
-    // F12 saved what the window showed, at the window's size.
-    const size_t saved = shown.output.find("saved tessaro-");
+    // F12 saved what the window showed, at the window's size, in the pictures folder and not
+    // in the folder the game was started from.
+    const std::string savedAs = "saved " + (pictures / "tessaro-").string();
+    const size_t saved = shown.output.find(savedAs);
     ASSERT_NE(saved, std::string::npos) << shown.output;
     const std::string name = shown.output.substr(saved + 6, shown.output.find('\n', saved) - saved - 6);
-    const Picture picture = readPng(dir / name);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path() << " was written where the game started";
+    const Picture picture = readPng(name);
     EXPECT_GT(picture.w, 0) << name;
     EXPECT_EQ(picture.w * 5, picture.h * 3);
     EXPECT_NE(shown.output.find("exit=0"), std::string::npos) << shown.output;

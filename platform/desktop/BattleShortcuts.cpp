@@ -1,0 +1,48 @@
+#include "platform/desktop/BattleShortcuts.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/battle/CGameLayer.h"
+#include "platform/desktop/ButtonTap.h"
+
+namespace platform {
+
+namespace {
+
+bool usable(const engine::MenuItem* item) { return item && item->isEnabled() && ButtonTap::shown(item); }
+
+} // namespace
+
+CGameLayer* BattleShortcuts::battle() {
+    CGameLayer* layer = CGameLayer::getInstance();
+    return layer && layer->isRunning() ? layer : nullptr;
+}
+
+bool BattleShortcuts::inFlight() { return battle() && !engine::Director::shared().isPaused(); }
+
+bool BattleShortcuts::bomb(engine::EventDispatcher& dispatcher) {
+    CGameLayer* layer = battle();
+    if (!layer || !usable(layer->m_pBombButton)) return false;
+    return ButtonTap::on(dispatcher, layer->m_pBombButton);
+}
+
+bool BattleShortcuts::useItem(engine::EventDispatcher& dispatcher) {
+    CGameLayer* layer = battle();
+    if (!layer) return false;
+    if (ButtonTap::shown(layer->m_pHoldItemIcon)) {
+        // The icon is picked by the touch's start point, its centre by anchor.
+        ButtonTap::at(dispatcher, layer->m_pHoldItemIcon->convertToWorldSpaceAR({0, 0}));
+        return true;
+    }
+    return usable(layer->m_pWuDiButton) && ButtonTap::on(dispatcher, layer->m_pWuDiButton);
+}
+
+bool BattleShortcuts::togglePause(engine::EventDispatcher& dispatcher) {
+    CGameLayer* layer = battle();
+    if (!layer) return false;
+    if (usable(layer->m_pPauseButton)) return ButtonTap::on(dispatcher, layer->m_pPauseButton);
+    return usable(layer->m_pReturnItem) && ButtonTap::on(dispatcher, layer->m_pReturnItem);
+}
+
+} // namespace platform

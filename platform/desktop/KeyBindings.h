@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/headless/ControlTable.h"
+
+namespace platform {
+
+// Which keys and gamepad buttons do what. Starts from the defaults of ControlTable; a bindings
+// text replaces the inputs of the actions it names, one line each:
+//     # a comment
+//     bomb = Space, B, pad a
+// An input is an SDL key name ("Left Shift", "Return", "W"), optionally with one modifier
+// ("Alt+Return", "Shift+Tab", "Ctrl+P"), or a gamepad button "pad <name>" in SDL's names (a, b,
+// x, y, start, back, dpup, leftshoulder ...). A line that cannot be read leaves that action
+// (or, for an unknown action, nothing) at its default and says why, naming the line.
+class KeyBindings {
+public:
+    enum class Modifier { None, Shift, Ctrl, Alt };
+
+    struct Input {
+        bool pad = false;
+        int code = 0;  // SDL_Keycode, or SDL_GameControllerButton when pad
+        Modifier modifier = Modifier::None;
+        bool operator==(const Input&) const = default;
+    };
+
+    KeyBindings();
+
+    // `source` names the text in messages ("bindings.txt"). Problems are appended to `problems`.
+    static KeyBindings parse(const std::string& text, const std::string& source, std::vector<std::string>& problems);
+    // The file in `folder`; a missing file is written with the defaults (so players find it).
+    static KeyBindings load(const std::string& folder, std::vector<std::string>& problems);
+    static std::string defaultText();
+
+    // Parses one input word; false with a reason when it names no key or button.
+    static bool parseInput(const std::string& word, Input& out, std::string& why);
+
+    // Actions of a key with the modifiers held (SDL_Keymod bits). Bindings that ask for a held
+    // modifier win over plain ones, so Alt+Return toggles full screen without pressing a button.
+    std::vector<InputAction> actionsForKey(int keycode, int heldModifiers) const;
+    std::vector<InputAction> actionsForPadButton(int button) const;
+    const std::vector<Input>& inputs(InputAction action) const;
+
+private:
+    bool parseLine(const std::string& line, std::string& why);
+    static bool modifierHeld(Modifier modifier, int heldModifiers);
+
+    std::vector<std::vector<Input>> m_inputs;  // by action
+};
+
+} // namespace platform

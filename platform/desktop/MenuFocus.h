@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+class DrawNode;
+class EventDispatcher;
+class MenuItem;
+class Node;
+class Scene;
+} // namespace engine
+
+namespace platform {
+
+// A keyboard and gamepad focus over the buttons of the screen or dialog in front: the enabled,
+// visible items of enabled menus, minus everything a dialog in front covers (a visible layer
+// that swallows touches hides the buttons drawn before it). Tab and Shift+Tab walk them in
+// reading order, the arrows go to the nearest button that way, Enter taps the focused one as a
+// finger would. The focus shows as a ring once a key has moved it, and hides for the mouse.
+class MenuFocus {
+public:
+    enum class Move { Next, Previous, Up, Down, Left, Right };
+
+    static constexpr int kRingZOrder = (1 << 20) + 2;  // above the host's overlays
+    static constexpr float kRowTolerance = 24.0f;       // centres this close in y share a row
+
+    MenuFocus();
+    ~MenuFocus();
+
+    // The buttons a player can press now on `root`, in reading order (rows top to bottom,
+    // each left to right).
+    static std::vector<engine::MenuItem*> candidates(engine::Node* root);
+
+    // The focus moves (and shows); the first move on a screen focuses its first button.
+    void move(Move where);
+    // Taps the focused button; false when nothing is focused (or it has gone).
+    bool press(engine::EventDispatcher& dispatcher);
+    // Focuses `item` if it is a candidate now.
+    bool focus(engine::MenuItem* item);
+    // The mouse took over: the ring goes, the focus is kept for the next key.
+    void hide() { m_bShown = false; }
+
+    // Once per frame before drawing: drops a focus that is no longer pressable (a shown focus
+    // moves on to the first button of what is in front now) and keeps the ring on it.
+    void update();
+
+    engine::MenuItem* focused() const { return m_focused.get(); }
+    bool shown() const { return m_bShown; }
+    const engine::DrawNode* ring() const { return m_ring.get(); }
+
+private:
+    static engine::Scene* screen();
+    engine::MenuItem* nearest(const std::vector<engine::MenuItem*>& items, engine::Vec2 direction) const;
+    void drawRing(engine::Scene* scene);
+
+    engine::RefPtr<engine::MenuItem> m_focused;
+    engine::RefPtr<engine::DrawNode> m_ring;
+    bool m_bShown = false;
+};
+
+} // namespace platform

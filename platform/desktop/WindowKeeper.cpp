@@ -1,0 +1,51 @@
+#include "platform/desktop/WindowKeeper.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+
+PixelSize WindowKeeper::openingSize(PixelSize fallback, PixelSize room) {
+    const std::optional<WindowState::Placement> saved = WindowState::load(m_folder);
+    if (!saved) return fallback;
+    SDL_Rect bounds{};
+    PixelRect display;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) display = {bounds.x, bounds.y, bounds.w, bounds.h};
+    m_placement = WindowState::fit(*saved, room, display);
+    m_bLoaded = true;
+    return {m_placement.rect.w, m_placement.rect.h};
+}
+
+void WindowKeeper::restore(SDL_Window* window) {
+    if (!m_bLoaded) {
+        windowChanged(window);
+        return;
+    }
+    if (m_placement.rect.x >= 0 && m_placement.rect.y >= 0)
+        SDL_SetWindowPosition(window, m_placement.rect.x, m_placement.rect.y);
+    if (m_placement.fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowKeeper::isFullScreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowKeeper::toggleFullScreen(SDL_Window* window) {
+    const bool full = !isFullScreen(window);
+    if (full) windowChanged(window);  // the windowed placement to come back to
+    SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m_placement.fullScreen = full;
+}
+
+void WindowKeeper::windowChanged(SDL_Window* window) {
+    if (isFullScreen(window)) return;
+    SDL_GetWindowPosition(window, &m_placement.rect.x, &m_placement.rect.y);
+    SDL_GetWindowSize(window, &m_placement.rect.w, &m_placement.rect.h);
+}
+
+bool WindowKeeper::remember(SDL_Window* window) {
+    windowChanged(window);
+    m_placement.fullScreen = isFullScreen(window);
+    return WindowState::save(m_folder, m_placement);
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/desktop/WindowGeometry.h"
+
+namespace platform {
+
+// The window as the player left it: position, size (windowed) and full screen, kept in the
+// data folder ("window.txt", one line "x y width height fullscreen") and read at the next start.
+class WindowState {
+public:
+    static constexpr const char* kFileName = "window.txt";
+
+    struct Placement {
+        PixelRect rect;  // the windowed position and size
+        bool fullScreen = false;
+        bool operator==(const Placement&) const = default;
+    };
+
+    // Null when the text is not one well-formed line with a size at least the minimum window.
+    static std::optional<Placement> parse(const std::string& text);
+    static std::string format(const Placement& placement);
+
+    static std::optional<Placement> load(const std::string& folder);
+    // False when the file could not be written.
+    static bool save(const std::string& folder, const Placement& placement);
+
+    // The saved placement fitted to the display: the size shrunk (keeping 3:5) to `room`, the
+    // position kept only if the whole window then lies inside `display`, else -1 (centre it).
+    static Placement fit(const Placement& saved, PixelSize room, const PixelRect& display);
+};
+
+} // namespace platform
