@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/battle/BattleFixture.h"
+#include "game/menus/MainUIFixture.h"
+#include "game/player/CPlayerSprite.h"
+#include "platform/desktop/ButtonTap.h"
+#include "platform/desktop/DesktopControls.h"
+#include "platform/desktop/MenuFocus.h"
+#include "platform/headless/AppControl.h"
+#include "platform/headless/StepLoop.h"
+#include "platform/headless/TouchFeed.h"
+#include "platform/host/DesktopHostBridge.h"
+#include "platform/host/QuitConfirmOverlay.h"
+
+using gameworld::stepFrames;
+using platform::DesktopControls;
+using platform::InputAction;
+using platform::KeyboardPilot;
+using platform::MenuFocus;
+
+namespace {
+
+engine::EventDispatcher& input() { return engine::Director::shared().getEventDispatcher(); }
+
+// Keys as the window delivers them: the controls' step, then the game's step.
+class Keys {
+public:
+    void press(InputAction action) {
+        controls.perform(action, true, feed, input());
+        controls.perform(action, false, feed, input());
+    }
+    void hold(InputAction action, bool down) { controls.perform(action, down, feed, input()); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            controls.step(input(), gameworld::kDt);
+            stepFrames(1);
+        }
+    }
+    DesktopControls controls{platform::KeyBindings()};
+    platform::TouchFeed feed;
+};
+
+class BattleKeys : public BattleTest {
+protected:
+    CPlayerSprite* flying() {
+        startQuietBattle(1);
+        stepFrames(70);  // past the entry flight
+        EXPECT_EQ(layer->m_pPlayer->m_nState, CPlayerSprite::kActive);
+        return layer->m_pPlayer;
+    }
+    Keys keys;
+};
+
+TEST_F(BattleKeys, HeldArrowsFlyThePlaneAsADraggedFingerWould) {
+    const struct {
+        InputAction action;
+        engine::Vec2 way;
+    } cases[] = {{InputAction::Left, {-1, 0}}, {InputAction::Up, {0, 1}}, {InputAction::Right, {1, 0}}};
+    CPlayerSprite* plane = flying();
+    for (const auto& c : cases) {
+        const engine::Vec2 start = plane->getPosition();
+        keys.hold(c.action, true);
+        keys.frames(10);
+        keys.hold(c.action, false);
+        keys.frames(5);  // let go: the plane stops where the finger stopped
+        const engine::Vec2 moved = plane->getPosition() - start;
+        const float expected = KeyboardPilot::kFingerSpeed * 10 * gameworld::kDt;
+        EXPECT_NEAR(moved.x, c.way.x * expected, 0.5f);
+        EXPECT_NEAR(moved.y, c.way.y * expected, 0.5f);
+    }
+}
+
+TEST_F(BattleKeys, BombItemAndPauseKeysPressTheirButtons) {
+    flying();
+    data->addSuperBombNum(2 - data->m_nSuperBombNum);
+    keys.press(InputAction::Bomb);
+    EXPECT_EQ(data->m_nSuperBombNum, 1);
+
+    data->m_nHoldItemKind = IK_SUPERGUN;
+    keys.frames(1);
+    keys.press(InputAction::Item);
+    EXPECT_EQ(data->m_nHoldItemKind, IK_DEFAULT) << "the held item was not used";
+
+    keys.press(InputAction::Pause);
+    EXPECT_TRUE(engine::Director::shared().isPaused());
+    EXPECT_TRUE(layer->m_pReturnItem->isVisible());
+    keys.press(InputAction::Bomb);  // no bombs while paused
+    EXPECT_EQ(data->m_nSuperBombNum, 1);
+    keys.press(InputAction::Pause);
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_FALSE(layer->m_pPauseOverlay->isVisible());
+}
+
+TEST_F(BattleKeys, WhilePausedTheArrowsMoveTheFocusOverThePauseMenu) {
+    CPlayerSprite* plane = flying();
+    keys.press(InputAction::Back);  // the back key reaches the battle: it pauses
+    ASSERT_TRUE(engine::Director::shared().isPaused());
+    const engine::Vec2 parked = plane->getPosition();
+    keys.hold(InputAction::Down, true);
+    keys.frames(10);
+    keys.hold(InputAction::Down, false);
+    EXPECT_EQ(plane->getPosition(), parked);
+    const auto items = MenuFocus::candidates(scene.get());
+    ASSERT_NE(std::find(items.begin(), items.end(), layer->m_pReturnItem), items.end());
+    ASSERT_TRUE(keys.controls.focus().focus(layer->m_pReturnItem));
+    keys.press(InputAction::Press);
+    EXPECT_FALSE(engine::Director::shared().isPaused()) << "Enter on the return button resumes";
+}
+
+class MenuKeys : public mainui::MainUIWorld {
+protected:
+    void SetUp() override {
+        MainUIWorld::SetUp();
+        platform::AppControl::reset();
+        platform::DesktopHostBridge::installFor(platform::Options{});
+    }
+    void TearDown() override {
+        platform::StepLoop::setStepHook({});
+        platform::AppControl::reset();
+        MainUIWorld::TearDown();
+    }
+    std::vector<engine::MenuItem*> buttons() { return MenuFocus::candidates(engine::Director::shared().getRunningScene()); }
+    Keys keys;
+};
+
+TEST_F(MenuKeys, TabWalksEveryButtonInReadingOrderAndEnterPressesIt) {
+    signedInToday();
+    CMainUILayer* menu = openMainMenu();
+    const auto items = buttons();
+    ASSERT_GE(items.size(), 5u);
+    for (size_t i = 1; i < items.size(); ++i) {
+        const engine::Vec2 a = platform::ButtonTap::centreOf(items[i - 1]), b = platform::ButtonTap::centreOf(items[i]);
+        EXPECT_TRUE(a.y > b.y + MenuFocus::kRowTolerance || (std::abs(a.y - b.y) <= MenuFocus::kRowTolerance && a.x < b.x))
+            << "button " << i << " is out of reading order";
+    }
+    EXPECT_EQ(items.front(), menu->m_pPlaneButton) << "the top-left button comes first";
+    std::vector<engine::MenuItem*> visited;
+    for (size_t i = 0; i <= items.size(); ++i) {
+        keys.press(InputAction::Next);
+        visited.push_back(keys.controls.focus().focused());
+    }
+    EXPECT_EQ(std::vector<engine::MenuItem*>(visited.begin(), visited.end() - 1), items);
+    EXPECT_EQ(visited.back(), items.front()) << "Tab wraps round";
+    keys.press(InputAction::Previous);
+    EXPECT_EQ(keys.controls.focus().focused(), items.back());
+
+    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pSettingButton));
+    keys.press(InputAction::Press);
+    EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelSettings);
+}
+
+TEST_F(MenuKeys, ArrowsGoToTheNearestButtonThatWay) {
+    signedInToday();
+    CMainUILayer* menu = openMainMenu();
+    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pPlaneButton));
+    keys.press(InputAction::Right);
+    EXPECT_EQ(keys.controls.focus().focused(), menu->m_pSignInButton);
+    keys.press(InputAction::Left);
+    EXPECT_EQ(keys.controls.focus().focused(), menu->m_pPlaneButton);
+    keys.press(InputAction::Up);  // nothing above the top row: the focus stays
+    EXPECT_EQ(keys.controls.focus().focused(), menu->m_pPlaneButton);
+    keys.press(InputAction::Down);
+    const engine::MenuItem* below = keys.controls.focus().focused();
+    ASSERT_NE(below, nullptr);
+    EXPECT_LT(platform::ButtonTap::centreOf(below).y, platform::ButtonTap::centreOf(menu->m_pPlaneButton).y);
+}
+
+TEST_F(MenuKeys, ADialogInFrontKeepsTheFocusToItsOwnButtons) {
+    CMainUILayer* menu = openMainMenu();  // first visit of the day: the sign-in dialog is up
+    MRQDLayer* dialog = signInDialog(menu);
+    ASSERT_NE(dialog, nullptr);
+    const auto items = buttons();
+    ASSERT_FALSE(items.empty());
+    for (engine::MenuItem* item : items) {
+        bool inDialog = false;
+        for (engine::Node* n = item; n; n = n->getParent()) inDialog |= n == dialog;
+        EXPECT_TRUE(inDialog) << "a button behind the dialog can take the focus";
+    }
+}
+
+TEST_F(MenuKeys, TheQuitQuestionTakesTheFocusAndEnterQuits) {
+    signedInToday();
+    CMainUILayer* menu = openMainMenu();
+    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pSettingButton));
+    keys.press(InputAction::Back);
+    platform::QuitConfirmOverlay* question = platform::DesktopHostBridge::installed()->quitQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(buttons(), (std::vector<engine::MenuItem*>{question->quitButton(), question->cancelButton()}));
+    keys.controls.beforeDraw();
+    EXPECT_EQ(keys.controls.focus().focused(), question->quitButton()) << "the shown focus moves to what is in front";
+
+    keys.press(InputAction::Right);
+    EXPECT_EQ(keys.controls.focus().focused(), question->cancelButton());
+    keys.press(InputAction::Press);  // Enter on a focused Cancel cancels
+    EXPECT_EQ(platform::DesktopHostBridge::installed()->quitQuestion(), nullptr);
+    EXPECT_FALSE(platform::AppControl::quitRequested());
+
+    keys.controls.mouseUsed();  // a mouse player: no focus shown, Enter is Quit
+    keys.press(InputAction::Back);
+    keys.press(InputAction::Press);
+    EXPECT_TRUE(platform::AppControl::quitRequested());
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/desktop/KeyBindings.h"
+
+using platform::InputAction;
+using platform::KeyBindings;
+
+namespace {
+
+using Actions = std::vector<InputAction>;
+
+TEST(KeyBindings, DefaultsCoverTheKeysAndButtonsThePlayerIsTold) {
+    const KeyBindings b;
+    const struct {
+        int key;
+        int modifiers;
+        Actions expected;
+    } keys[] = {
+        {SDLK_UP, 0, {InputAction::Up}},
+        {SDLK_w, 0, {InputAction::Up}},
+        {SDLK_a, 0, {InputAction::Left}},
+        {SDLK_SPACE, 0, {InputAction::Bomb}},
+        {SDLK_LSHIFT, 0, {InputAction::Item}},
+        {SDLK_x, 0, {InputAction::Item}},
+        {SDLK_p, 0, {InputAction::Pause}},
+        {SDLK_ESCAPE, 0, {InputAction::Back}},
+        {SDLK_BACKSPACE, 0, {InputAction::Back}},
+        {SDLK_TAB, 0, {InputAction::Next}},
+        {SDLK_TAB, KMOD_LSHIFT, {InputAction::Previous}},  // the modified binding wins
+        {SDLK_RETURN, 0, {InputAction::Press}},
+        {SDLK_RETURN, KMOD_RALT, {InputAction::FullScreen}},
+        {SDLK_F11, 0, {InputAction::FullScreen}},
+        {SDLK_F12, 0, {InputAction::Screenshot}},
+        {SDLK_q, 0, {}},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(SDL_GetKeyName(k.key));
+        EXPECT_EQ(b.actionsForKey(k.key, k.modifiers), k.expected);
+    }
+    const struct {
+        int button;
+        Actions expected;
+    } buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, {InputAction::Bomb, InputAction::Press}},
+        {SDL_CONTROLLER_BUTTON_B, {InputAction::Back}},
+        {SDL_CONTROLLER_BUTTON_Y, {InputAction::Item}},
+        {SDL_CONTROLLER_BUTTON_START, {InputAction::Pause}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {InputAction::Left}},
+        {SDL_CONTROLLER_BUTTON_X, {}},
+    };
+    for (const auto& p : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(SDL_GameControllerButton(p.button)));
+        EXPECT_EQ(b.actionsForPadButton(p.button), p.expected);
+    }
+}
+
+TEST(KeyBindings, AFileLineReplacesOnlyTheActionItNames) {
+    std::vector<std::string> problems;
+    const KeyBindings b = KeyBindings::parse("# mine\n\n  bomb = B, pad x \nitem =\n", "bindings.txt", problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(b.actionsForKey(SDLK_b, 0), Actions{InputAction::Bomb});
+    EXPECT_EQ(b.actionsForKey(SDLK_SPACE, 0), Actions{}) << "the old bomb key stays bound";
+    EXPECT_EQ(b.actionsForPadButton(SDL_CONTROLLER_BUTTON_X), Actions{InputAction::Bomb});
+    EXPECT_EQ(b.actionsForPadButton(SDL_CONTROLLER_BUTTON_A), Actions{InputAction::Press});
+    EXPECT_EQ(b.actionsForKey(SDLK_LSHIFT, 0), Actions{}) << "'item =' unbinds";
+    EXPECT_EQ(b.actionsForKey(SDLK_UP, 0), Actions{InputAction::Up}) << "unnamed actions keep their defaults";
+}
+
+TEST(KeyBindings, BadLinesAreNamedAndFallBackToTheDefault) {
+    const struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"bomb = Space, Blorp", "line 2: unknown key 'Blorp' for 'bomb'; 'bomb' keeps its default (Space, pad a)"},
+        {"bomb = pad trigger", "line 2: unknown gamepad button 'trigger' for 'bomb'"},
+        {"bomb = Alt+", "line 2: unknown key 'Alt+' for 'bomb'"},
+        {"bomb Space", "line 2: expected 'action = inputs', not 'bomb Space'"},
+        {"nuke = N", "line 2: unknown action 'nuke' (ignored)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> problems;
+        const KeyBindings b = KeyBindings::parse(std::string("pause = F5\n") + c.line + "\n", "my.txt", problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind("my.txt ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+        EXPECT_EQ(b.actionsForKey(SDLK_SPACE, 0), Actions{InputAction::Bomb}) << "bomb keeps its default";
+        EXPECT_EQ(b.actionsForKey(SDLK_F5, 0), Actions{InputAction::Pause}) << "the good line still counts";
+    }
+}
+
+TEST(KeyBindings, TheDefaultTextReadsBackAsTheDefaults) {
+    std::vector<std::string> problems;
+    const KeyBindings read = KeyBindings::parse(KeyBindings::defaultText(), "defaults", problems);
+    EXPECT_TRUE(problems.empty());
+    const KeyBindings defaults;
+    for (const platform::ControlLine& line : platform::ControlTable::lines()) {
+        SCOPED_TRACE(line.name);
+        EXPECT_EQ(read.inputs(line.action), defaults.inputs(line.action));
+        EXPECT_FALSE(defaults.inputs(line.action).empty()) << "a default that does not parse";
+    }
+}
+
+TEST(KeyBindings, AMissingFileIsWrittenWithTheDefaultsAndAPresentOneIsRead) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tessaro-bindings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::vector<std::string> problems;
+    KeyBindings::load((dir / "data").string(), problems);
+    const std::filesystem::path file = dir / "data" / platform::ControlTable::kFileName;
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ofstream(file) << "bomb = K\nup = Nope\n";
+    const KeyBindings b = KeyBindings::load((dir / "data").string(), problems);
+    EXPECT_EQ(b.actionsForKey(SDLK_k, 0), Actions{InputAction::Bomb});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("bindings.txt line 2: unknown key 'Nope' for 'up'"), std::string::npos) << problems[0];
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/desktop/ScreenshotPlace.h"
+#include "platform/desktop/WindowGeometry.h"
+#include "platform/desktop/WindowState.h"
+
+using platform::PixelRect;
+using platform::PixelSize;
+using platform::ScreenshotPlace;
+using platform::WindowGeometry;
+using platform::WindowState;
+
+namespace {
+
+TEST(Letterbox, TheGameKeepsItsShapeOnAnyOutput) {
+    const struct {
+        PixelSize output;
+        PixelRect expected;
+    } cases[] = {
+        {{1920, 1080}, {636, 0, 648, 1080}},  // a wide display: bars left and right
+        {{1080, 1920}, {0, 60, 1080, 1800}},   // taller than 3:5: bars above and below
+        {{600, 1000}, {0, 0, 600, 1000}},     // the window's own shape: no bars
+        {{601, 1000}, {0, 0, 600, 1000}},
+        {{0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.output.w << "x" << c.output.h);
+        EXPECT_EQ(WindowGeometry::letterbox(c.output), c.expected);
+    }
+    const PixelSize full{1920, 1080};
+    const engine::Size design{480, 800};
+    EXPECT_EQ(WindowGeometry::windowToLetterboxedDesign({636, 0}, full, design), engine::Vec2(0, 800));
+    EXPECT_EQ(WindowGeometry::windowToLetterboxedDesign({960, 540}, full, design), engine::Vec2(240, 400));
+    EXPECT_EQ(WindowGeometry::windowToLetterboxedDesign({10, 540}, full, design), engine::Vec2(0, 400)) << "a bar is the edge";
+}
+
+TEST(WindowState, ReadsWhatItWritesAndRejectsAnythingElse) {
+    const WindowState::Placement p{{70, 30, 420, 700}, true};
+    EXPECT_EQ(WindowState::parse(WindowState::format(p)), p);
+    for (const char* bad : {"", "70 30 420 700", "70 30 420 700 2", "70 30 10 700 0", "70 30 420 700 0 9", "a b c d e"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(WindowState::parse(bad));
+    }
+}
+
+TEST(WindowState, ASavedPlacementIsFittedToTheDisplayItReturnsTo) {
+    const PixelRect display{0, 0, 1366, 768};
+    const PixelSize room{1366, 768 - 64};
+    const struct {
+        PixelRect saved, expected;
+    } cases[] = {
+        {{100, 20, 360, 600}, {100, 20, 360, 600}},   // fits: as it was
+        {{100, 20, 600, 1000}, {100, 20, 420, 700}},  // from a bigger display: shrunk in place
+        {{1000, 20, 600, 1000}, {-1, -1, 420, 700}},  // ...and centred when it would stick out
+        {{3000, 20, 360, 600}, {-1, -1, 360, 600}},   // on a display that is gone: centred
+        {{100, 20, 361, 600}, {100, 20, 360, 600}},   // always 3:5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.saved.x << "," << c.saved.y << " " << c.saved.w << "x" << c.saved.h);
+        EXPECT_EQ(WindowState::fit({c.saved, false}, room, display).rect, c.expected);
+    }
+}
+
+TEST(WindowState, SavesAndLoadsInTheDataFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tessaro-window-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(WindowState::load(dir.string()));
+    const WindowState::Placement p{{5, 6, 300, 500}, false};
+    ASSERT_TRUE(WindowState::save(dir.string(), p));
+    EXPECT_EQ(WindowState::load(dir.string()), p);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreenshotPlace, ThePicturesFolderComesFromTheEnvironmentOrTheUserDirs) {
+    const std::string dirs = "# user dirs\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    const struct {
+        const char* env;
+        std::string userDirs;
+        std::string expected;
+    } cases[] = {
+        {"/srv/shots/", dirs, "/srv/shots"},
+        {nullptr, dirs, "/home/ann/Bilder"},
+        {"", dirs, "/home/ann/Bilder"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/\"\n", ""},  // the home folder means "none"
+        {nullptr, "XDG_PICTURES_DIR=\"Pictures\"\n", ""},  // not a full path
+        {nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env ? c.env : "(unset)");
+        EXPECT_EQ(ScreenshotPlace::picturesFolder(c.env, c.userDirs, "/home/ann"), c.expected);
+    }
+}
+
+TEST(ScreenshotPlace, WithoutAPicturesFolderTheDataFolderTakesThemAndNamesNeverClash) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tessaro-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ::setenv("XDG_PICTURES_DIR", (dir / "missing").c_str(), 1);
+    const std::string folder = ScreenshotPlace::folder((dir / "data").string());
+    ::unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(folder, (dir / "data").string());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    const std::string first = ScreenshotPlace::freeName(folder, "20260101-000000");
+    EXPECT_EQ(first, (dir / "data" / "tessaro-20260101-000000.png").string());
+    std::ofstream(first) << "x";
+    EXPECT_EQ(ScreenshotPlace::freeName(folder, "20260101-000000"), (dir / "data" / "tessaro-20260101-000000-2.png").string());
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
