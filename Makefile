@@ -5,7 +5,7 @@ RELEASE := build/release
 ASAN := build/asan
 ARGS ?=
 
-.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build
+.PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets clean soak fuzz-smoke fuzz-build
 
 all: build
 
@@ -34,7 +34,18 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+# The installed program runs without its build folder; the project builds inside another one.
+test-install: build
+	bash scripts/check-install.sh $(RELEASE)
+
+test-subproject: deps
+	JOBS=$(JOBS) bash scripts/check-subproject.sh
+
+test: test-release test-install test-subproject test-asan
+
+# A Debian package (CPack) of what `cmake --install` installs.
+package: build
+	cd $(RELEASE) && cpack -G DEB
 
 bench: build
 	@for b in $(RELEASE)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true

@@ -9,22 +9,17 @@
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/headless/AppControl.h"
+#include "platform/headless/DataPlaces.h"
 #include "platform/host/DesktopHostBridge.h"
 
-#ifndef TESSARO_ASSETS_DIR
-#define TESSARO_ASSETS_DIR "assets"
-#endif
-#ifndef TESSARO_RESOURCES_DIR
-#define TESSARO_RESOURCES_DIR "resources"
-#endif
 
 namespace platform {
 
 std::string EngineSetup::assetsDir(const Options& options) {
-    return options.assetsDir.empty() ? std::string(TESSARO_ASSETS_DIR) : options.assetsDir;
+    return options.assetsDir.empty() ? DataPlaces::find().assets : options.assetsDir;
 }
 
-std::string EngineSetup::resourcesDir() { return TESSARO_RESOURCES_DIR; }
+std::string EngineSetup::resourcesDir() { return DataPlaces::find().resources; }
 
 std::vector<std::string> EngineSetup::searchPaths(const Options& options) {
     return {assetsDir(options), resourcesDir()};

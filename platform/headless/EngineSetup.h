@@ -15,7 +15,7 @@ public:
     // `defaultSeed` when --seed is absent.
     static void apply(const Options& options, int64_t defaultSeed);
 
-    // Art pack folder (--assets or the build's), then the documents folder.
+    // Art pack folder (--assets, else found by DataPlaces), then the documents folder.
     static std::vector<std::string> searchPaths(const Options& options);
     static std::string assetsDir(const Options& options);
     static std::string resourcesDir();
