@@ -3,9 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/input/KeyCode.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "game/battle/CGameLayer.h"
+#include "game/player/CPlayerSprite.h"
 #include "platform/desktop/BattleShortcuts.h"
 #include "platform/headless/TouchFeed.h"
 #include "platform/host/DesktopHostBridge.h"
@@ -132,7 +135,18 @@ void DesktopControls::step(engine::EventDispatcher& dispatcher, float dt) {
         return;
     }
     m_pilot.setStick(stick);
+    const bool wasDown = m_pilot.fingerDown();
     m_pilot.step(dispatcher, dt);
+    if (m_bTrace) traceFlight(wasDown);
+}
+
+void DesktopControls::traceFlight(bool wasDown) const {
+    if (wasDown == m_pilot.fingerDown()) return;
+    const CGameLayer* battle = BattleShortcuts::battle();
+    if (!battle || !battle->m_pPlayer) return;
+    const engine::Vec2 at = battle->m_pPlayer->getPosition();
+    std::printf("flight %s at %.1f %.1f\n", m_pilot.fingerDown() ? "starts" : "ends", at.x, at.y);
+    std::fflush(stdout);
 }
 
 } // namespace platform

@@ -30,6 +30,9 @@ public:
 
     explicit DesktopControls(KeyBindings bindings);
 
+    // --trace-input: also print where each keyboard flight starts and ends.
+    void setTrace(bool trace) { m_bTrace = trace; }
+
     std::function<void()> onFullScreen;
     std::function<void()> onScreenshot;
 
@@ -56,12 +59,14 @@ private:
     // Enter on the quit question is Quit, unless a key put the focus on one of its buttons.
     bool pressAnswer();
     void nudgeFocus(engine::Vec2 stick);
+    void traceFlight(bool wasDown) const;
 
     KeyBindings m_bindings;
     KeyboardPilot m_pilot;
     MenuFocus m_focus;
     GamepadInput m_pads;
     bool m_bStickCentred = true;
+    bool m_bTrace = false;
 };
 
 } // namespace platform

@@ -71,8 +71,12 @@ class DesktopSession {
 public:
     DesktopSession(Application& app, const Options& options)
         : m_app(app), m_options(options), m_controls(loadBindings(options)), m_keeper(dataFolder(options)) {
-        m_controls.onFullScreen = [this] { m_keeper.toggleFullScreen(m_window); };
+        m_controls.onFullScreen = [this] {
+            m_keeper.toggleFullScreen(m_window);
+            if (m_options.traceInput) std::printf("full screen %s\n", WindowKeeper::isFullScreen(m_window) ? "on" : "off");
+        };
         m_controls.onScreenshot = [this] { m_screenshotPending = true; };
+        m_controls.setTrace(options.traceInput);
     }
     ~DesktopSession();
 
@@ -98,6 +102,7 @@ private:
     bool m_vsync = false;
     PixelSize m_size;
     PixelSize m_refusedSize;  // a size the window manager insisted on: accepted as it is
+    PixelSize m_room;         // the display's usable area less the window frame
     LifecycleTracker m_lifecycle{m_options.keepRunning};
     bool m_minimized = false;
     bool m_needsRedraw = true;
@@ -115,7 +120,7 @@ DesktopSession::~DesktopSession() {
 
 bool DesktopSession::open(std::string& error) {
     SDL_Rect usable{};
-    PixelSize room;
+    PixelSize& room = m_room;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) room = {usable.w, usable.h - kFrameAllowance};
     m_size = m_keeper.openingSize(WindowGeometry::initialSize(room), room);
 
@@ -152,7 +157,7 @@ engine::Vec2 DesktopSession::toDesign(int x, int y) const {
 void DesktopSession::keepShape(PixelSize size) {
     // Full screen takes the display's shape; the picture is letterboxed instead.
     if (WindowKeeper::isFullScreen(m_window)) return;
-    const PixelSize wanted = WindowGeometry::keepAspect(size, m_size);
+    const PixelSize wanted = WindowKeeper::fitRoom(WindowGeometry::keepAspect(size, m_size), m_room);
     if (wanted == size || size == m_refusedSize) {
         m_size = size;
         return;

@@ -79,12 +79,14 @@ engine::Scene* MenuFocus::screen() {
 
 engine::MenuItem* MenuFocus::nearest(const std::vector<engine::MenuItem*>& items, engine::Vec2 direction) const {
     const engine::Vec2 from = centre(m_focused.get());
+    // Up and down leave the row; a button a few points lower in the same row is beside.
+    const float least = direction.y != 0.0f ? kRowTolerance : 0.5f;
     engine::MenuItem* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (engine::MenuItem* item : items) {
         const engine::Vec2 d = centre(item) - from;
         const float along = d.x * direction.x + d.y * direction.y;
-        if (item == m_focused.get() || along <= 0.5f) continue;
+        if (item == m_focused.get() || along <= least) continue;
         const float across = std::fabs(d.x * direction.y - d.y * direction.x);
         const float score = along + kAcrossWeight * across;
         if (score < bestScore) {

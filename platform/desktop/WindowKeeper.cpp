@@ -29,11 +29,20 @@ bool WindowKeeper::isFullScreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+PixelSize WindowKeeper::fitRoom(PixelSize size, PixelSize room) {
+    if (room.w <= 0 || room.h <= 0) return size;
+    const PixelSize largest = WindowGeometry::initialSize(room);
+    return size.w > largest.w ? largest : size;
+}
+
 void WindowKeeper::toggleFullScreen(SDL_Window* window) {
     const bool full = !isFullScreen(window);
     if (full) windowChanged(window);  // the windowed placement to come back to
     SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_placement.fullScreen = full;
+    if (full) return;
+    SDL_SetWindowSize(window, m_placement.rect.w, m_placement.rect.h);
+    SDL_SetWindowPosition(window, m_placement.rect.x, m_placement.rect.y);
 }
 
 void WindowKeeper::windowChanged(SDL_Window* window) {

@@ -24,6 +24,9 @@ public:
     void windowChanged(SDL_Window* window);
 
     static bool isFullScreen(SDL_Window* window);
+    // A 3:5 size no larger than the largest that fits `room` (a window leaving full screen may
+    // first be told the display's size).
+    static PixelSize fitRoom(PixelSize size, PixelSize room);
 
 private:
     std::string m_folder;

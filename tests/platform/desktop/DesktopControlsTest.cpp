@@ -164,10 +164,13 @@ TEST_F(MenuKeys, ArrowsGoToTheNearestButtonThatWay) {
     EXPECT_EQ(keys.controls.focus().focused(), menu->m_pPlaneButton);
     keys.press(InputAction::Up);  // nothing above the top row: the focus stays
     EXPECT_EQ(keys.controls.focus().focused(), menu->m_pPlaneButton);
-    keys.press(InputAction::Down);
+    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pSignInButton));
+    keys.press(InputAction::Down);  // the settings button, a little lower in the same row, is beside
     const engine::MenuItem* below = keys.controls.focus().focused();
     ASSERT_NE(below, nullptr);
-    EXPECT_LT(platform::ButtonTap::centreOf(below).y, platform::ButtonTap::centreOf(menu->m_pPlaneButton).y);
+    EXPECT_NE(below, menu->m_pSettingButton);
+    EXPECT_LT(platform::ButtonTap::centreOf(below).y,
+              platform::ButtonTap::centreOf(menu->m_pSignInButton).y - MenuFocus::kRowTolerance);
 }
 
 TEST_F(MenuKeys, ADialogInFrontKeepsTheFocusToItsOwnButtons) {

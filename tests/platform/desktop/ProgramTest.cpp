@@ -4,9 +4,12 @@
 #include <SDL2/SDL_image.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "engine/base/Geometry.h"
 #include "platform/RunProgram.h"
 
 #ifndef TESSARO_EXE
@@ -146,4 +149,110 @@ TEST_F(TessaroProgram, WindowTakesClicksAndClosesCleanlyUnderXvfb) {
     EXPECT_GT(picture.w, 0) << name;
     EXPECT_EQ(picture.w * 5, picture.h * 3);
     EXPECT_NE(shown.output.find("exit=0"), std::string::npos) << shown.output;
+}
+
+namespace {
+
+double meanBrightness(const Picture& p) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 5, ++n) sum += (p.rgba[i] + p.rgba[i + 1] + p.rgba[i + 2]) / 3.0;
+    return n ? sum / double(n) : 0;
+}
+
+// Every "saved FILE" line of a run, in order.
+std::vector<std::string> savedPictures(const std::string& log) {
+    std::vector<std::string> names;
+    for (size_t at = log.find("saved "); at != std::string::npos; at = log.find("saved ", at + 1))
+        names.push_back(log.substr(at + 6, log.find('\n', at) - at - 6));
+    return names;
+}
+
+// Drives the game in a virtual X display with `keys` (shell lines using $win and $pid) and
+// returns what it printed, with "exit=N" at the end. The frame cap ends a run whose keys never
+// arrive, so it cannot hang.
+ProgramResult driveUnderXvfb(const fs::path& dir, const std::string& args, const std::string& keys) {
+    const fs::path log = dir / "log.txt", script = dir / "drive.sh";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    if (!f) return {};
+    std::fprintf(f,
+                 "cd %s\nexport XDG_PICTURES_DIR=%s\n"
+                 "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" %s --data-dir %s --keep-running "
+                 "--trace-input --frames 5400 %s >%s 2>&1 &\n"
+                 "pid=$!\n"
+                 "win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
+                 "xdotool windowfocus \"$win\"\n%s\n"
+                 "xdotool key ctrl+q\nwait $pid; echo \"exit=$?\" >>%s\n",
+                 shellQuote(dir.string()).c_str(), shellQuote(dir.string()).c_str(), shellQuote(TESSARO_EXE).c_str(),
+                 shellQuote((dir / "data").string()).c_str(), args.c_str(), shellQuote(log.string()).c_str(), keys.c_str(),
+                 shellQuote(log.string()).c_str());
+    std::fclose(f);
+    const ProgramResult run = runProgram("timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' sh " + shellQuote(script.string()));
+    ProgramResult shown = runProgram("cat " + shellQuote(log.string()));
+    shown.output = run.output + shown.output;
+    shown.exitCode = run.exitCode;
+    return shown;
+}
+
+// "flight starts at X Y" / "flight ends at X Y".
+engine::Vec2 flightPoint(const std::string& log, const char* which) {
+    const std::string head = std::string("flight ") + which + " at ";
+    const size_t at = log.find(head);
+    if (at == std::string::npos) return {-1, -1};
+    float x = -1, y = -1;
+    std::sscanf(log.c_str() + at + head.size(), "%f %f", &x, &y);
+    return {x, y};
+}
+
+} // namespace
+
+TEST_F(TessaroProgram, KeysFlyThePlaneAndF11TogglesFullScreenUnderXvfb) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    // The window opens where it was left last time.
+    fs::create_directories(dir / "data");
+    { std::ofstream(dir / "data" / "window.txt") << "40 30 360 600 0\n"; }
+    const ProgramResult r = driveUnderXvfb(dir, "--level 1 --plane 0 --seed 1",
+                                           "xdotool getwindowgeometry \"$win\"\n"
+                                           "sleep 2\n"  // past the plane's entry flight
+                                           "xdotool keydown Right; sleep 0.5; xdotool keyup Right; sleep 0.3\n"
+                                           "xdotool key F11; sleep 0.3; xdotool key F11; sleep 0.3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Position: 40,30"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Geometry: 360x600"), std::string::npos) << r.output;
+    const engine::Vec2 from = flightPoint(r.output, "starts"), to = flightPoint(r.output, "ends");
+    ASSERT_GE(from.x, 0) << r.output;
+    EXPECT_GT(to.x, from.x + 40) << r.output;
+    EXPECT_NEAR(to.y, from.y, 1.0f) << "Right flew the plane off its line\n" << r.output;
+    const size_t on = r.output.find("full screen on"), off = r.output.find("full screen off");
+    ASSERT_NE(on, std::string::npos) << r.output;
+    EXPECT_NE(off, std::string::npos) << r.output;
+    EXPECT_LT(on, off);
+    EXPECT_NE(r.output.find("exit=0"), std::string::npos) << r.output;
+    // Left windowed, at a 3:5 size.
+    std::ifstream saved(dir / "data" / "window.txt");
+    int x = 0, y = 0, w = 0, h = 0, full = -1;
+    ASSERT_TRUE(saved >> x >> y >> w >> h >> full);
+    EXPECT_EQ(full, 0);
+    EXPECT_EQ(w * 5, h * 3);
+}
+
+TEST_F(TessaroProgram, EscapeOnTheMainMenuAsksAndASecondEscapeCarriesOnUnderXvfb) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    const ProgramResult r = driveUnderXvfb(dir, "--screen menu --lang en",
+                                           "sleep 1.5\n"
+                                           "xdotool key F12; sleep 0.4\n"
+                                           "xdotool key Escape; sleep 0.4; xdotool key F12; sleep 0.4\n"
+                                           "xdotool key Escape; sleep 0.4\n"
+                                           "kill -0 $pid && echo 'still running'\n"
+                                           "xdotool key F12; sleep 0.4");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("still running"), std::string::npos) << "one Escape too many ended the game\n" << r.output;
+    EXPECT_NE(r.output.find("quit (ctrl+q)"), std::string::npos) << r.output;
+    const std::vector<std::string> shots = savedPictures(r.output);
+    ASSERT_EQ(shots.size(), 3u) << r.output;
+    const double before = meanBrightness(readPng(shots[0])), asking = meanBrightness(readPng(shots[1])),
+                 after = meanBrightness(readPng(shots[2]));
+    ASSERT_GT(before, 0);
+    EXPECT_LT(asking, 0.6 * before) << "no dimmed question over the menu";
+    EXPECT_GT(after, 0.8 * before) << "the question stayed after the second Escape";
 }
