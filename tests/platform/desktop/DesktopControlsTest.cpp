@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 
 #include "engine/input/EventDispatcher.h"
@@ -112,6 +114,50 @@ TEST_F(BattleKeys, WhilePausedTheArrowsMoveTheFocusOverThePauseMenu) {
     EXPECT_FALSE(engine::Director::shared().isPaused()) << "Enter on the return button resumes";
 }
 
+SDL_Event keyEvent(SDL_Keycode key, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event padEvent(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(button);
+    return e;
+}
+
+TEST_F(BattleKeys, WindowEventsGoThroughTheBindings) {
+    flying();
+    data->addSuperBombNum(5 - data->m_nSuperBombNum);
+    const struct {
+        SDL_Event event;
+        int bombsLeft;
+        bool paused;
+    } steps[] = {
+        {keyEvent(SDLK_SPACE, true), 4, false},
+        {keyEvent(SDLK_SPACE, true, true), 4, false},  // a held key's repeats fire nothing more
+        {keyEvent(SDLK_SPACE, false), 4, false},
+        {padEvent(SDL_CONTROLLER_BUTTON_A, true), 3, false},  // A bombs in flight...
+        {padEvent(SDL_CONTROLLER_BUTTON_A, false), 3, false},
+        {keyEvent(SDLK_RETURN, true), 3, false},  // ...Enter never does
+        {padEvent(SDL_CONTROLLER_BUTTON_B, true), 3, false},
+        {padEvent(SDL_CONTROLLER_BUTTON_B, false), 3, true},  // B is the back key: released, it pauses
+        {padEvent(SDL_CONTROLLER_BUTTON_START, true), 3, false},  // Start resumes
+        {keyEvent(SDLK_p, true), 3, true},
+    };
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(n++);
+        EXPECT_TRUE(keys.controls.handle(s.event, keys.feed, input()));
+        EXPECT_EQ(data->m_nSuperBombNum, s.bombsLeft);
+        EXPECT_EQ(engine::Director::shared().isPaused(), s.paused);
+    }
+}
+
 class MenuKeys : public mainui::MainUIWorld {
 protected:
     void SetUp() override {
@@ -171,6 +217,15 @@ TEST_F(MenuKeys, ArrowsGoToTheNearestButtonThatWay) {
     EXPECT_NE(below, menu->m_pSettingButton);
     EXPECT_LT(platform::ButtonTap::centreOf(below).y,
               platform::ButtonTap::centreOf(menu->m_pSignInButton).y - MenuFocus::kRowTolerance);
+}
+
+TEST_F(MenuKeys, AOnAFocusedButtonPressesIt) {
+    signedInToday();
+    CMainUILayer* menu = openMainMenu();
+    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pSettingButton));
+    keys.controls.handle(padEvent(SDL_CONTROLLER_BUTTON_A, true), keys.feed, input());
+    keys.controls.handle(padEvent(SDL_CONTROLLER_BUTTON_A, false), keys.feed, input());
+    EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelSettings);
 }
 
 TEST_F(MenuKeys, ADialogInFrontKeepsTheFocusToItsOwnButtons) {
