@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/battle/CGameLayer.h"
+#include "game/player/CPlayerSprite.h"
 #include "platform/desktop/ButtonTap.h"
 
 namespace platform {
@@ -19,7 +20,11 @@ CGameLayer* BattleShortcuts::battle() {
     return layer && layer->isRunning() ? layer : nullptr;
 }
 
-bool BattleShortcuts::inFlight() { return battle() && !engine::Director::shared().isPaused(); }
+bool BattleShortcuts::inFlight() {
+    const CGameLayer* layer = battle();
+    return layer && layer->m_pPlayer && layer->m_pPlayer->m_nState == CPlayerSprite::kActive &&
+           !engine::Director::shared().isPaused();
+}
 
 bool BattleShortcuts::bomb(engine::EventDispatcher& dispatcher) {
     CGameLayer* layer = battle();

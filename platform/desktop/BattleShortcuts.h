@@ -14,7 +14,8 @@ class BattleShortcuts {
 public:
     // The running battle layer, or null.
     static CGameLayer* battle();
-    // Is the plane flying under the player's control (a battle runs and is not paused)?
+    // Is the plane under the player's control (a battle runs, is not paused, and its plane is
+    // neither entering, going down nor landing)? Only then do the directions fly.
     static bool inFlight();
 
     // The super-bomb button.

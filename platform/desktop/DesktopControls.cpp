@@ -86,7 +86,11 @@ bool DesktopControls::pressAnswer() {
 void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
     if (const DirectionOf* d = directionOf(action)) {
         m_pilot.setHeld(d->direction, down);
-        if (down && !BattleShortcuts::inFlight()) m_focus.move(d->move);
+        if (!down) return;
+        if (BattleShortcuts::inFlight())
+            m_focus.hide();  // flying: the ring would only hide the battle
+        else
+            m_focus.move(d->move);
         return;
     }
     if (action == InputAction::Back) {

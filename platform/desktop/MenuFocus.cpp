@@ -141,10 +141,15 @@ bool MenuFocus::press(engine::EventDispatcher& dispatcher) {
 }
 
 void MenuFocus::update() {
+    // Nothing to show: no walk over the scene (a battle has thousands of nodes).
+    if (!m_bShown) {
+        if (m_ring) m_ring->clear();
+        return;
+    }
     engine::Scene* scene = screen();
     const std::vector<engine::MenuItem*> items = candidates(scene);
     if (m_focused && std::find(items.begin(), items.end(), m_focused.get()) == items.end())
-        m_focused = m_bShown && !items.empty() ? items.front() : nullptr;
+        m_focused = items.empty() ? nullptr : items.front();
     drawRing(scene);
 }
 
@@ -155,7 +160,7 @@ void MenuFocus::drawRing(engine::Scene* scene) {
         m_ring->removeFromParent();
         if (scene) scene->addChild(m_ring, kRingZOrder);
     }
-    if (!m_bShown || !m_focused || !scene) return;
+    if (!m_focused || !scene) return;
     const engine::Size size = m_focused->getContentSize();
     const engine::Vec2 a = m_focused->convertToWorldSpace({0, 0});
     const engine::Vec2 b = m_focused->convertToWorldSpace({size.width, size.height});

@@ -42,8 +42,8 @@ public:
     // The mouse took over: the ring goes, the focus is kept for the next key.
     void hide() { m_bShown = false; }
 
-    // Once per frame before drawing: drops a focus that is no longer pressable (a shown focus
-    // moves on to the first button of what is in front now) and keeps the ring on it.
+    // Once per frame before drawing, while the focus shows: a focus that is no longer
+    // pressable moves on to the first button of what is in front now; the ring follows it.
     void update();
 
     engine::MenuItem* focused() const { return m_focused.get(); }
