@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/headless/CommandLine.h"
+#include "platform/headless/ControlTable.h"
 
 using platform::CommandLine;
 using platform::Options;
@@ -77,4 +78,16 @@ TEST(CommandLine, UsageExplainsEveryFlag) {
                              "--screenshot", "--after", "--keep-running", "--frames", "--input", "--assets",
                              "--no-ads", "--screen", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, UsageListsEveryControlWithItsKeysAndButtons) {
+    const std::string usage = CommandLine::usage();
+    for (const platform::ControlLine& line : platform::ControlTable::lines()) {
+        SCOPED_TRACE(line.name);
+        const size_t at = usage.find("\n  " + std::string(line.defaults) + " ");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_LT(usage.find(line.what, at), usage.find('\n', at + 1)) << "the keys and what they do share a line";
+    }
+    EXPECT_NE(usage.find(platform::ControlTable::kFileName), std::string::npos);
+    EXPECT_NE(usage.find("Ctrl+Q"), std::string::npos);
 }
