@@ -7,9 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -56,13 +54,6 @@ std::string dataFolder(const Options& options) {
     return options.dataDir.empty() ? engine::KeyValueStore::defaultDirectory() : options.dataDir;
 }
 
-KeyBindings loadBindings(const Options& options) {
-    std::vector<std::string> problems;
-    KeyBindings bindings = KeyBindings::load(dataFolder(options), problems);
-    for (const std::string& problem : problems) std::fprintf(stderr, "tessaro: %s\n", problem.c_str());
-    return bindings;
-}
-
 int64_t clockSeed() {
     return int64_t(std::chrono::steady_clock::now().time_since_epoch().count() ^ std::time(nullptr));
 }
@@ -70,7 +61,7 @@ int64_t clockSeed() {
 class DesktopSession {
 public:
     DesktopSession(Application& app, const Options& options)
-        : m_app(app), m_options(options), m_controls(loadBindings(options)), m_keeper(dataFolder(options)) {
+        : m_app(app), m_options(options), m_controls(KeyBindings::loadReporting(dataFolder(options))), m_keeper(dataFolder(options)) {
         m_controls.onFullScreen = [this] {
             m_keeper.toggleFullScreen(m_window);
             if (m_options.traceInput) std::printf("full screen %s\n", WindowKeeper::isFullScreen(m_window) ? "on" : "off");
@@ -254,11 +245,7 @@ void DesktopSession::quit(const char* why) {
 void DesktopSession::render() {
     engine::Director& director = engine::Director::shared();
     m_backend->setDesignSize(director.getWinSize());
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    const PixelRect box = WindowGeometry::letterbox({w, h});
-    const SDL_Rect viewport{box.x, box.y, box.w, box.h};
-    SDL_RenderSetViewport(m_renderer, &viewport);
+    WindowKeeper::letterbox(m_renderer);
     m_controls.beforeDraw();
     director.drawScene(*m_backend);
     if (m_screenshotPending) saveScreenshot();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,6 +160,13 @@ KeyBindings KeyBindings::load(const std::string& folder, std::vector<std::string
     std::stringstream text;
     text << in.rdbuf();
     return parse(text.str(), path.string(), problems);
+}
+
+KeyBindings KeyBindings::loadReporting(const std::string& folder) {
+    std::vector<std::string> problems;
+    KeyBindings bindings = load(folder, problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "tessaro: %s\n", problem.c_str());
+    return bindings;
 }
 
 bool KeyBindings::modifierHeld(Modifier modifier, int heldModifiers) {

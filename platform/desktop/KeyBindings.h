@@ -31,6 +31,8 @@ public:
     static KeyBindings parse(const std::string& text, const std::string& source, std::vector<std::string>& problems);
     // The file in `folder`; a missing file is written with the defaults (so players find it).
     static KeyBindings load(const std::string& folder, std::vector<std::string>& problems);
+    // load(), each problem printed to standard error.
+    static KeyBindings loadReporting(const std::string& folder);
     static std::string defaultText();
 
     // Parses one input word; false with a reason when it names no key or button.

@@ -29,6 +29,14 @@ bool WindowKeeper::isFullScreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void WindowKeeper::letterbox(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const PixelRect box = WindowGeometry::letterbox({w, h});
+    const SDL_Rect viewport{box.x, box.y, box.w, box.h};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
 PixelSize WindowKeeper::fitRoom(PixelSize size, PixelSize room) {
     if (room.w <= 0 || room.h <= 0) return size;
     const PixelSize largest = WindowGeometry::initialSize(room);

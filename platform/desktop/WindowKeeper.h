@@ -3,6 +3,7 @@
 
 #include "platform/desktop/WindowState.h"
 
+struct SDL_Renderer;
 struct SDL_Window;
 
 namespace platform {
@@ -24,6 +25,8 @@ public:
     void windowChanged(SDL_Window* window);
 
     static bool isFullScreen(SDL_Window* window);
+    // Draws the game in the largest 3:5 part of the renderer's output (WindowGeometry::letterbox).
+    static void letterbox(SDL_Renderer* renderer);
     // A 3:5 size no larger than the largest that fits `room` (a window leaving full screen may
     // first be told the display's size).
     static PixelSize fitRoom(PixelSize size, PixelSize room);
