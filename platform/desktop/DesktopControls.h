@@ -52,6 +52,7 @@ public:
     MenuFocus& focus() { return m_focus; }
     KeyboardPilot& pilot() { return m_pilot; }
     const KeyBindings& bindings() const { return m_bindings; }
+    size_t gamepads() const { return m_pads.count(); }
 
 private:
     void handleActions(const std::vector<InputAction>& actions, bool down, bool repeat, TouchFeed& feed,

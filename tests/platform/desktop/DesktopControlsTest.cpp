@@ -158,6 +158,74 @@ TEST_F(BattleKeys, WindowEventsGoThroughTheBindings) {
     }
 }
 
+// A gamepad of SDL's own making, plugged in and out while the controls run.
+class VirtualPad {
+public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        m_index = SDL_JoystickAttachVirtualEx(&desc);
+        m_joystick = m_index >= 0 ? SDL_JoystickOpen(m_index) : nullptr;
+    }
+    ~VirtualPad() { unplug(); }
+    bool plugged() const { return m_joystick != nullptr; }
+    void unplug() {
+        if (!m_joystick) return;
+        SDL_JoystickClose(m_joystick);
+        SDL_JoystickDetachVirtual(m_index);
+        m_joystick = nullptr;
+    }
+    void stick(float x, float y) {
+        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x * 32767));
+        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTY, Sint16(-y * 32767));
+    }
+    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(m_joystick, b, down ? 1 : 0); }
+
+private:
+    int m_index = -1;
+    SDL_Joystick* m_joystick = nullptr;
+};
+
+// What the window's event loop does with SDL's events.
+void deliverEvents(Keys& keys) {
+    SDL_JoystickUpdate();
+    SDL_PumpEvents();
+    for (SDL_Event e; SDL_PollEvent(&e);) keys.controls.handle(e, keys.feed, input());
+}
+
+TEST_F(BattleKeys, AGamepadPluggedInMidBattleFliesBombsAndStopsWhenPulledOut) {
+    CPlayerSprite* plane = flying();
+    data->addSuperBombNum(3 - data->m_nSuperBombNum);
+    auto pad = std::make_unique<VirtualPad>();
+    if (!pad->plugged()) GTEST_SKIP() << "SDL cannot make a virtual gamepad here: " << SDL_GetError();
+    deliverEvents(keys);
+    EXPECT_EQ(keys.controls.gamepads(), 1u);
+    const engine::Vec2 start = plane->getPosition();
+    pad->stick(-1.0f, 0.0f);
+    deliverEvents(keys);
+    keys.frames(10);
+    EXPECT_NEAR(plane->getPosition().x, start.x - KeyboardPilot::kFingerSpeed * 10 * gameworld::kDt, 1.0f);
+    pad->stick(0.0f, 0.0f);
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    deliverEvents(keys);
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    deliverEvents(keys);
+    EXPECT_EQ(data->m_nSuperBombNum, 2) << "A fires the bomb in flight";
+
+    pad->stick(1.0f, 0.0f);
+    deliverEvents(keys);
+    pad->unplug();
+    deliverEvents(keys);
+    EXPECT_EQ(keys.controls.gamepads(), 0u);
+    const engine::Vec2 parked = plane->getPosition();
+    keys.frames(5);
+    EXPECT_EQ(plane->getPosition(), parked) << "a pad pulled out mid-tilt flies on";
+}
+
 class MenuKeys : public mainui::MainUIWorld {
 protected:
     void SetUp() override {
@@ -226,6 +294,26 @@ TEST_F(MenuKeys, AOnAFocusedButtonPressesIt) {
     keys.controls.handle(padEvent(SDL_CONTROLLER_BUTTON_A, true), keys.feed, input());
     keys.controls.handle(padEvent(SDL_CONTROLLER_BUTTON_A, false), keys.feed, input());
     EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelSettings);
+}
+
+TEST_F(MenuKeys, APushedStickMovesTheFocusOneButtonUntilItComesBack) {
+    signedInToday();
+    CMainUILayer* menu = openMainMenu();
+    VirtualPad pad;
+    if (!pad.plugged()) GTEST_SKIP() << "SDL cannot make a virtual gamepad here: " << SDL_GetError();
+    deliverEvents(keys);
+    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pPlaneButton));
+    pad.stick(1.0f, 0.0f);
+    deliverEvents(keys);
+    keys.frames(20);  // held over: still one button
+    EXPECT_EQ(keys.controls.focus().focused(), menu->m_pSignInButton);
+    pad.stick(0.0f, 0.0f);
+    deliverEvents(keys);
+    keys.frames(1);
+    pad.stick(1.0f, 0.0f);
+    deliverEvents(keys);
+    keys.frames(1);
+    EXPECT_EQ(keys.controls.focus().focused(), menu->m_pMoreGameButton);
 }
 
 TEST_F(MenuKeys, ADialogInFrontKeepsTheFocusToItsOwnButtons) {
