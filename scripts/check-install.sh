@@ -11,6 +11,7 @@ restore() {
   rm -rf "$work"
 }
 trap restore EXIT
+trap 'exit 1' INT TERM
 fail() { echo "check-install: $*" >&2; exit 1; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr --strip >"$work/install.log"
