@@ -23,6 +23,14 @@ constexpr std::array kLines{
     ControlLine{InputAction::Screenshot, "screenshot", "F12", "save a screenshot"},
 };
 
+// Readers index their tables by action: the lines stand in the order of the enumeration.
+constexpr bool inActionOrder() {
+    for (size_t i = 0; i < kLines.size(); ++i)
+        if (static_cast<size_t>(kLines[i].action) != i) return false;
+    return kLines.size() == static_cast<size_t>(InputAction::Screenshot) + 1;
+}
+static_assert(inActionOrder(), "one line per action, in the order of InputAction");
+
 } // namespace
 
 std::span<const ControlLine> ControlTable::lines() { return kLines; }

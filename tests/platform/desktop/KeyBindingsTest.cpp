@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -103,7 +105,8 @@ TEST(KeyBindings, TheDefaultTextReadsBackAsTheDefaults) {
     for (const platform::ControlLine& line : platform::ControlTable::lines()) {
         SCOPED_TRACE(line.name);
         EXPECT_EQ(read.inputs(line.action), defaults.inputs(line.action));
-        EXPECT_FALSE(defaults.inputs(line.action).empty()) << "a default that does not parse";
+        const size_t words = size_t(std::count(line.defaults, line.defaults + std::strlen(line.defaults), ',')) + 1;
+        EXPECT_EQ(defaults.inputs(line.action).size(), words) << "a default that does not parse";
     }
 }
 
