@@ -9,6 +9,12 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+#ifndef TESSARO_SHARE_FROM_PROGRAM
+#define TESSARO_SHARE_FROM_PROGRAM "../share/tessaro"
+#endif
+
+std::string DataPlaces::shareFromProgram() { return TESSARO_SHARE_FROM_PROGRAM; }
+
 std::optional<DataPlaces::Folders> DataPlaces::parseBuildPaths(const std::string& text) {
     Folders folders;
     std::istringstream in(text);
@@ -37,7 +43,7 @@ DataPlaces::Folders DataPlaces::find(const std::string& folder) {
         text << paths.rdbuf();
         if (std::optional<Folders> build = parseBuildPaths(text.str())) return *build;
     }
-    const fs::path share = (fs::path(folder) / kShareFromProgram).lexically_normal();
+    const fs::path share = (fs::path(folder) / shareFromProgram()).lexically_normal();
     return {(share / "assets").string(), (share / "resources").string()};
 }
 

@@ -7,18 +7,16 @@ namespace platform {
 // Where the art pack and our documents are, found from the running program's own folder:
 // - in a build folder CMake leaves a small file beside the program (kBuildPathsFile) naming the
 //   build's art pack and the source tree's documents;
-// - an installed program has no such file and reads <program folder>/<kShareFromProgram>
+// - an installed program has no such file and reads <program folder>/<shareFromProgram()>
 //   (assets/ and resources/ in share/tessaro).
 // Nothing about the build folder is compiled into the program, so an installed copy works
 // wherever it is installed and after the build folder is gone.
 class DataPlaces {
 public:
     static constexpr const char* kBuildPathsFile = "tessaro.paths";
-#ifdef TESSARO_SHARE_FROM_PROGRAM
-    static constexpr const char* kShareFromProgram = TESSARO_SHARE_FROM_PROGRAM;
-#else
-    static constexpr const char* kShareFromProgram = "../share/tessaro";
-#endif
+    // The installed data folder relative to the program's: "../share/tessaro" unless the
+    // build was configured with other install folders.
+    static std::string shareFromProgram();
 
     struct Folders {
         std::string assets;
