@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libfontconfig-dev libvorbis-dev libogg-dev libjpeg-dev
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
   default-jdk-headless
 )
 

@@ -171,19 +171,21 @@ std::vector<std::string> savedPictures(const std::string& log) {
 // Drives the game in a virtual X display with `keys` (shell lines using $win and $pid) and
 // returns what it printed, with "exit=N" at the end. The frame cap ends a run whose keys never
 // arrive, so it cannot hang.
-ProgramResult driveUnderXvfb(const fs::path& dir, const std::string& args, const std::string& keys) {
+ProgramResult driveUnderXvfb(const fs::path& dir, const std::string& args, const std::string& keys,
+                             bool windowManager = false) {
     const fs::path log = dir / "log.txt", script = dir / "drive.sh";
     std::FILE* f = std::fopen(script.c_str(), "w");
     if (!f) return {};
     std::fprintf(f,
-                 "cd %s\nexport XDG_PICTURES_DIR=%s\n"
+                 "cd %s\nexport XDG_PICTURES_DIR=%s\n%s"
                  "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" %s --data-dir %s --keep-running "
                  "--trace-input --frames 5400 %s >%s 2>&1 &\n"
                  "pid=$!\n"
                  "win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
                  "xdotool windowfocus \"$win\"\n%s\n"
                  "xdotool key ctrl+q\nwait $pid; echo \"exit=$?\" >>%s\n",
-                 shellQuote(dir.string()).c_str(), shellQuote(dir.string()).c_str(), shellQuote(TESSARO_EXE).c_str(),
+                 shellQuote(dir.string()).c_str(), shellQuote(dir.string()).c_str(),
+                 windowManager ? "openbox >/dev/null 2>&1 &\nsleep 1\n" : "", shellQuote(TESSARO_EXE).c_str(),
                  shellQuote((dir / "data").string()).c_str(), args.c_str(), shellQuote(log.string()).c_str(), keys.c_str(),
                  shellQuote(log.string()).c_str());
     std::fclose(f);
@@ -255,4 +257,28 @@ TEST_F(TessaroProgram, EscapeOnTheMainMenuAsksAndASecondEscapeCarriesOnUnderXvfb
     ASSERT_GT(before, 0);
     EXPECT_LT(asking, 0.6 * before) << "no dimmed question over the menu";
     EXPECT_GT(after, 0.8 * before) << "the question stayed after the second Escape";
+}
+
+TEST_F(TessaroProgram, FullScreenFillsTheDisplayAndComesBackToTheWindowUnderAWindowManager) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!haveTool("openbox")) GTEST_SKIP() << "openbox is not installed (full screen needs a window manager)";
+    const ProgramResult r = driveUnderXvfb(dir, "--screen menu --lang en",
+                                           "sleep 1\nxdotool getwindowgeometry \"$win\"\n"
+                                           "xdotool key F11; sleep 1; xdotool getwindowgeometry \"$win\"\n"
+                                           "xdotool key F12; sleep 0.5\n"
+                                           "xdotool key alt+Return; sleep 1; xdotool getwindowgeometry \"$win\"",
+                                           true);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> sizes;
+    for (size_t at = r.output.find("Geometry: "); at != std::string::npos; at = r.output.find("Geometry: ", at + 1))
+        sizes.push_back(r.output.substr(at + 10, r.output.find('\n', at) - at - 10));
+    ASSERT_EQ(sizes.size(), 3u) << r.output;
+    EXPECT_EQ(sizes[1], "1024x768") << r.output;
+    EXPECT_EQ(sizes[2], sizes[0]) << "Alt+Enter did not bring the window back as it was\n" << r.output;
+    // The picture is the letterboxed game: 3:5 at the display's full height.
+    const std::vector<std::string> shots = savedPictures(r.output);
+    ASSERT_EQ(shots.size(), 1u) << r.output;
+    const Picture full = readPng(shots[0]);
+    EXPECT_EQ(full.h, 768);
+    EXPECT_NEAR(full.w, 768 * 3 / 5.0, 1.0);
 }
