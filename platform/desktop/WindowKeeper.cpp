@@ -20,6 +20,8 @@ void WindowKeeper::restore(SDL_Window* window) {
         windowChanged(window);
         return;
     }
+    // Placed once shown: a window manager takes a position given before as its frame's.
+    SDL_ShowWindow(window);
     if (m_placement.rect.x >= 0 && m_placement.rect.y >= 0)
         SDL_SetWindowPosition(window, m_placement.rect.x, m_placement.rect.y);
     if (m_placement.fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -16,7 +16,8 @@ public:
 
     // The size to open at: the remembered one fitted to the display, else `fallback`.
     PixelSize openingSize(PixelSize fallback, PixelSize room);
-    // After the window exists: the remembered position and full screen.
+    // Once the renderer exists: shows the window at the remembered position, full screen if
+    // it was left so.
     void restore(SDL_Window* window);
     void toggleFullScreen(SDL_Window* window);
     // The windowed placement (while full screen, the one before it) and the full-screen flag.
