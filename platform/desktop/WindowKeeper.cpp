@@ -50,9 +50,8 @@ void WindowKeeper::toggleFullScreen(SDL_Window* window) {
     if (full) windowChanged(window);  // the windowed placement to come back to
     SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_placement.fullScreen = full;
-    if (full) return;
-    SDL_SetWindowSize(window, m_placement.rect.w, m_placement.rect.h);
-    SDL_SetWindowPosition(window, m_placement.rect.x, m_placement.rect.y);
+    // A window manager puts the window back itself; without one SDL may keep the display's size.
+    if (!full) SDL_SetWindowSize(window, m_placement.rect.w, m_placement.rect.h);
 }
 
 void WindowKeeper::windowChanged(SDL_Window* window) {
