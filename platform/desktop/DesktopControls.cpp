@@ -70,7 +70,7 @@ void DesktopControls::handleActions(const std::vector<InputAction>& actions, boo
         if (repeat && !(direction && !BattleShortcuts::inFlight())) continue;
         perform(action, down, feed, dispatcher);
         // One input, one deed: "pad a" bombs in flight and presses elsewhere.
-        if (down && (action == InputAction::Bomb ? BattleShortcuts::inFlight() : true)) return;
+        if (down && (action != InputAction::Bomb || BattleShortcuts::inFlight())) return;
     }
 }
 
@@ -102,12 +102,18 @@ void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, en
     }
     if (!down) return;
     switch (action) {
-    case InputAction::Bomb: BattleShortcuts::inFlight() && BattleShortcuts::bomb(dispatcher); break;
-    case InputAction::Item: BattleShortcuts::inFlight() && BattleShortcuts::useItem(dispatcher); break;
+    case InputAction::Bomb:
+        if (BattleShortcuts::inFlight()) BattleShortcuts::bomb(dispatcher);
+        break;
+    case InputAction::Item:
+        if (BattleShortcuts::inFlight()) BattleShortcuts::useItem(dispatcher);
+        break;
     case InputAction::Pause: BattleShortcuts::togglePause(dispatcher); break;
     case InputAction::Next: m_focus.move(MenuFocus::Move::Next); break;
     case InputAction::Previous: m_focus.move(MenuFocus::Move::Previous); break;
-    case InputAction::Press: pressAnswer() || m_focus.press(dispatcher); break;
+    case InputAction::Press:
+        if (!pressAnswer()) m_focus.press(dispatcher);
+        break;
     case InputAction::FullScreen:
         if (onFullScreen) onFullScreen();
         break;

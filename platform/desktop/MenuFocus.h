@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "platform/host/QuitConfirmOverlay.h"
 
 namespace engine {
 class DrawNode;
@@ -23,7 +24,7 @@ class MenuFocus {
 public:
     enum class Move { Next, Previous, Up, Down, Left, Right };
 
-    static constexpr int kRingZOrder = (1 << 20) + 2;  // above the host's overlays
+    static constexpr int kRingZOrder = QuitConfirmOverlay::kZOrder + 1;  // above the host's overlays
     static constexpr float kRowTolerance = 24.0f;       // centres this close in y share a row
 
     MenuFocus();

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/scene/Layer.h"
+#include "platform/host/HostOverlay.h"
 
 namespace engine {
 class MenuItemSprite;
@@ -15,7 +16,7 @@ namespace platform {
 // the game back exactly as it was.
 class QuitConfirmOverlay : public engine::Layer {
 public:
-    static constexpr int kZOrder = (1 << 20) + 1;  // above the host's other overlays
+    static constexpr int kZOrder = HostOverlay::kZOrder + 1;  // above the host's other overlays
 
     // `onQuit` runs on Quit; `onGone` when the overlay is destroyed (Cancel, or its scene went).
     static engine::RefPtr<QuitConfirmOverlay> create(std::function<void()> onQuit, std::function<void()> onGone);
