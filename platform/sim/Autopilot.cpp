@@ -97,15 +97,19 @@ Autopilot::Plan Autopilot::hold(const std::vector<Threat>& threats, engine::Vec2
     return plan;
 }
 
-Autopilot::Plan Autopilot::keepGoing(const std::vector<Threat>& threats, engine::Vec2 p, engine::Vec2 velocity) const {
+Autopilot::Plan Autopilot::keepGoing(const std::vector<Threat>& threats, engine::Vec2 p, engine::Vec2 velocity,
+                                     float dt) const {
     const float horizon = std::min(m_tuning.moveHorizon, timeToEdge(p, velocity));
+    // Bullets move and hit before the next drag does: the plane waits at `p` for their first
+    // step, so it flies as if it had set off one frame later.
+    const engine::Vec2 start = p - velocity * dt;
     Plan plan;
     if (horizon <= 0.0f) {
         plan.danger = std::numeric_limits<float>::max();
         return plan;
     }
     for (const Threat& threat : threats) {
-        const float t = contactTime(threat, p, velocity, horizon);
+        const float t = contactTime(threat, start, velocity, horizon);
         if (t < 0.0f) continue;
         const float nearness = 1.0f - t / m_tuning.moveHorizon;
         plan.danger += kContactCost + kNearContactCost * nearness * nearness;
@@ -121,7 +125,7 @@ Autopilot::Plan Autopilot::judge(engine::Vec2 from, engine::Vec2 to, float dt, b
     Plan plan = hold(m_nearHold, to);
     const engine::Vec2 step = to - from;
     if (fullSpeed && plan.danger > 0.0f && dt > 0 && (step.x != 0 || step.y != 0)) {
-        const Plan going = keepGoing(m_near, to, step * (1.0f / dt));
+        const Plan going = keepGoing(m_near, to, step * (1.0f / dt), dt);
         if (going.danger < plan.danger) plan = going;
     }
     if (m_bShielded) plan.danger *= kShieldedDanger;

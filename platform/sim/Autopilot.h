@@ -64,7 +64,7 @@ private:
     };
 
     Plan hold(const std::vector<Threat>& threats, engine::Vec2 p) const;
-    Plan keepGoing(const std::vector<Threat>& threats, engine::Vec2 p, engine::Vec2 velocity) const;
+    Plan keepGoing(const std::vector<Threat>& threats, engine::Vec2 p, engine::Vec2 velocity, float dt) const;
     Plan judge(engine::Vec2 from, engine::Vec2 to, float dt, bool fullSpeed) const;
     float place(const BattleView& view, engine::Vec2 p, engine::Vec2 goal) const;
 

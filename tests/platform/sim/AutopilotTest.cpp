@@ -125,3 +125,34 @@ TEST(Autopilot, LeavesThePlaneAloneWhenItCannotBeSteered) {
     landing.threats.push_back(fallingOnto({240, 130}, 0.2f));
     EXPECT_FALSE(pilot.decide(landing, kDt).drag.has_value());
 }
+
+// Bullets take their step and hit before the plane's next drag, so a move is safe only if the
+// plane is clear of every bullet's next step where the move leaves it.
+TEST(Autopilot, NeverStepsIntoWhereABulletIsAboutToBe) {
+    struct Case {
+        const char* name;
+        engine::Vec2 plane;
+        Threat threat;
+        float targetX;  // the enemy the plane attacks, high up: where it would rather be
+    };
+    const Case cases[] = {
+        {"a slanting laser closing in", {242.2f, 122.1f}, {{272.9f, 156.7f}, {-66.7f, -343.6f}, {9.7f, 25.5f}}, 260},
+        {"a fast shot from straight above", {240, 130}, {{246, 190}, {0, -600}, {5, 12}}, 250},
+        {"a shot crossing from the side", {240, 130}, {{205, 140}, {420, -60}, {6, 6}}, 200},
+    };
+    constexpr float kPlaneHalfX = 12.5f, kPlaneHalfY = 13.75f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Autopilot pilot;
+        BattleView view = flying(c.plane);
+        view.gameState = BS_BOSS;
+        view.threats.push_back(c.threat);
+        view.targets.push_back({nullptr, {c.targetX, 600}, {0, 0}, {{c.targetX - 20, 580}, {40, 40}}});
+        const PilotMove move = pilot.decide(view, kDt);
+        const engine::Vec2 at = c.plane + move.drag.value_or(engine::Vec2{});
+        const engine::Vec2 next = c.threat.center + c.threat.velocity * kDt;
+        const bool touching = std::fabs(next.x - at.x) < c.threat.half.x + kPlaneHalfX &&
+                              std::fabs(next.y - at.y) < c.threat.half.y + kPlaneHalfY;
+        EXPECT_FALSE(touching) << "plane at " << at.x << "," << at.y;
+    }
+}
