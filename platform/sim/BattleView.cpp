@@ -35,6 +35,15 @@ bool shownOnScreen(const engine::Node* node) {
     return true;
 }
 
+// A rocket turns hard toward the plane from its launch; before its first turn it shows no rate yet.
+constexpr float kFreshRocketTurn = 120.0f;
+
+float homingRate(const CBullet& bullet) {
+    if (bullet.getData().mKind != BT_TRACKROCKET) return 0.0f;
+    if (bullet.getTargetTag() != 0 && bullet.getTargetTag() != BattleTag::kPlayer) return 0.0f;
+    return bullet.getTurnRate() > 0.0f ? bullet.getTurnRate() : kFreshRocketTurn;
+}
+
 SeenPlayer seePlayer(const CGameLayer& layer) {
     SeenPlayer seen;
     const CPlayerSprite* player = layer.m_pPlayer;
@@ -82,6 +91,10 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
         view.bombButtonShown = shownOnScreen(layer.m_pBombButton);
         view.bombButton = onScreen(*layer.m_pBombButton);
     }
+    if (layer.m_pWuDiButton) {
+        view.wuDiReady = shownOnScreen(layer.m_pWuDiButton) && layer.m_pWuDiButton->isEnabled();
+        view.wuDiButton = onScreen(*layer.m_pWuDiButton);
+    }
     if (layer.m_pReviveVideoLayer && shownOnScreen(layer.m_pReviveVideoLayer) && layer.m_pReviveVideoLayer->m_pCancelButton) {
         view.reviveOffered = true;
         view.declineButton = onScreen(*layer.m_pReviveVideoLayer->m_pCancelButton);
@@ -98,7 +111,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             const engine::Rect box = node->getBoundingBox();
             // Seen motion first: some bullets are carried by actions or swing sideways.
             const engine::Vec2 velocity = velocityOf(node, dt, data.mDirection * data.mSpeed);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), data.mAttack, homingRate(*bullet)});
             break;
         }
         case BattleTag::kAirEnemy: {
@@ -108,7 +121,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             if (state != CEnemySprite::kCreated && state != CEnemySprite::kFlying) break;
             const engine::Rect box = node->getBoundingBox();
             const engine::Vec2 velocity = velocityOf(node, dt);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), enemy->getData().mAttack});
             if (enemy->isCheck()) view.targets.push_back({node, centerOf(box), velocity, box});
             break;
         }
@@ -117,7 +130,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             if (!heli || heli->getState() >= CHelicopterSprite::kDying) break;
             const engine::Rect box = node->getBoundingBox();
             const engine::Vec2 velocity = velocityOf(node, dt);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), heli->getData().mAttack});
             if (heli->isCheck()) view.targets.push_back({node, centerOf(box), velocity, box});
             break;
         }

@@ -16,6 +16,8 @@ struct Threat {
     engine::Vec2 center;
     engine::Vec2 velocity;
     engine::Vec2 half;
+    int damage = 0;         // its attack before armour; 0 when not known
+    float turnRate = 0.0f;  // degrees per second a homing rocket turns toward the plane; 0: flies straight
 };
 
 // Something the plane's guns can hit.
@@ -54,6 +56,8 @@ struct BattleView {
     int superBombs = 0;
     bool bombButtonShown = false;
     engine::Vec2 bombButton;
+    bool wuDiReady = false;      // the invincibility button is shown and cooled down
+    engine::Vec2 wuDiButton;
     bool reviveOffered = false;
     engine::Vec2 declineButton;  // the revive offer's cancel button
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/battle/BattleTypes.h"
 #include "platform/sim/Autopilot.h"
@@ -154,5 +155,35 @@ TEST(Autopilot, NeverStepsIntoWhereABulletIsAboutToBe) {
         const bool touching = std::fabs(next.x - at.x) < c.threat.half.x + kPlaneHalfX &&
                               std::fabs(next.y - at.y) < c.threat.half.y + kPlaneHalfY;
         EXPECT_FALSE(touching) << "plane at " << at.x << "," << at.y;
+    }
+}
+
+// A wall of fire too wide to get round, half a second away: a heavy hit calls for the
+// invincibility skill when it is ready, else for a bomb; a light one for neither.
+TEST(Autopilot, MeetsAHeavyHitItCannotDodgeWithTheSkillOrABomb) {
+    struct Case {
+        const char* name;
+        int damage;
+        bool wuDiReady;
+        float ahead;  // seconds until the wall arrives
+        const char* expected;  // "bomb", "wudi" or "none"
+    };
+    const Case cases[] = {
+        {"heavy, bomb in time", 88, false, 0.3f, "bomb"},
+        {"heavy, skill ready", 88, true, 0.3f, "wudi"},
+        {"light", 5, false, 0.3f, "none"},
+        {"heavy but far off", 88, false, 2.0f, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Autopilot pilot;
+        const engine::Vec2 p{240, 130};
+        BattleView view = flying(p);
+        view.wuDiReady = c.wuDiReady;
+        view.wuDiButton = {410, 160};
+        view.threats.push_back({{240, p.y + 400.0f * c.ahead + 30.0f}, {0, -400}, {400, 10}, c.damage});
+        const PilotMove move = pilot.decide(view, kDt);
+        const std::string tapped = !move.tap ? "none" : *move.tap == view.bombButton ? "bomb" : *move.tap == view.wuDiButton ? "wudi" : "elsewhere";
+        EXPECT_EQ(tapped, c.expected);
     }
 }
