@@ -17,10 +17,11 @@ constexpr float kNearContactCost = 1800.0f;
 constexpr float kDepthCost = 40.0f;
 // A hit that would take all the plane has left costs this much more than a graze.
 constexpr float kHeavyHit = 3.0f;
-// Homing rockets are followed in steps of this many seconds.
-constexpr float kHomingStep = 1.0f / 30.0f;
+// Homing rockets are followed frame by frame, as the game moves and tests them; the boxes are
+// grown by half of what rocket and plane cover in a step, so that the rocket cannot pass
+// through the plane between two looks.
+constexpr float kHomingStep = 1.0f / 60.0f;
 constexpr float kDegreesToRadians = 0.017453293f;
-constexpr float kPi = 3.14159265f;
 
 float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -61,22 +62,36 @@ float ThreatMap::overlapDepth(const Threat& threat, engine::Vec2 p) const {
     return std::max(0.0f, std::min(reachX - std::fabs(threat.center.x - p.x), reachY - std::fabs(threat.center.y - p.y)));
 }
 
-// The rocket turns toward where the plane is at each step, never faster than its rate.
+// The rocket turns toward where the plane is at each step, never faster than its rate. Turns
+// are done on the heading vector (no trigonometry in the loop: this runs for every move of the
+// fan). A rocket that can no longer close the distance in the time left is let go.
 float ThreatMap::homingContact(const Threat& threat, const Flight& flight) const {
     const float speed = length(threat.velocity);
     const float maxTurn = threat.turnRate * kDegreesToRadians * kHomingStep;
+    const float cosTurn = std::cos(maxTurn), sinTurn = std::sin(maxTurn);
+    const float planeSpeed = length(flight.velocity);
+    const float stepLength = speed * kHomingStep;
+    const engine::Vec2 planeStep = flight.velocity * kHomingStep;
     const float reachX = threat.half.x + PilotField::kPlaneHalf.x + m_reach.margin;
     const float reachY = threat.half.y + PilotField::kPlaneHalf.y + m_reach.margin;
     engine::Vec2 at = threat.center;
-    float heading = std::atan2(threat.velocity.y, threat.velocity.x);
+    engine::Vec2 heading = threat.velocity * (1.0f / speed);
     for (float t = 0.0f; t <= flight.horizon; t += kHomingStep) {
         const engine::Vec2 plane = flight.at(t);
-        if (std::fabs(at.x - plane.x) < reachX && std::fabs(at.y - plane.y) < reachY) return t;
-        float turn = std::atan2(plane.y - at.y, plane.x - at.x) - heading;
-        while (turn > kPi) turn -= 2 * kPi;
-        while (turn < -kPi) turn += 2 * kPi;
-        heading += std::clamp(turn, -maxTurn, maxTurn);
-        at = at + engine::Vec2{std::cos(heading), std::sin(heading)} * (speed * kHomingStep);
+        const engine::Vec2 to = plane - at;
+        const float sweepX = std::fabs(heading.x * stepLength - (t < flight.stop ? planeStep.x : 0.0f)) / 2;
+        const float sweepY = std::fabs(heading.y * stepLength - (t < flight.stop ? planeStep.y : 0.0f)) / 2;
+        if (std::fabs(to.x) < reachX + sweepX && std::fabs(to.y) < reachY + sweepY) return t;
+        const float distance = length(to);
+        if (distance - reachX - reachY > (speed + planeSpeed) * (flight.horizon - t)) return -1.0f;
+        const engine::Vec2 aim = to * (1.0f / std::max(distance, 1e-3f));
+        if (heading.x * aim.x + heading.y * aim.y >= cosTurn) {
+            heading = aim;
+        } else {
+            const float side = heading.x * aim.y - heading.y * aim.x >= 0.0f ? sinTurn : -sinTurn;
+            heading = {heading.x * cosTurn - heading.y * side, heading.x * side + heading.y * cosTurn};
+        }
+        at = at + heading * stepLength;
     }
     return -1.0f;
 }
