@@ -113,6 +113,8 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             ++mission.attempts;
             mission.won = stats.outcome == "won";
             mission.battleTime += stats.battleTime;
+            mission.livesUsed += stats.livesUsed;
+            mission.bombsUsed += stats.bombsUsed;
             mission.pointsEarned += data.m_nPlayerPoint - pointsBefore;
             mission.stars = *level <= 7 ? data.m_nLevelPoint[static_cast<size_t>(*level - 1)] : 0;
             mission.livesLeft = data.m_nLifeNumber;

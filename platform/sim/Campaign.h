@@ -26,6 +26,8 @@ struct CampaignMission {
     Refit refit;              // placed in the last attempt
     int livesLeft = 0;        // in stock after the last attempt
     int bombsLeft = 0;
+    int livesUsed = 0;        // planes lost, every attempt together
+    int bombsUsed = 0;
 };
 
 // One campaign from a fresh store.

@@ -47,6 +47,8 @@ void writeMission(Writer& w, const CampaignMission& m) {
     w.EndArray();
     w.Key("livesLeft"), w.Int(m.livesLeft);
     w.Key("bombsLeft"), w.Int(m.bombsLeft);
+    w.Key("livesUsed"), w.Int(m.livesUsed);
+    w.Key("bombsUsed"), w.Int(m.bombsUsed);
     w.EndObject();
 }
 
@@ -107,6 +109,8 @@ CampaignMission missionOf(const rapidjson::Value& v, bool& ok) {
     m.plane = intOf(v, "plane", ok);
     m.livesLeft = intOf(v, "livesLeft", ok);
     m.bombsLeft = intOf(v, "bombsLeft", ok);
+    m.livesUsed = intOf(v, "livesUsed", ok);
+    m.bombsUsed = intOf(v, "bombsUsed", ok);
     if (!v.HasMember("refit") || !v["refit"].IsArray() || v["refit"].Size() != 3) {
         ok = false;
         return m;
@@ -126,14 +130,16 @@ std::string CampaignReport::table(const CampaignResult& r) {
                       std::to_string(r.finished) + " of " + std::to_string(missionCount) + " missions finished, " +
                       std::to_string(r.attempts) + " attempts, " + clock(r.playTime) + " of battle, " +
                       std::to_string(r.signIns) + " sign-ins, " + std::to_string(r.videosWatched) + " videos\n";
-    out += "  mission  attempts  battle    stars  earned  given  spent  plane            refit A,T,B  lives  bombs\n";
+    out += "  mission  attempts  battle    stars  earned  given  spent  plane            refit A,T,B  "
+           "planes lost  bombs used  lives left  bombs left\n";
     for (const CampaignMission& m : r.missions) {
-        char line[200];
+        char line[240];
         const std::string stars = m.level <= 7 ? std::to_string(m.stars) : "-";
-        std::snprintf(line, sizeof line, "  %-7d  %-8d  %-8s  %-5s  %-6d  %-5d  %-5d  %d %-14s %-11s  %-5d  %d%s\n", m.level,
+        std::snprintf(line, sizeof line,
+                      "  %-7d  %-8d  %-8s  %-5s  %-6d  %-5d  %-5d  %d %-14s %-11s  %-11d  %-10d  %-10d  %d%s\n", m.level,
                       m.attempts, clock(m.battleTime).c_str(), stars.c_str(), m.pointsEarned, m.pointsGiven,
-                      m.pointsSpent, m.plane, playerKindName(m.plane), refitText(m.refit).c_str(), m.livesLeft,
-                      m.bombsLeft, m.won ? "" : "  not won");
+                      m.pointsSpent, m.plane, playerKindName(m.plane), refitText(m.refit).c_str(), m.livesUsed,
+                      m.bombsUsed, m.livesLeft, m.bombsLeft, m.won ? "" : "  not won");
         out += line;
     }
     out += r.stalledAt ? "  stalled at mission " + std::to_string(*r.stalledAt) + "\n" : "  every mission finished\n";
@@ -143,7 +149,11 @@ std::string CampaignReport::table(const CampaignResult& r) {
 std::string CampaignReport::summary(const std::vector<CampaignResult>& results) {
     if (results.empty()) return "no campaign played\n";
     std::map<int, int> stalls;
-    std::map<int, std::pair<int, int>> attempts;  // level: attempts, campaigns that played it
+    struct Totals {
+        int attempts = 0, reached = 0, livesUsed = 0;
+        double battleTime = 0;
+    };
+    std::map<int, Totals> totals;
     int complete = 0, totalAttempts = 0;
     double playTime = 0;
     for (const CampaignResult& r : results) {
@@ -152,8 +162,11 @@ std::string CampaignReport::summary(const std::vector<CampaignResult>& results) 
         totalAttempts += r.attempts;
         playTime += r.playTime;
         for (const CampaignMission& m : r.missions) {
-            attempts[m.level].first += m.attempts;
-            attempts[m.level].second += 1;
+            Totals& t = totals[m.level];
+            t.attempts += m.attempts;
+            t.reached += 1;
+            t.livesUsed += m.livesUsed;
+            t.battleTime += m.battleTime;
         }
     }
     const auto n = static_cast<double>(results.size());
@@ -161,12 +174,12 @@ std::string CampaignReport::summary(const std::vector<CampaignResult>& results) 
     std::snprintf(line, sizeof line, "summary of %zu campaigns: %d finished every mission; mean %.1f attempts, %s of battle\n",
                   results.size(), complete, totalAttempts / n, clock(playTime / n).c_str());
     std::string out = line;
-    out += "  mission  reached  mean attempts  stalled here\n";
+    out += "  mission  reached  mean attempts  mean planes lost  mean battle  stalled here\n";
     for (int level : Campaign::kOrder) {
-        const auto it = attempts.find(level);
-        const int reached = it == attempts.end() ? 0 : it->second.second;
-        const double mean = reached ? it->second.first / static_cast<double>(reached) : 0.0;
-        std::snprintf(line, sizeof line, "  %-7d  %-7d  %-13.2f  %d\n", level, reached, mean, stalls[level]);
+        const Totals& t = totals[level];
+        const double per = t.reached ? 1.0 / t.reached : 0.0;
+        std::snprintf(line, sizeof line, "  %-7d  %-7d  %-13.2f  %-16.2f  %-11s  %d\n", level, t.reached,
+                      t.attempts * per, t.livesUsed * per, clock(t.battleTime * per).c_str(), stalls[level]);
         out += line;
     }
     return out;

@@ -224,14 +224,16 @@ TEST(CampaignReportTest, ALineReadsBackAsTheSameCampaign) {
     r.signIns = 3;
     r.videosWatched = 2;
     r.stalledAt = 2;
-    r.missions.push_back({1, 1, true, 163.25f, 3, 3, 2, 5, PK_DEFAULT, {2, 2, 1}, 2, 3});
-    r.missions.push_back({2, 3, false, 449.0f, 0, 0, 1, 1, PK_HURRICANE, {3, 2, 1}, 0, 0});
+    r.missions.push_back({1, 1, true, 163.25f, 3, 3, 2, 5, PK_DEFAULT, {2, 2, 1}, 2, 3, 0, 1});
+    r.missions.push_back({2, 3, false, 449.0f, 0, 0, 1, 1, PK_HURRICANE, {3, 2, 1}, 0, 0, 4, 2});
     const auto back = CampaignReport::fromLine(CampaignReport::line(r));
     ASSERT_TRUE(back);
     EXPECT_EQ(CampaignReport::line(*back), CampaignReport::line(r));
     EXPECT_EQ(back->stalledAt, 2);
     EXPECT_EQ(back->missions[1].plane, PK_HURRICANE);
     EXPECT_EQ(back->missions[0].refit.bonus, 1);
+    EXPECT_EQ(back->missions[1].livesUsed, 4);
+    EXPECT_EQ(back->missions[1].bombsUsed, 2);
     for (const char* broken : {"", "{}", "[1]", R"({"run":1})", "{\"run\":"})
         EXPECT_FALSE(CampaignReport::fromLine(broken)) << broken;
 }
