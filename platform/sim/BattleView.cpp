@@ -98,6 +98,8 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
     if (layer.m_pReviveVideoLayer && shownOnScreen(layer.m_pReviveVideoLayer) && layer.m_pReviveVideoLayer->m_pCancelButton) {
         view.reviveOffered = true;
         view.declineButton = onScreen(*layer.m_pReviveVideoLayer->m_pCancelButton);
+        if (layer.m_pReviveVideoLayer->m_pWatchButton)
+            view.watchButton = onScreen(*layer.m_pReviveVideoLayer->m_pWatchButton);
     }
 
     for (const auto& child : layer.getChildren()) {

@@ -60,6 +60,7 @@ struct BattleView {
     engine::Vec2 wuDiButton;
     bool reviveOffered = false;
     engine::Vec2 declineButton;  // the revive offer's cancel button
+    engine::Vec2 watchButton;    // and its watch button
 };
 
 // The eyes: looks at the battle layer each frame and remembers where moving things were, to
