@@ -35,15 +35,6 @@ bool shownOnScreen(const engine::Node* node) {
     return true;
 }
 
-// A rocket turns hard toward the plane from its launch; before its first turn it shows no rate yet.
-constexpr float kFreshRocketTurn = 120.0f;
-
-float homingRate(const CBullet& bullet) {
-    if (bullet.getData().mKind != BT_TRACKROCKET) return 0.0f;
-    if (bullet.getTargetTag() != 0 && bullet.getTargetTag() != BattleTag::kPlayer) return 0.0f;
-    return bullet.getTurnRate() > 0.0f ? bullet.getTurnRate() : kFreshRocketTurn;
-}
-
 SeenPlayer seePlayer(const CGameLayer& layer) {
     SeenPlayer seen;
     const CPlayerSprite* player = layer.m_pPlayer;
@@ -113,7 +104,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             const engine::Rect box = node->getBoundingBox();
             // Seen motion first: some bullets are carried by actions or swing sideways.
             const engine::Vec2 velocity = velocityOf(node, dt, data.mDirection * data.mSpeed);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box), data.mAttack, homingRate(*bullet)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), data.mAttack});
             break;
         }
         case BattleTag::kAirEnemy: {

@@ -16,8 +16,7 @@ struct Threat {
     engine::Vec2 center;
     engine::Vec2 velocity;
     engine::Vec2 half;
-    int damage = 0;         // its attack before armour; 0 when not known
-    float turnRate = 0.0f;  // degrees per second a homing rocket turns toward the plane; 0: flies straight
+    int damage = 0;  // its attack before armour; 0 when not known
 };
 
 // Something the plane's guns can hit.

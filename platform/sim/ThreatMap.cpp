@@ -17,13 +17,7 @@ constexpr float kNearContactCost = 1800.0f;
 constexpr float kDepthCost = 40.0f;
 // A hit that would take all the plane has left costs this much more than a graze.
 constexpr float kHeavyHit = 3.0f;
-// Homing rockets are followed frame by frame, as the game moves and tests them; the boxes are
-// grown by half of what rocket and plane cover in a step, so that the rocket cannot pass
-// through the plane between two looks.
-constexpr float kHomingStep = 1.0f / 60.0f;
-constexpr float kDegreesToRadians = 0.017453293f;
 
-float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // Seconds until a plane at `p` moving at `v` meets the field's edge.
 float timeToEdge(engine::Vec2 p, engine::Vec2 v) {
@@ -62,42 +56,10 @@ float ThreatMap::overlapDepth(const Threat& threat, engine::Vec2 p) const {
     return std::max(0.0f, std::min(reachX - std::fabs(threat.center.x - p.x), reachY - std::fabs(threat.center.y - p.y)));
 }
 
-// The rocket turns toward where the plane is at each step, never faster than its rate. Turns
-// are done on the heading vector (no trigonometry in the loop: this runs for every move of the
-// fan). A rocket that can no longer close the distance in the time left is let go.
-float ThreatMap::homingContact(const Threat& threat, const Flight& flight) const {
-    const float speed = length(threat.velocity);
-    const float maxTurn = threat.turnRate * kDegreesToRadians * kHomingStep;
-    const float cosTurn = std::cos(maxTurn), sinTurn = std::sin(maxTurn);
-    const float planeSpeed = length(flight.velocity);
-    const float stepLength = speed * kHomingStep;
-    const engine::Vec2 planeStep = flight.velocity * kHomingStep;
-    const float reachX = threat.half.x + PilotField::kPlaneHalf.x + m_reach.margin;
-    const float reachY = threat.half.y + PilotField::kPlaneHalf.y + m_reach.margin;
-    engine::Vec2 at = threat.center;
-    engine::Vec2 heading = threat.velocity * (1.0f / speed);
-    for (float t = 0.0f; t <= flight.horizon; t += kHomingStep) {
-        const engine::Vec2 plane = flight.at(t);
-        const engine::Vec2 to = plane - at;
-        const float sweepX = std::fabs(heading.x * stepLength - (t < flight.stop ? planeStep.x : 0.0f)) / 2;
-        const float sweepY = std::fabs(heading.y * stepLength - (t < flight.stop ? planeStep.y : 0.0f)) / 2;
-        if (std::fabs(to.x) < reachX + sweepX && std::fabs(to.y) < reachY + sweepY) return t;
-        const float distance = length(to);
-        if (distance - reachX - reachY > (speed + planeSpeed) * (flight.horizon - t)) return -1.0f;
-        const engine::Vec2 aim = to * (1.0f / std::max(distance, 1e-3f));
-        if (heading.x * aim.x + heading.y * aim.y >= cosTurn) {
-            heading = aim;
-        } else {
-            const float side = heading.x * aim.y - heading.y * aim.x >= 0.0f ? sinTurn : -sinTurn;
-            heading = {heading.x * cosTurn - heading.y * side, heading.x * side + heading.y * cosTurn};
-        }
-        at = at + heading * stepLength;
-    }
-    return -1.0f;
-}
-
-// A straight threat against the plane's flight: while it moves, then where it stops.
-float ThreatMap::straightContact(const Threat& threat, const Flight& flight) const {
+// A threat on its line against the plane's flight: while the plane moves, then where it stops.
+// NOTE: homing rockets are taken on their line too. Following their turn toward the plane
+// made every spot near one look lost, and the plane fled into corners: it was hit more often.
+float ThreatMap::meet(const Threat& threat, const Flight& flight) const {
     const float moving = std::min(flight.stop, flight.horizon);
     const float t = contactTime(threat, flight.start, flight.velocity, moving);
     if (t >= 0.0f || moving >= flight.horizon) return t;
@@ -105,11 +67,6 @@ float ThreatMap::straightContact(const Threat& threat, const Flight& flight) con
     later.center = threat.center + threat.velocity * moving;
     const float after = contactTime(later, flight.at(moving), {}, flight.horizon - moving);
     return after >= 0.0f ? moving + after : -1.0f;
-}
-
-float ThreatMap::meet(const Threat& threat, const Flight& flight) const {
-    if (threat.turnRate > 0.0f && length(threat.velocity) >= 1.0f) return homingContact(threat, flight);
-    return straightContact(threat, flight);
 }
 
 void ThreatMap::count(DodgePlan& plan, const Threat& threat, float t, float horizon, engine::Vec2 p) const {
@@ -123,10 +80,6 @@ void ThreatMap::count(DodgePlan& plan, const Threat& threat, float t, float hori
 }
 
 bool ThreatMap::mayReach(const Threat& threat, engine::Vec2 plane, float slack, float horizon) const {
-    if (threat.turnRate > 0.0f) {
-        const float reach = length(threat.velocity) * horizon + slack + length(threat.half) + length(PilotField::kPlaneHalf);
-        return length(threat.center - plane) <= reach + m_reach.margin;
-    }
     Threat grown = threat;
     grown.half.x += slack;
     grown.half.y += slack;

@@ -15,8 +15,8 @@ struct DodgePlan {
 };
 
 // The threats of one frame that can reach the plane, and what they do to a plane that holds a
-// spot or keeps a heading. Bullets and bodies follow their line; homing rockets turn toward
-// the plane at their rate. A contact costs more the nearer it is and the harder it hits.
+// spot or keeps a heading (and stops at the field's edge). Every threat is taken on its line.
+// A contact costs more the nearer it is and the harder it hits.
 class ThreatMap {
 public:
     struct Reach {
@@ -56,8 +56,6 @@ private:
         engine::Vec2 at(float t) const { return start + velocity * std::min(t, stop); }
     };
 
-    float homingContact(const Threat& threat, const Flight& flight) const;
-    float straightContact(const Threat& threat, const Flight& flight) const;
     float meet(const Threat& threat, const Flight& flight) const;
     void count(DodgePlan& plan, const Threat& threat, float t, float horizon, engine::Vec2 p) const;
     bool mayReach(const Threat& threat, engine::Vec2 plane, float slack, float horizon) const;

@@ -18,25 +18,6 @@ DodgePlan holding(const Threat& threat, engine::Vec2 plane, int hitPoints = 100)
 
 } // namespace
 
-// A homing rocket passing beside the plane turns into it; a straight shot on the same line does not.
-TEST(ThreatMap, HomingRocketsTurnTowardThePlane) {
-    struct Case {
-        const char* name;
-        float turnRate;
-        bool hits;
-    };
-    const Case cases[] = {{"straight", 0.0f, false}, {"hard-turning rocket", 120.0f, true}, {"spent rocket", 6.0f, false}};
-    const engine::Vec2 plane{240, 130};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // 60 points to the side, climbing past at 250 points/s.
-        const Threat rocket{{300, 60}, {0, 250}, {5, 10}, 26, c.turnRate};
-        const DodgePlan plan = holding(rocket, plane);
-        EXPECT_EQ(plan.firstContact >= 0.0f, c.hits) << plan.firstContact;
-        EXPECT_EQ(plan.damage, c.hits ? 26 : 0);
-    }
-}
-
 // A plane running for the edge stops there; what falls onto that spot still hits it.
 TEST(ThreatMap, AFlightThatMeetsTheEdgeWaitsThere) {
     const engine::Vec2 plane{240, 45};
