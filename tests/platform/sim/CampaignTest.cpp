@@ -192,22 +192,25 @@ TEST(CampaignPlayTest, AMissionNeverWonStallsTheCampaignAfterItsAttempts) {
     }
 }
 
+// Mission 1 is won in under 170 s of battle; mission 2 needs more, so the limit stalls it.
 TEST(CampaignPlayTest, AWonMissionOpensTheNextAndTheSameSeedPlaysAlike) {
     CampaignOptions options;
     options.maxAttempts = 1;
+    options.maxTime = 170.0;
     Campaign campaign(options);
     std::string error;
     ASSERT_TRUE(campaign.prepare(error)) << error;
     const CampaignResult first = campaign.play(1, 1);
     engine::Director::shared().reset();
-    ASSERT_GE(first.missions.size(), 2u) << "mission 1 is won by the autopilot with every seed we fly";
+    ASSERT_EQ(first.missions.size(), 2u) << "mission 1 is won by the autopilot with every seed we fly";
     EXPECT_TRUE(first.missions[0].won);
     EXPECT_EQ(first.missions[0].level, 1);
-    EXPECT_EQ(first.missions[1].level, 2);
+    EXPECT_EQ(first.missions[1].level, 2) << "opened by leaving mission 1's results";
+    EXPECT_FALSE(first.missions[1].won);
+    EXPECT_EQ(first.stalledAt, 2);
+    EXPECT_EQ(first.finished, 1);
     EXPECT_GT(first.missions[0].stars, 0);
     EXPECT_EQ(first.missions[0].pointsEarned, first.missions[0].stars) << "a first clear turns stars into points";
-    for (size_t i = 0; i < first.missions.size(); ++i)
-        EXPECT_EQ(first.missions[i].level, Campaign::kOrder[i]);
     const CampaignResult again = campaign.play(1, 1);
     engine::Director::shared().reset();
     EXPECT_EQ(CampaignReport::line(again), CampaignReport::line(first));
