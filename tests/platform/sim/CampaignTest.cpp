@@ -10,6 +10,7 @@
 #include "platform/sim/CampaignOptions.h"
 #include "platform/sim/CampaignReport.h"
 #include "platform/sim/PlaneChoice.h"
+#include "platform/sim/Simulator.h"
 #include "platform/sim/SpendPolicy.h"
 #include "platform/sim/TempFolder.h"
 
@@ -214,6 +215,34 @@ TEST(CampaignPlayTest, AWonMissionOpensTheNextAndTheSameSeedPlaysAlike) {
     const CampaignResult again = campaign.play(1, 1);
     engine::Director::shared().reset();
     EXPECT_EQ(CampaignReport::line(again), CampaignReport::line(first));
+}
+
+// A plane nobody steers is lost; with videos accepted each revive offer is watched and the
+// plane comes back, so it is still flying when the battle is called off.
+TEST(CampaignPlayTest, AWatchedReviveVideoBringsTheLostPlaneBack) {
+    struct Case {
+        bool accept;
+        const char* outcome;
+    };
+    for (const Case& c : {Case{false, "lost"}, Case{true, "timeout"}}) {
+        platform::sim::SimOptions options;
+        options.levels = {1};
+        options.pilot = platform::sim::Pilot::Idle;
+        options.ads = true;
+        options.acceptRevives = c.accept;
+        options.maxTime = 150.0;
+        platform::sim::Simulator simulator(options);
+        TempFolder store("tessaro-revive-test");
+        const platform::sim::MissionStats stats = simulator.flyOver(store.path(), 1, 1, 3);
+        engine::Director::shared().reset();
+        EXPECT_EQ(stats.outcome, c.outcome) << (c.accept ? "accepted" : "declined");
+        // The first-run store holds one life besides the plane flying: two planes are lost
+        // before the offer, and more once videos bring planes back.
+        if (c.accept)
+            EXPECT_GT(stats.livesUsed, 3) << "revived by videos more than once";
+        else
+            EXPECT_EQ(stats.livesUsed, 2);
+    }
 }
 
 TEST(CampaignReportTest, ALineReadsBackAsTheSameCampaign) {
