@@ -108,7 +108,10 @@ std::string CampaignCommandLine::usage(const std::string& program) {
     return "Usage: " + program + " sim --campaign [options]\n\n" +
            "Plays the missions from a fresh store in the order the mission wheel opens them (1, 2, 3, 4,\n"
            "9, 5, 6, 7; the endless mission 8 is left out), retrying a lost one, collecting the daily\n"
-           "sign-in, spending refit points and switching to a stronger plane between missions.\n\nOptions:\n" +
+           "sign-in, spending refit points and switching to a stronger plane between missions: an owned\n"
+           "plane whose three hangar bars (armour, attack, bonus, with the points placed) add up to more.\n"
+           "With videos accepted, one refit-point video is watched between missions and every revive\n"
+           "offer in battle. Attempt j of the campaign with seed s flies with seed s * 1000 + j.\n\nOptions:\n" +
            table().describe() +
            "  --help                show this text\n\nExample:\n  " + program +
            " sim --campaign --runs 10 --spend attack --days-per-mission 1 --ads accept\n";

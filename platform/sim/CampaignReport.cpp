@@ -29,41 +29,67 @@ std::string refitText(const Refit& r) {
 }
 
 template <class Writer>
+void put(Writer& w, const char* key, int value) {
+    w.Key(key);
+    w.Int(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, int64_t value) {
+    w.Key(key);
+    w.Int64(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, double value) {
+    w.Key(key);
+    w.Double(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, bool value) {
+    w.Key(key);
+    w.Bool(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, const char* value) {
+    w.Key(key);
+    w.String(value);
+}
+
+template <class Writer>
 void writeMission(Writer& w, const CampaignMission& m) {
     w.StartObject();
-    w.Key("level"), w.Int(m.level);
-    w.Key("attempts"), w.Int(m.attempts);
-    w.Key("won"), w.Bool(m.won);
-    w.Key("battleTime"), w.Double(std::round(m.battleTime * 100.0) / 100.0);
-    w.Key("stars"), w.Int(m.stars);
-    w.Key("pointsEarned"), w.Int(m.pointsEarned);
-    w.Key("pointsGiven"), w.Int(m.pointsGiven);
-    w.Key("pointsSpent"), w.Int(m.pointsSpent);
-    w.Key("plane"), w.Int(m.plane);
-    w.Key("planeName"), w.String(playerKindName(m.plane));
+    put(w, "level", m.level);
+    put(w, "attempts", m.attempts);
+    put(w, "won", m.won);
+    put(w, "battleTime", std::round(m.battleTime * 100.0) / 100.0);
+    put(w, "stars", m.stars);
+    put(w, "pointsEarned", m.pointsEarned);
+    put(w, "pointsGiven", m.pointsGiven);
+    put(w, "pointsSpent", m.pointsSpent);
+    put(w, "plane", m.plane);
+    put(w, "planeName", playerKindName(m.plane));
     w.Key("refit");
     w.StartArray();
-    w.Int(m.refit.armor), w.Int(m.refit.attack), w.Int(m.refit.bonus);
+    for (int points : {m.refit.armor, m.refit.attack, m.refit.bonus}) w.Int(points);
     w.EndArray();
-    w.Key("livesLeft"), w.Int(m.livesLeft);
-    w.Key("bombsLeft"), w.Int(m.bombsLeft);
-    w.Key("livesUsed"), w.Int(m.livesUsed);
-    w.Key("bombsUsed"), w.Int(m.bombsUsed);
+    put(w, "livesLeft", m.livesLeft);
+    put(w, "bombsLeft", m.bombsLeft);
+    put(w, "livesUsed", m.livesUsed);
+    put(w, "bombsUsed", m.bombsUsed);
     w.EndObject();
 }
 
 template <class Writer>
 void writeResult(Writer& w, const CampaignResult& r) {
     w.StartObject();
-    w.Key("run"), w.Int(r.run);
-    w.Key("seed"), w.Int64(r.seed);
-    w.Key("finished"), w.Int(r.finished);
-    w.Key("missionCount"), w.Int(static_cast<int>(std::size(Campaign::kOrder)));
-    w.Key("attempts"), w.Int(r.attempts);
-    w.Key("playTime"), w.Double(std::round(r.playTime * 100.0) / 100.0);
-    w.Key("days"), w.Double(r.days);
-    w.Key("signIns"), w.Int(r.signIns);
-    w.Key("videosWatched"), w.Int(r.videosWatched);
+    put(w, "run", r.run);
+    put(w, "seed", r.seed);
+    put(w, "finished", r.finished);
+    put(w, "missionCount", static_cast<int>(std::size(Campaign::kOrder)));
+    put(w, "attempts", r.attempts);
+    put(w, "playTime", std::round(r.playTime * 100.0) / 100.0);
+    put(w, "days", r.days);
+    put(w, "signIns", r.signIns);
+    put(w, "videosWatched", r.videosWatched);
     w.Key("stalledAt");
     if (r.stalledAt)
         w.Int(*r.stalledAt);
@@ -190,10 +216,10 @@ std::string CampaignReport::json(const CampaignOptions& options, const std::vect
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
-    w.Key("spend"), w.String(SpendPolicy::name(options.spend));
-    w.Key("daysPerMission"), w.Double(options.daysPerMission);
-    w.Key("ads"), w.String(options.ads == Videos::Accept ? "accept" : options.ads == Videos::Decline ? "decline" : "none");
-    w.Key("maxAttempts"), w.Int(options.maxAttempts);
+    put(w, "spend", SpendPolicy::name(options.spend));
+    put(w, "daysPerMission", options.daysPerMission);
+    put(w, "ads", options.ads == Videos::Accept ? "accept" : options.ads == Videos::Decline ? "decline" : "none");
+    put(w, "maxAttempts", options.maxAttempts);
     w.Key("campaigns");
     w.StartArray();
     for (const CampaignResult& r : results) writeResult(w, r);

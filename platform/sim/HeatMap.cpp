@@ -1,6 +1,7 @@
 #include "platform/sim/HeatMap.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,21 +117,26 @@ bool HeatMap::write(const Table& table, const std::string& path, std::string& er
         return false;
     }
     const auto [width, height] = pictureSize(table);
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    cairo_set_source_rgb(cr.get(), 1, 1, 1);
-    cairo_paint(cr.get());
-    for (size_t r = 0; r < table.values.size(); ++r)
-        for (size_t c = 0; c < columns; ++c) drawCell(cr.get(), table, r, c);
-    drawLabels(cr.get(), table);
-    drawScale(cr.get(), table);
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write the heat map '" + path + "'";
-        return false;
+    bool written = false;
+    {
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        for (size_t r = 0; r < table.values.size(); ++r)
+            for (size_t c = 0; c < columns; ++c) drawCell(cr.get(), table, r, c);
+        drawLabels(cr.get(), table);
+        drawScale(cr.get(), table);
+        cairo_surface_flush(surface.get());
+        written = cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
     }
-    return true;
+    // The font caches the figures filled would outlive the program; the next picture builds
+    // them anew.
+    cairo_debug_reset_static_data();
+    FcFini();
+    if (!written) error = "cannot write the heat map '" + path + "'";
+    return written;
 }
 
 } // namespace platform::sim

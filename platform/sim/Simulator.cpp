@@ -163,15 +163,15 @@ void Simulator::flyBattle(MissionStats& stats, TraceSink* trace) const {
 
 MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, bool record) {
     TempFolder store("tessaro-sim-store");
-    return flyIn(store.path(), level, run, seed, trace, record, true);
+    return flyIn(store.path(), level, run, seed, trace, record, false);
 }
 
 MissionStats Simulator::flyOver(const std::string& storeDir, int level, int run, int64_t seed) {
-    return flyIn(storeDir, level, run, seed, nullptr, false, false);
+    return flyIn(storeDir, level, run, seed, nullptr, false, true);
 }
 
 MissionStats Simulator::flyIn(const std::string& storeDir, int level, int run, int64_t seed, TraceSink* trace,
-                              bool record, bool refit) {
+                              bool record, bool storeLivesOn) {
     MissionStats stats;
     stats.run = run;
     stats.seed = seed;
@@ -184,7 +184,7 @@ MissionStats Simulator::flyIn(const std::string& storeDir, int level, int run, i
     EngineSetup::apply(options, seed);
     engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
     CGlobalData* data = CGlobalData::resetForTests(storeDir, m_documentsDir);
-    if (refit && m_options.refit) applyRefit(*data, *m_options.refit);
+    if (!storeLivesOn && m_options.refit) applyRefit(*data, *m_options.refit);
 
     std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
     ReplayRecorder* recorder = nullptr;
@@ -198,7 +198,7 @@ MissionStats Simulator::flyIn(const std::string& storeDir, int level, int run, i
     flyBattle(stats, trace);
     // A store that lives on is left the way a player leaves: the results' button, which also
     // opens the next mission after a win.
-    if (!refit)
+    if (storeLivesOn)
         if (CGameLayer* layer = CGameLayer::getInstance()) layer->backMainCallback(nullptr);
     if (recorder) recorder->finish();
     game.reset();

@@ -41,8 +41,9 @@ public:
     const std::string& documentsDir() const { return m_documentsDir; }
 
 private:
+    // A fresh store takes --refit; one that lives on is left through the results' button.
     MissionStats flyIn(const std::string& storeDir, int level, int run, int64_t seed, TraceSink* trace, bool record,
-                       bool refit);
+                       bool storeLivesOn);
     void flyBattle(MissionStats& stats, TraceSink* trace) const;
     void pace(uint64_t frames, double startSeconds) const;
 

@@ -81,7 +81,8 @@ std::string SweepCommandLine::usage(const std::string& program) {
     return "Usage: " + program + " sim --sweep [options]\n\n" +
            "Flies every combination of level, plane and refit with the autopilot, each from a fresh store,\n"
            "on worker processes, and writes the win rates as CSV, JSON and a heat map (PNG). The results\n"
-           "are the same for any number of workers.\n\nOptions:\n" +
+           "are the same for any number of workers. The endless mission 8 counts as won once it has beaten\n"
+           "two bosses. A progress line shows on a terminal.\n\nOptions:\n" +
            table().describe() + "  --help                show this text\n\nExample:\n  " + program +
            " sim --sweep --levels 1-9 --planes 0-7 --refit 0,5,10 --runs 20 --jobs 8\n";
 }

@@ -10,6 +10,7 @@
 #include "platform/sim/CampaignOptions.h"
 #include "platform/sim/CampaignReport.h"
 #include "platform/sim/PlaneChoice.h"
+#include "platform/sim/Simulator.h"
 #include "platform/sim/SpendPolicy.h"
 #include "platform/sim/TempFolder.h"
 
@@ -192,25 +193,56 @@ TEST(CampaignPlayTest, AMissionNeverWonStallsTheCampaignAfterItsAttempts) {
     }
 }
 
+// Mission 1 is won in under 170 s of battle; mission 2 needs more, so the limit stalls it.
 TEST(CampaignPlayTest, AWonMissionOpensTheNextAndTheSameSeedPlaysAlike) {
     CampaignOptions options;
     options.maxAttempts = 1;
+    options.maxTime = 170.0;
     Campaign campaign(options);
     std::string error;
     ASSERT_TRUE(campaign.prepare(error)) << error;
     const CampaignResult first = campaign.play(1, 1);
     engine::Director::shared().reset();
-    ASSERT_GE(first.missions.size(), 2u) << "mission 1 is won by the autopilot with every seed we fly";
+    ASSERT_EQ(first.missions.size(), 2u) << "mission 1 is won by the autopilot with every seed we fly";
     EXPECT_TRUE(first.missions[0].won);
     EXPECT_EQ(first.missions[0].level, 1);
-    EXPECT_EQ(first.missions[1].level, 2);
+    EXPECT_EQ(first.missions[1].level, 2) << "opened by leaving mission 1's results";
+    EXPECT_FALSE(first.missions[1].won);
+    EXPECT_EQ(first.stalledAt, 2);
+    EXPECT_EQ(first.finished, 1);
     EXPECT_GT(first.missions[0].stars, 0);
     EXPECT_EQ(first.missions[0].pointsEarned, first.missions[0].stars) << "a first clear turns stars into points";
-    for (size_t i = 0; i < first.missions.size(); ++i)
-        EXPECT_EQ(first.missions[i].level, Campaign::kOrder[i]);
     const CampaignResult again = campaign.play(1, 1);
     engine::Director::shared().reset();
     EXPECT_EQ(CampaignReport::line(again), CampaignReport::line(first));
+}
+
+// A plane nobody steers is lost; with videos accepted each revive offer is watched and the
+// plane comes back, so it is still flying when the battle is called off.
+TEST(CampaignPlayTest, AWatchedReviveVideoBringsTheLostPlaneBack) {
+    struct Case {
+        bool accept;
+        const char* outcome;
+    };
+    for (const Case& c : {Case{false, "lost"}, Case{true, "timeout"}}) {
+        platform::sim::SimOptions options;
+        options.levels = {1};
+        options.pilot = platform::sim::Pilot::Idle;
+        options.ads = true;
+        options.acceptRevives = c.accept;
+        options.maxTime = 150.0;
+        platform::sim::Simulator simulator(options);
+        TempFolder store("tessaro-revive-test");
+        const platform::sim::MissionStats stats = simulator.flyOver(store.path(), 1, 1, 3);
+        engine::Director::shared().reset();
+        EXPECT_EQ(stats.outcome, c.outcome) << (c.accept ? "accepted" : "declined");
+        // The first-run store holds one life besides the plane flying: two planes are lost
+        // before the offer, and more once videos bring planes back.
+        if (c.accept)
+            EXPECT_GT(stats.livesUsed, 3) << "revived by videos more than once";
+        else
+            EXPECT_EQ(stats.livesUsed, 2);
+    }
 }
 
 TEST(CampaignReportTest, ALineReadsBackAsTheSameCampaign) {
