@@ -18,7 +18,6 @@ constexpr float kDepthCost = 40.0f;
 // A hit that would take all the plane has left costs this much more than a graze.
 constexpr float kHeavyHit = 3.0f;
 
-
 // Seconds until a plane at `p` moving at `v` meets the field's edge.
 float timeToEdge(engine::Vec2 p, engine::Vec2 v) {
     float t = std::numeric_limits<float>::max();
@@ -60,6 +59,7 @@ float ThreatMap::overlapDepth(const Threat& threat, engine::Vec2 p) const {
 // NOTE: homing rockets are taken on their line too. Following their turn toward the plane
 // made every spot near one look lost, and the plane fled into corners: it was hit more often.
 float ThreatMap::meet(const Threat& threat, const Flight& flight) const {
+    if (flight.stop <= 0.0f) return contactTime(threat, flight.start, {}, flight.horizon);
     const float moving = std::min(flight.stop, flight.horizon);
     const float t = contactTime(threat, flight.start, flight.velocity, moving);
     if (t >= 0.0f || moving >= flight.horizon) return t;
