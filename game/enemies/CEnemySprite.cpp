@@ -230,8 +230,9 @@ void CEnemySprite::fireSpread(int damage) {
 void CEnemySprite::fireAimed(const ShotData& shot, int damage) {
     engine::Node* player = findPlayer();
     if (!player) return;
-    // Aimed from where the shot leaves, so a player who keeps still is hit.
-    addBullet(shot, (player->getPosition() - muzzle()).normalized(), damage);
+    // NOTE: aimed from the box's lower-left corner while the shot leaves from its centre, so a
+    // player who keeps still is passed by; the levels are tuned around this miss.
+    addBullet(shot, (player->getPosition() - getBoundingBox().origin).normalized(), damage);
 }
 
 void CEnemySprite::addBullet(const ShotData& shot, engine::Vec2 direction, int damage) {

@@ -5,159 +5,35 @@
 #include <limits>
 
 #include "game/battle/BattleTypes.h"
-#include "game/player/CPlayerSprite.h"
+#include "platform/sim/PilotField.h"
 
 namespace platform::sim {
 
 namespace {
 
-constexpr engine::Vec2 kPlaneHalf{CPlayerSprite::kWidth / 2, CPlayerSprite::kHeight / 2};
-constexpr float kFieldLeft = 20.0f;
-constexpr float kFieldRight = 460.0f;
-constexpr float kFieldBottom = 30.0f;
-constexpr float kFieldTop = 730.0f;  // the HUD bar starts above
 constexpr float kPlayerBulletSpeed = 900.0f;
 constexpr float kTopOfScreen = 760.0f;
-
-// Cost of a contact: any contact in the look-ahead is bad, a near one far worse; being inside
-// a body already is worse the deeper it is, so the plane slides out the shortest way.
-constexpr float kContactCost = 200.0f;
-constexpr float kNearContactCost = 1800.0f;
-constexpr float kDepthCost = 40.0f;
 // While the iron curtain holds, bullets only steer the plane a little.
 constexpr float kShieldedDanger = 0.05f;
-
-// Where the plane likes to be, in cost per point: on the goal; not high up (where enemies
-// arrive), not at the bottom edge (nowhere left to back off to); without needless moves.
-constexpr float kWeightX = 1.0f;
-constexpr float kWeightY = 0.4f;
-constexpr float kWeightMove = 0.05f;
-constexpr float kHeightCost = 6.0f;
-constexpr float kFloorY = 90.0f;
-constexpr float kFloorCost = 8.0f;
-constexpr float kSideMargin = 50.0f;  // from the side edges, where rockets corner the plane
-constexpr float kSideCost = 3.0f;
 
 // Hysteresis of the aim: the enemy already attacked counts as this much nearer.
 constexpr float kKeepTargetBonus = 80.0f;
 constexpr float kGroundPenalty = 150.0f;
 
-// The fan of moves weighed every frame: 16 headings at three lengths, and holding still.
-constexpr int kHeadings = 16;
-constexpr float kStepFractions[] = {0.3f, 0.65f, 1.0f};
-
 float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Seconds until a plane at `p` moving at `v` meets the field's edge.
-float timeToEdge(engine::Vec2 p, engine::Vec2 v) {
-    float t = std::numeric_limits<float>::max();
-    if (v.x > 0) t = std::min(t, (kFieldRight - p.x) / v.x);
-    if (v.x < 0) t = std::min(t, (kFieldLeft - p.x) / v.x);
-    if (v.y > 0) t = std::min(t, (kFieldTop - p.y) / v.y);
-    if (v.y < 0) t = std::min(t, (kFieldBottom - p.y) / v.y);
-    return std::max(t, 0.0f);
-}
+ThreatMap::Reach reachOf(const Autopilot::Tuning& t) { return {t.margin, t.horizon, t.moveHorizon, t.maxDrag}; }
 
 } // namespace
 
-float Autopilot::contactTime(const Threat& threat, engine::Vec2 p, engine::Vec2 planeVelocity, float horizon) const {
-    const engine::Vec2 half{threat.half.x + kPlaneHalf.x + m_tuning.margin, threat.half.y + kPlaneHalf.y + m_tuning.margin};
-    const engine::Vec2 d = threat.center - p;
-    const engine::Vec2 v = threat.velocity - planeVelocity;
-    float lo = 0.0f, hi = horizon;
-    // Overlap on one axis holds while |d + v t| < h.
-    const auto axis = [&lo, &hi](float dist, float speed, float h) {
-        if (std::fabs(speed) < 1e-3f) return std::fabs(dist) < h;
-        float a = (-h - dist) / speed, b = (h - dist) / speed;
-        if (a > b) std::swap(a, b);
-        lo = std::max(lo, a);
-        hi = std::min(hi, b);
-        return lo <= hi;
-    };
-    if (!axis(d.x, v.x, half.x) || !axis(d.y, v.y, half.y)) return -1.0f;
-    return lo;
-}
-
-float Autopilot::overlapDepth(const Threat& threat, engine::Vec2 p) const {
-    const float reachX = threat.half.x + kPlaneHalf.x + m_tuning.margin;
-    const float reachY = threat.half.y + kPlaneHalf.y + m_tuning.margin;
-    return std::max(0.0f, std::min(reachX - std::fabs(threat.center.x - p.x), reachY - std::fabs(threat.center.y - p.y)));
-}
-
-Autopilot::Plan Autopilot::hold(const std::vector<Threat>& threats, engine::Vec2 p) const {
-    Plan plan;
-    for (const Threat& threat : threats) {
-        const float t = contactTime(threat, p, {}, m_tuning.horizon);
-        if (t < 0.0f) continue;
-        const float nearness = 1.0f - t / m_tuning.horizon;
-        plan.danger += kContactCost + kNearContactCost * nearness * nearness;
-        if (t == 0.0f) plan.danger += kDepthCost * overlapDepth(threat, p);
-        if (plan.firstContact < 0.0f || t < plan.firstContact) plan.firstContact = t;
-    }
-    return plan;
-}
-
-Autopilot::Plan Autopilot::keepGoing(const std::vector<Threat>& threats, engine::Vec2 p, engine::Vec2 velocity) const {
-    const float horizon = std::min(m_tuning.moveHorizon, timeToEdge(p, velocity));
-    Plan plan;
-    if (horizon <= 0.0f) {
-        plan.danger = std::numeric_limits<float>::max();
-        return plan;
-    }
-    for (const Threat& threat : threats) {
-        const float t = contactTime(threat, p, velocity, horizon);
-        if (t < 0.0f) continue;
-        const float nearness = 1.0f - t / m_tuning.moveHorizon;
-        plan.danger += kContactCost + kNearContactCost * nearness * nearness;
-        if (t == 0.0f) plan.danger += kDepthCost * overlapDepth(threat, p);
-        if (plan.firstContact < 0.0f || t < plan.firstContact) plan.firstContact = t;
-    }
-    return plan;
-}
-
-// The better of the two plans after moving from `from` to `to` in one frame; a heading is
-// only kept at full speed.
-Autopilot::Plan Autopilot::judge(engine::Vec2 from, engine::Vec2 to, float dt, bool fullSpeed) const {
-    Plan plan = hold(m_nearHold, to);
-    const engine::Vec2 step = to - from;
-    if (fullSpeed && plan.danger > 0.0f && dt > 0 && (step.x != 0 || step.y != 0)) {
-        const Plan going = keepGoing(m_near, to, step * (1.0f / dt));
-        if (going.danger < plan.danger) plan = going;
-    }
-    if (m_bShielded) plan.danger *= kShieldedDanger;
-    return plan;
-}
+Autopilot::Autopilot(const Tuning& tuning)
+    : m_tuning(tuning), m_threats(reachOf(tuning)), m_planner(DodgePlanner::Tuning{tuning.maxDrag, tuning.topY}) {}
 
 float Autopilot::danger(const BattleView& view, engine::Vec2 p) const {
-    const float sum = hold(view.threats, p).danger;
+    ThreatMap all(reachOf(m_tuning));
+    all.gather(view.threats, p, view.player.hitPoints);
+    const float sum = all.hold(p).danger;
     return view.player.invulnerable ? sum * kShieldedDanger : sum;
-}
-
-void Autopilot::gatherNear(const BattleView& view) {
-    m_near.clear();
-    m_nearHold.clear();
-    const engine::Vec2 p = view.player.position;
-    // What a heading kept after this frame's move can meet, and what a move held can meet.
-    const float reach = m_tuning.maxDrag * (1.0f + 60.0f * m_tuning.moveHorizon) + 1.0f;
-    const float holdReach = m_tuning.maxDrag + 1.0f;
-    for (const Threat& threat : view.threats) {
-        Threat grown = threat;
-        grown.half.x += reach;
-        grown.half.y += reach;
-        if (contactTime(grown, p, {}, m_tuning.moveHorizon) < 0.0f) continue;
-        m_near.push_back(threat);
-        grown.half = {threat.half.x + holdReach, threat.half.y + holdReach};
-        if (contactTime(grown, p, {}, m_tuning.horizon) >= 0.0f) m_nearHold.push_back(threat);
-    }
-}
-
-float Autopilot::place(const BattleView& view, engine::Vec2 p, engine::Vec2 goal) const {
-    const engine::Vec2 from = view.player.position;
-    const float tooHigh = std::max(0.0f, p.y - m_tuning.topY);
-    const float tooLow = std::max(0.0f, kFloorY - p.y);
-    const float aside = std::max({0.0f, kFieldLeft + kSideMargin - p.x, p.x - (kFieldRight - kSideMargin)});
-    return kWeightX * std::fabs(p.x - goal.x) + kWeightY * std::fabs(p.y - goal.y) + kWeightMove * length(p - from) +
-           kHeightCost * tooHigh + kFloorCost * tooLow + kSideCost * aside;
 }
 
 const Target* Autopilot::chooseTarget(const BattleView& view) {
@@ -166,7 +42,7 @@ const Target* Autopilot::chooseTarget(const BattleView& view) {
     float bestScore = std::numeric_limits<float>::max();
     for (const Target& target : view.targets) {
         // The guns fire upward: what is below the plane or off the top cannot be hit.
-        if (target.center.y < p.y + kPlaneHalf.y || target.center.y > kTopOfScreen) continue;
+        if (target.center.y < p.y + PilotField::kPlaneHalf.y || target.center.y > kTopOfScreen) continue;
         float score = (target.center.y - p.y) + 0.7f * std::fabs(target.center.x - p.x);
         if (target.ground) score += kGroundPenalty;
         if (target.node == m_target.get()) score -= kKeepTargetBonus;
@@ -206,8 +82,17 @@ engine::Vec2 Autopilot::goalOf(const BattleView& view) {
     return {240.0f, m_tuning.cruiseY};
 }
 
-bool Autopilot::wantsBomb(const BattleView& view, const Plan& best) const {
+// Even the best move runs into a hit, within `within` seconds, that takes what the plane has
+// left or a large share of its full hit points.
+bool Autopilot::heavyHitAhead(const BattleView& view, const DodgePlan& best, float within) const {
+    if (best.firstContact < 0.0f || best.firstContact > within) return false;
+    const float full = static_cast<float>(view.player.maxHitPoints);
+    return best.damage >= view.player.hitPoints || static_cast<float>(best.damage) >= m_tuning.heavyHit * full;
+}
+
+bool Autopilot::wantsBomb(const BattleView& view, const DodgePlan& best) const {
     if (view.superBombs <= 0 || !view.bombButtonShown || m_fBombWait > 0.0f || view.player.invulnerable) return false;
+    if (heavyHitAhead(view, best, m_tuning.bombLead)) return true;
     // Every move runs into something at once, and the plane cannot take much more.
     const bool cornered = best.firstContact >= 0.0f && best.firstContact < m_tuning.cornered &&
                           view.player.hitPoints < m_tuning.corneredHealth * static_cast<float>(view.player.maxHitPoints);
@@ -222,6 +107,17 @@ bool Autopilot::wantsBomb(const BattleView& view, const Plan& best) const {
     return closing >= m_tuning.crowdForBomb;
 }
 
+// The invincibility skill first (it costs nothing but its cool-down), then a bomb.
+std::optional<engine::Vec2> Autopilot::chooseTap(const BattleView& view, const DodgePlan& best) {
+    if (view.wuDiReady && !view.player.invulnerable && heavyHitAhead(view, best, m_tuning.bombLead))
+        return view.wuDiButton;
+    if (wantsBomb(view, best)) {
+        m_fBombWait = m_tuning.bombCooldown;
+        return view.bombButton;
+    }
+    return std::nullopt;
+}
+
 PilotMove Autopilot::decide(const BattleView& view, float dt) {
     PilotMove move;
     m_fBombWait = std::max(0.0f, m_fBombWait - dt);
@@ -234,32 +130,10 @@ PilotMove Autopilot::decide(const BattleView& view, float dt) {
 
     const engine::Vec2 p = view.player.position;
     const engine::Vec2 goal = goalOf(view);
-    gatherNear(view);
-    m_bShielded = view.player.invulnerable;
-    engine::Vec2 best = p;
-    Plan bestPlan = judge(p, p, dt, false);
-    float bestCost = bestPlan.danger + place(view, p, goal);
-    for (int h = 0; h < kHeadings; ++h) {
-        const float angle = 6.2831853f * static_cast<float>(h) / kHeadings;
-        for (float fraction : kStepFractions) {
-            const float reach = m_tuning.maxDrag * fraction;
-            engine::Vec2 c{p.x + reach * std::cos(angle), p.y + reach * std::sin(angle)};
-            c.x = std::clamp(c.x, kFieldLeft, kFieldRight);
-            c.y = std::clamp(c.y, kFieldBottom, kFieldTop);
-            const Plan plan = judge(p, c, dt, fraction == 1.0f);
-            const float cost = plan.danger + place(view, c, goal);
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestPlan = plan;
-                best = c;
-            }
-        }
-    }
-    if (best.x != p.x || best.y != p.y) move.drag = best - p;
-    if (view.bombButtonShown && wantsBomb(view, bestPlan)) {
-        move.tap = view.bombButton;
-        m_fBombWait = m_tuning.bombCooldown;
-    }
+    m_threats.gather(view.threats, p, view.player.hitPoints);
+    const DodgePlanner::Choice best = m_planner.choose(m_threats, p, goal, dt, view.player.invulnerable);
+    if (best.to.x != p.x || best.to.y != p.y) move.drag = best.to - p;
+    move.tap = chooseTap(view, best.plan);
     return move;
 }
 

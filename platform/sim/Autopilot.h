@@ -6,23 +6,24 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "platform/sim/BattleView.h"
+#include "platform/sim/DodgePlanner.h"
+#include "platform/sim/ThreatMap.h"
 
 namespace platform::sim {
 
-// What the pilot's hand does this frame: tap somewhere first (the super-bomb button, the revive
-// offer's decline button), then drag the finger by `drag`.
+// What the pilot's hand does this frame: tap somewhere first (the super-bomb button, the
+// invincibility button, the revive offer's decline button), then drag the finger by `drag`.
 struct PilotMove {
     std::optional<engine::Vec2> tap;
     std::optional<engine::Vec2> drag;
 };
 
 // Flies the plane the way a player does: looks at the battle (BattleView) and answers with a
-// finger drag. Every frame it weighs a fan of short moves by the danger ahead (enemy bullets,
-// rockets and ramming bodies, predicted along their flight) and by where it wants to be: under
-// the enemy it attacks, or on the power-up it goes for. A move is judged by the better of two
-// plans after it: hold there, or keep going the same way (which finds the way round a wall of
-// slow bullets). It fires a super bomb when bullets close in from many sides or a hit cannot be
-// dodged, and declines revive offers.
+// finger drag. Each frame it chooses where it wants to be (the power-up it goes for, or under
+// the enemy it attacks), maps the threats that can reach it (ThreatMap) and lets the
+// DodgePlanner pick the move. When a heavy hit is coming that no move avoids it fires the
+// invincibility skill or a super bomb; it also bombs when bullets close in from many sides,
+// and declines revive offers.
 class Autopilot {
 public:
     struct Tuning {
@@ -38,49 +39,41 @@ public:
         float bombRadius = 110.0f;
         float cornered = 0.1f;        // a contact this close on every move calls for a bomb...
         float corneredHealth = 0.6f;  // ...when the plane has less than this share of its hit points
+        float heavyHit = 0.5f;        // a hit of this share of the full hit points (or a lethal one)...
+        float bombLead = 0.75f;       // ...this close on the best move calls for the invincibility skill or,
+                                      // when it is not ready, a bomb (which takes 0.5 s to go off)
         float bombCooldown = 2.5f;    // seconds between two bombs
     };
 
-    Autopilot() = default;
-    explicit Autopilot(const Tuning& tuning) : m_tuning(tuning) {}
+    Autopilot() : Autopilot(Tuning{}) {}
+    explicit Autopilot(const Tuning& tuning);
 
     PilotMove decide(const BattleView& view, float dt);
 
     // Danger of holding the plane at `p` for the look-ahead: 0 when nothing reaches it.
     float danger(const BattleView& view, engine::Vec2 p) const;
-    // The earliest time in [0, horizon] at which `threat` overlaps the plane at `p` moving at
-    // `planeVelocity` (boxes grown by the margin), or a negative number when it does not.
-    float contactTime(const Threat& threat, engine::Vec2 p, engine::Vec2 planeVelocity, float horizon) const;
-    float contactTime(const Threat& threat, engine::Vec2 p) const { return contactTime(threat, p, {}, m_tuning.horizon); }
-    // How far the plane at `p` is inside `threat` (boxes grown by the margin), 0 when outside.
-    float overlapDepth(const Threat& threat, engine::Vec2 p) const;
+    // The earliest time in [0, horizon] at which `threat` overlaps the plane at `p` (boxes grown
+    // by the margin), or a negative number when it does not.
+    float contactTime(const Threat& threat, engine::Vec2 p) const {
+        return m_threats.contactTime(threat, p, {}, m_tuning.horizon);
+    }
+    float overlapDepth(const Threat& threat, engine::Vec2 p) const { return m_threats.overlapDepth(threat, p); }
 
     const Tuning& tuning() const { return m_tuning; }
 
 private:
-    struct Plan {
-        float danger = 0.0f;
-        float firstContact = -1.0f;  // seconds, negative when there is none
-    };
-
-    Plan hold(const std::vector<Threat>& threats, engine::Vec2 p) const;
-    Plan keepGoing(const std::vector<Threat>& threats, engine::Vec2 p, engine::Vec2 velocity) const;
-    Plan judge(engine::Vec2 from, engine::Vec2 to, float dt, bool fullSpeed) const;
-    float place(const BattleView& view, engine::Vec2 p, engine::Vec2 goal) const;
-
     const Target* chooseTarget(const BattleView& view);
     std::optional<engine::Vec2> chooseItem(const BattleView& view) const;
     engine::Vec2 goalOf(const BattleView& view);
-    bool wantsBomb(const BattleView& view, const Plan& best) const;
-    // The threats that can reach any move of this frame's fan.
-    void gatherNear(const BattleView& view);
+    bool heavyHitAhead(const BattleView& view, const DodgePlan& best, float within) const;
+    bool wantsBomb(const BattleView& view, const DodgePlan& best) const;
+    std::optional<engine::Vec2> chooseTap(const BattleView& view, const DodgePlan& best);
 
     Tuning m_tuning;
+    ThreatMap m_threats;
+    DodgePlanner m_planner;
     engine::RefPtr<engine::Node> m_target;  // kept between frames so the aim does not jitter
     float m_fBombWait = 0.0f;
-    std::vector<Threat> m_near;      // for headings kept
-    std::vector<Threat> m_nearHold;  // for moves held
-    bool m_bShielded = false;
 };
 
 } // namespace platform::sim

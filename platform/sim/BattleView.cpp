@@ -82,9 +82,15 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
         view.bombButtonShown = shownOnScreen(layer.m_pBombButton);
         view.bombButton = onScreen(*layer.m_pBombButton);
     }
+    if (layer.m_pWuDiButton) {
+        view.wuDiReady = shownOnScreen(layer.m_pWuDiButton) && layer.m_pWuDiButton->isEnabled();
+        view.wuDiButton = onScreen(*layer.m_pWuDiButton);
+    }
     if (layer.m_pReviveVideoLayer && shownOnScreen(layer.m_pReviveVideoLayer) && layer.m_pReviveVideoLayer->m_pCancelButton) {
         view.reviveOffered = true;
         view.declineButton = onScreen(*layer.m_pReviveVideoLayer->m_pCancelButton);
+        if (layer.m_pReviveVideoLayer->m_pWatchButton)
+            view.watchButton = onScreen(*layer.m_pReviveVideoLayer->m_pWatchButton);
     }
 
     for (const auto& child : layer.getChildren()) {
@@ -98,7 +104,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             const engine::Rect box = node->getBoundingBox();
             // Seen motion first: some bullets are carried by actions or swing sideways.
             const engine::Vec2 velocity = velocityOf(node, dt, data.mDirection * data.mSpeed);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), data.mAttack});
             break;
         }
         case BattleTag::kAirEnemy: {
@@ -108,7 +114,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             if (state != CEnemySprite::kCreated && state != CEnemySprite::kFlying) break;
             const engine::Rect box = node->getBoundingBox();
             const engine::Vec2 velocity = velocityOf(node, dt);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), enemy->getData().mAttack});
             if (enemy->isCheck()) view.targets.push_back({node, centerOf(box), velocity, box});
             break;
         }
@@ -117,7 +123,7 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
             if (!heli || heli->getState() >= CHelicopterSprite::kDying) break;
             const engine::Rect box = node->getBoundingBox();
             const engine::Vec2 velocity = velocityOf(node, dt);
-            view.threats.push_back({centerOf(box), velocity, halfOf(box)});
+            view.threats.push_back({centerOf(box), velocity, halfOf(box), heli->getData().mAttack});
             if (heli->isCheck()) view.targets.push_back({node, centerOf(box), velocity, box});
             break;
         }

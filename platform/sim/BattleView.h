@@ -16,6 +16,7 @@ struct Threat {
     engine::Vec2 center;
     engine::Vec2 velocity;
     engine::Vec2 half;
+    int damage = 0;  // its attack before armour; 0 when not known
 };
 
 // Something the plane's guns can hit.
@@ -54,8 +55,11 @@ struct BattleView {
     int superBombs = 0;
     bool bombButtonShown = false;
     engine::Vec2 bombButton;
+    bool wuDiReady = false;      // the invincibility button is shown and cooled down
+    engine::Vec2 wuDiButton;
     bool reviveOffered = false;
     engine::Vec2 declineButton;  // the revive offer's cancel button
+    engine::Vec2 watchButton;    // and its watch button
 };
 
 // The eyes: looks at the battle layer each frame and remembers where moving things were, to

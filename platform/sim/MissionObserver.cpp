@@ -17,6 +17,7 @@
 #include "game/menus/VedioLayer.h"
 #include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
+#include "platform/sim/HitWitness.h"
 #include "platform/sim/TraceSink.h"
 
 namespace platform::sim {
@@ -221,7 +222,13 @@ void MissionObserver::watchPlayer(CGameLayer& layer) {
     if (hp < m_nPlayerHp) {
         ++m_stats.hitsTaken;
         m_stats.damageTaken += m_nPlayerHp - hp;
-        emit(event("hit").add("damage", m_nPlayerHp - hp).add("hp", hp));
+        const HitCause cause = HitWitness::look(layer);
+        emit(event("hit")
+                 .add("damage", m_nPlayerHp - hp)
+                 .add("hp", hp)
+                 .add("what", cause.what.empty() ? "unknown" : cause.what)
+                 .add("by", cause.by)
+                 .add("phase", layer.m_nGameState == BS_BOSS ? "boss" : "waves"));
     }
     m_nPlayerHp = hp;
     const int state = player->m_nState;

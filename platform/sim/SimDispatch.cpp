@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/sim/Campaign.h"
+#include "platform/sim/CampaignOptions.h"
 #include "platform/sim/ReplayFile.h"
 #include "platform/sim/ReplayRecorder.h"
 #include "platform/sim/ReplayRunner.h"
 #include "platform/sim/SimOptions.h"
 #include "platform/sim/Simulator.h"
+#include "platform/sim/Sweep.h"
+#include "platform/sim/SweepOptions.h"
 
 namespace platform::sim {
 
@@ -116,8 +120,31 @@ void SimDispatch::prepareRecording() {
     m_recordedArgs = m_args;
 }
 
+// `sim --campaign` and `sim --sweep` have tables of their own; both parse alike.
+template <class CommandLine, class Runner>
+int runMode(const std::vector<std::string>& args) {
+    const auto parsed = CommandLine::parse(args);
+    switch (parsed.outcome) {
+    case CommandLine::Outcome::Help: std::fputs(CommandLine::usage().c_str(), stdout); return 0;
+    case CommandLine::Outcome::Error:
+        std::fprintf(stderr, "tessaro sim: %s\n\n%s", parsed.message.c_str(), CommandLine::usage().c_str());
+        return 2;
+    case CommandLine::Outcome::Run: break;
+    }
+    Runner runner(parsed.options);
+    return runner.run(stdout, stderr);
+}
+
 void SimDispatch::runSim() {
-    const SimCommandLine::Result parsed = SimCommandLine::parse({m_args.begin() + 1, m_args.end()});
+    const std::vector<std::string> args(m_args.begin() + 1, m_args.end());
+    if (hasFlag(args, "--campaign") || hasFlag(args, "--sweep")) {
+        m_bFinished = true;
+        if (hasFlag(args, "--campaign") && hasFlag(args, "--sweep")) return fail("sim takes --campaign or --sweep, not both");
+        m_nExitCode = hasFlag(args, "--campaign") ? runMode<CampaignCommandLine, Campaign>(args)
+                                                  : runMode<SweepCommandLine, Sweep>(args);
+        return;
+    }
+    const SimCommandLine::Result parsed = SimCommandLine::parse(args);
     m_bFinished = true;
     switch (parsed.outcome) {
     case SimCommandLine::Outcome::Help:
@@ -144,6 +171,9 @@ std::string SimDispatch::usage(const std::string& program) {
     return "\nSimulation and replays:\n"
            "  " + program + " sim --level N [...]   fly missions headless with the autopilot (" + program +
            " sim --help)\n"
+           "  " + program + " sim --campaign [...]  play the whole game from a fresh store (" + program +
+           " sim --campaign --help)\n"
+           "  " + program + " sim --sweep [...]     every level x plane x refit on worker processes, with a heat map\n"
            "  --record FILE           with any options: write the seed, the options, every touch and key and a\n"
            "                          digest of the game every 300 frames to FILE\n"
            "  --replay FILE           play a recorded session back (on screen when there is one)\n"

@@ -214,7 +214,9 @@ std::string SimCommandLine::usage(const std::string& program) {
             << f.help << "\n";
     }
     out << "  --help              show this text\n\n"
-        << "Example:\n  " << program << " sim --level 2 --plane 0 --runs 20 --seed 7 --trace events.jsonl\n";
+        << "Example:\n  " << program << " sim --level 2 --plane 0 --runs 20 --seed 7 --trace events.jsonl\n\n"
+        << "The whole game from a fresh store: " << program << " sim --campaign --help\n"
+        << "Every level x plane x refit with a heat map: " << program << " sim --sweep --help\n";
     return out.str();
 }
 

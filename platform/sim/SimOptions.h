@@ -33,6 +33,7 @@ struct SimOptions {
     std::string record;        // a replay of the first run
     Pilot pilot = Pilot::Auto;
     bool ads = false;          // the desktop host's simulated videos (the pilot declines revives)
+    bool acceptRevives = false;  // with ads: the revive offer is watched instead of declined
     double maxTime = 900.0;    // battle seconds before a run is called off
     int bosses = 0;            // above 0: a run stops once this many bosses are beaten
     std::string assetsDir;     // art pack (default: the build's)

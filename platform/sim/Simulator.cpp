@@ -131,14 +131,20 @@ void Simulator::flyBattle(MissionStats& stats, TraceSink* trace) const {
     MissionObserver observer(stats, trace);
     const uint64_t frameLimit = static_cast<uint64_t>(m_options.maxTime / StepLoop::kStep) + kSpareFrames;
     const double start = wallSeconds();
+    bool watching = false;  // a revive video was asked for; the offer stays up until it ends
     while (!observer.finished()) {
         if (const CGameLayer* layer = CGameLayer::getInstance()) {
             const BattleView view = eyes.look(*layer, StepLoop::kStep);
             PilotMove move;
-            if (m_options.pilot == Pilot::Auto)
+            if (view.reviveOffered && m_options.acceptRevives) {
+                if (!watching) move.tap = view.watchButton;
+                watching = true;
+            } else if (m_options.pilot == Pilot::Auto) {
                 move = pilot.decide(view, StepLoop::kStep);
-            else if (view.reviveOffered)
+            } else if (view.reviveOffered) {
                 move.tap = view.declineButton;
+            }
+            if (!view.reviveOffered) watching = false;
             hand.apply(move, director.getEventDispatcher());
         }
         loop.step();
@@ -156,20 +162,29 @@ void Simulator::flyBattle(MissionStats& stats, TraceSink* trace) const {
 }
 
 MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, bool record) {
+    TempFolder store("tessaro-sim-store");
+    return flyIn(store.path(), level, run, seed, trace, record, false);
+}
+
+MissionStats Simulator::flyOver(const std::string& storeDir, int level, int run, int64_t seed) {
+    return flyIn(storeDir, level, run, seed, nullptr, false, true);
+}
+
+MissionStats Simulator::flyIn(const std::string& storeDir, int level, int run, int64_t seed, TraceSink* trace,
+                              bool record, bool storeLivesOn) {
     MissionStats stats;
     stats.run = run;
     stats.seed = seed;
     stats.level = level;
     stats.plane = m_options.plane;
 
-    TempFolder store("tessaro-sim-store");
     engine::Director& director = engine::Director::shared();
     director.reset();
-    const Options options = missionOptions(level, seed, store.path());
+    const Options options = missionOptions(level, seed, storeDir);
     EngineSetup::apply(options, seed);
     engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
-    CGlobalData* data = CGlobalData::resetForTests(store.path(), m_documentsDir);
-    if (m_options.refit) applyRefit(*data, *m_options.refit);
+    CGlobalData* data = CGlobalData::resetForTests(storeDir, m_documentsDir);
+    if (!storeLivesOn && m_options.refit) applyRefit(*data, *m_options.refit);
 
     std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
     ReplayRecorder* recorder = nullptr;
@@ -181,6 +196,10 @@ MissionStats Simulator::fly(int level, int run, int64_t seed, TraceSink* trace, 
     game->applicationDidFinishLaunching(options);
 
     flyBattle(stats, trace);
+    // A store that lives on is left the way a player leaves: the results' button, which also
+    // opens the next mission after a win.
+    if (storeLivesOn)
+        if (CGameLayer* layer = CGameLayer::getInstance()) layer->backMainCallback(nullptr);
     if (recorder) recorder->finish();
     game.reset();
     director.reset();

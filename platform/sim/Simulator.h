@@ -29,6 +29,10 @@ public:
     // One mission (prepareDocuments first); run numbers start at 1. `trace` may be null;
     // `record` writes the replay named by the options.
     MissionStats fly(int level, int run, int64_t seed, TraceSink* trace, bool record);
+    // One mission over the store in `storeDir` as it stands, which the mission then changes
+    // like a player's (stars, refit points, planes, lives, bombs, the next mission opened by
+    // leaving the results); --refit is not applied.
+    MissionStats flyOver(const std::string& storeDir, int level, int run, int64_t seed);
 
     // The runtime options a mission's launch gets, and the command line that replays it.
     Options missionOptions(int level, int64_t seed, const std::string& storeDir) const;
@@ -37,6 +41,9 @@ public:
     const std::string& documentsDir() const { return m_documentsDir; }
 
 private:
+    // A fresh store takes --refit; one that lives on is left through the results' button.
+    MissionStats flyIn(const std::string& storeDir, int level, int run, int64_t seed, TraceSink* trace, bool record,
+                       bool storeLivesOn);
     void flyBattle(MissionStats& stats, TraceSink* trace) const;
     void pace(uint64_t frames, double startSeconds) const;
 

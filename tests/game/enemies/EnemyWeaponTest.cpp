@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include "EnemyTestSupport.h"
@@ -81,14 +82,59 @@ TEST_F(EnemyWeaponTest, ArmouredPlaneFiresAnAimedBulletEveryPointEightSeconds) {
         const int gap = seenBullets[i].frame - seenBullets[i - 1].frame;
         EXPECT_TRUE(gap == 48 || gap == 49) << "gap " << gap;
     }
+    const engine::Size box = armour->getBoundingBox().size;
+    const Vec2 centreToOrigin{box.width / 2, box.height / 2};
     for (const auto& seen : seenBullets) {
-        const Vec2 aim = (target - seen.start).normalized();
+        // Aimed from the box's lower-left corner, not from where the shot leaves.
+        const Vec2 aim = (target - (seen.start - centreToOrigin)).normalized();
         EXPECT_NEAR(seen.bullet->getData().mDirection.x, aim.x, 1e-5f);
         EXPECT_NEAR(seen.bullet->getData().mDirection.y, aim.y, 1e-5f);
         EXPECT_EQ(seen.bullet->getData().mSpeed, 250.0f);
         EXPECT_EQ(seen.bullet->getData().mAttack, 6 + 4) << "mAttack + 4 (L - 1)";
     }
     EXPECT_EQ(seenBullets[0].start, Vec2(240, 700)) << "the box centre, also at scale 1.5";
+}
+
+// The aim runs from the box's lower-left corner and the shot from its centre, so a shot at a
+// player who keeps still passes beside it by the box's offset, scaled to the distance.
+TEST_F(EnemyWeaponTest, AnAimedShotPassesBesideAPlayerWhoKeepsStill) {
+    struct Case {
+        const char* name;
+        ENEMY_KINDS kind;
+        FLYING_ATTITUDE attitude;
+        ENEMY_WEAPON weapon;
+        Vec2 half;  // half the enemy's bounding box
+    };
+    const Case cases[] = {
+        {"armoured plane, scale 1.5", EK_ARMOR, FA_ARMORED, EW_AIMED, {63.0f, 50.25f}},
+        {"fighter", EK_DEFAULT, kStill, EW_DEFAULT, {42.0f, 33.5f}},
+    };
+    const Vec2 enemyAt{240, 700};
+    for (const Case& c : cases) {
+        for (const Vec2 player : {Vec2{240, 100}, Vec2{120, 200}}) {
+            auto target = placeTarget(player);
+            // A fighter fires its one shot with chance 0.6: take the first seed that fires.
+            for (int seed = 1; seenBullets.empty() && seed < 20; ++seed) {
+                engine::Random::shared().setSeed(seed);
+                auto enemy = spawn(c.kind, c.attitude, enemyAt, c.weapon);
+                step(1);
+                enemy->removeFromParent();
+            }
+            ASSERT_FALSE(seenBullets.empty()) << c.name;
+            const CBullet& shot = *seenBullets[0].bullet;
+            const Vec2 from = seenBullets[0].start;
+            EXPECT_EQ(from, enemyAt) << c.name << ": the shot leaves from the box centre";
+            const Vec2 d = shot.getData().mDirection;
+            const float along = (player.y - from.y) / d.y;
+            const float passesAt = from.x + d.x * along;
+            const Vec2 aim = player - (enemyAt - c.half);
+            const float expected = player.x + c.half.x - c.half.y * aim.x / aim.y;
+            EXPECT_NEAR(passesAt, expected, 0.01f) << c.name;
+            EXPECT_GT(std::abs(passesAt - player.x), 30.0f) << c.name << ": wide of the still player";
+            target->removeFromParent();
+            seenBullets.clear();
+        }
+    }
 }
 
 TEST_F(EnemyWeaponTest, MineLayerLaysNineMinesOnePerTenthOfTheScreen) {

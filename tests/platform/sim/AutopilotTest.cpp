@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/battle/BattleTypes.h"
 #include "platform/sim/Autopilot.h"
@@ -124,4 +125,65 @@ TEST(Autopilot, LeavesThePlaneAloneWhenItCannotBeSteered) {
     landing.gameState = BS_TO_AIRFIELD;
     landing.threats.push_back(fallingOnto({240, 130}, 0.2f));
     EXPECT_FALSE(pilot.decide(landing, kDt).drag.has_value());
+}
+
+// Bullets take their step and hit before the plane's next drag, so a move is safe only if the
+// plane is clear of every bullet's next step where the move leaves it.
+TEST(Autopilot, NeverStepsIntoWhereABulletIsAboutToBe) {
+    struct Case {
+        const char* name;
+        engine::Vec2 plane;
+        Threat threat;
+        float targetX;  // the enemy the plane attacks, high up: where it would rather be
+    };
+    const Case cases[] = {
+        {"a slanting laser closing in", {242.2f, 122.1f}, {{272.9f, 156.7f}, {-66.7f, -343.6f}, {9.7f, 25.5f}}, 260},
+        {"a fast shot from straight above", {240, 130}, {{246, 190}, {0, -600}, {5, 12}}, 250},
+        {"a shot crossing from the side", {240, 130}, {{205, 140}, {420, -60}, {6, 6}}, 200},
+    };
+    constexpr float kPlaneHalfX = 12.5f, kPlaneHalfY = 13.75f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Autopilot pilot;
+        BattleView view = flying(c.plane);
+        view.gameState = BS_BOSS;
+        view.threats.push_back(c.threat);
+        view.targets.push_back({nullptr, {c.targetX, 600}, {0, 0}, {{c.targetX - 20, 580}, {40, 40}}});
+        const PilotMove move = pilot.decide(view, kDt);
+        const engine::Vec2 at = c.plane + move.drag.value_or(engine::Vec2{});
+        const engine::Vec2 next = c.threat.center + c.threat.velocity * kDt;
+        const bool touching = std::fabs(next.x - at.x) < c.threat.half.x + kPlaneHalfX &&
+                              std::fabs(next.y - at.y) < c.threat.half.y + kPlaneHalfY;
+        EXPECT_FALSE(touching) << "plane at " << at.x << "," << at.y;
+    }
+}
+
+// A wall of fire too wide to get round, half a second away: a heavy hit calls for the
+// invincibility skill when it is ready, else for a bomb; a light one for neither.
+TEST(Autopilot, MeetsAHeavyHitItCannotDodgeWithTheSkillOrABomb) {
+    struct Case {
+        const char* name;
+        int damage;
+        bool wuDiReady;
+        float ahead;  // seconds until the wall arrives
+        const char* expected;  // "bomb", "wudi" or "none"
+    };
+    const Case cases[] = {
+        {"heavy, bomb in time", 88, false, 0.3f, "bomb"},
+        {"heavy, skill ready", 88, true, 0.3f, "wudi"},
+        {"light", 5, false, 0.3f, "none"},
+        {"heavy but far off", 88, false, 2.0f, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Autopilot pilot;
+        const engine::Vec2 p{240, 130};
+        BattleView view = flying(p);
+        view.wuDiReady = c.wuDiReady;
+        view.wuDiButton = {410, 160};
+        view.threats.push_back({{240, p.y + 400.0f * c.ahead + 30.0f}, {0, -400}, {400, 10}, c.damage});
+        const PilotMove move = pilot.decide(view, kDt);
+        const std::string tapped = !move.tap ? "none" : *move.tap == view.bombButton ? "bomb" : *move.tap == view.wuDiButton ? "wudi" : "elsewhere";
+        EXPECT_EQ(tapped, c.expected);
+    }
 }

@@ -150,6 +150,10 @@ std::map<std::string, int> readTrace(const fs::path& path, int runs) {
         }
         if (event == "hit") {
             EXPECT_TRUE(doc.HasMember("damage") && doc.HasMember("hp")) << line;
+            // Every hit names its cause.
+            EXPECT_TRUE(doc.HasMember("what") && doc["what"].IsString() && std::string(doc["what"].GetString()) != "unknown" &&
+                        doc.HasMember("by") && doc.HasMember("phase"))
+                << line;
         }
     }
     EXPECT_EQ(lastClock.size(), static_cast<size_t>(runs));

@@ -1,0 +1,120 @@
+#include "platform/sim/CampaignOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/sim/FlagTable.h"
+
+namespace platform::sim {
+
+namespace {
+
+using Table = FlagTable<CampaignOptions>;
+
+bool setSeed(CampaignOptions& o, const std::string& v, std::string& error) {
+    if (!parseInteger(v, o.seed) || o.seed < 0 || o.seed > (int64_t(1) << 40)) {
+        error = "--seed must be a whole number from 0 to 2^40, not '" + v + "'";
+        return false;
+    }
+    return true;
+}
+
+bool setSpend(CampaignOptions& o, const std::string& v, std::string& error) {
+    const auto kind = SpendPolicy::parse(v);
+    if (!kind) {
+        error = "--spend must be balanced, attack or armour, not '" + v + "'";
+        return false;
+    }
+    o.spend = *kind;
+    return true;
+}
+
+bool setDays(CampaignOptions& o, const std::string& v, std::string& error) {
+    char* end = nullptr;
+    const double days = v.empty() ? -1 : std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(days) || days < 0 || days > 365) {
+        error = "--days-per-mission must be a number of days from 0 to 365 (like 1 or 0.5), not '" + v + "'";
+        return false;
+    }
+    o.daysPerMission = days;
+    return true;
+}
+
+bool setAds(CampaignOptions& o, const std::string& v, std::string& error) {
+    if (v == "none") o.ads = Videos::None;
+    else if (v == "decline") o.ads = Videos::Decline;
+    else if (v == "accept") o.ads = Videos::Accept;
+    else {
+        error = "--ads must be none, decline or accept, not '" + v + "'";
+        return false;
+    }
+    return true;
+}
+
+bool setMaxTime(CampaignOptions& o, const std::string& v, std::string& error) {
+    char* end = nullptr;
+    const double seconds = v.empty() ? 0 : std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400) {
+        error = "--max-time must be a number of seconds above 0 and at most 86400, not '" + v + "'";
+        return false;
+    }
+    o.maxTime = seconds;
+    return true;
+}
+
+bool takeCampaign(CampaignOptions&, const std::string&, std::string&) { return true; }
+
+const Table& table() {
+    static const Table flags({
+        {"--campaign", nullptr, "play the whole game from a fresh store (this mode)", takeCampaign},
+        {"--runs", "R", "campaigns to play (default 1)", Table::whole(&CampaignOptions::runs, 1, 100000, "--runs")},
+        {"--seed", "S", "seed of the first campaign; campaign i plays with S + i (default 1)", setSeed},
+        {"--spend", "balanced|attack|armour", "how refit points are spent after each mission (default balanced)",
+         setSpend},
+        {"--days-per-mission", "N", "simulated days per mission flown; the sign-in is collected every day (default 1)",
+         setDays},
+        {"--ads", "none|decline|accept", "rewarded videos: none on offer (default), all declined, or all watched",
+         setAds},
+        {"--max-attempts", "A", "losses at one mission that stall the campaign (default 10)",
+         Table::whole(&CampaignOptions::maxAttempts, 1, CampaignOptions::kMostAttempts, "--max-attempts")},
+        {"--max-time", "S", "battle seconds before a mission is called off (default 900)", setMaxTime},
+        {"--jobs", "N", "campaigns played side by side, one process each (default 1)",
+         Table::whole(&CampaignOptions::jobs, 1, 64, "--jobs")},
+        {"--json", nullptr, "print one JSON document instead of the tables", Table::on(&CampaignOptions::json)},
+        {"--assets", "DIR", "read the art pack from DIR instead of the build's",
+         Table::text(&CampaignOptions::assetsDir, "--assets")},
+    });
+    return flags;
+}
+
+} // namespace
+
+CampaignCommandLine::Result CampaignCommandLine::parse(const std::vector<std::string>& args) {
+    Result result;
+    std::string error;
+    switch (table().parse(args, result.options, error)) {
+    case Table::Outcome::Help: result.outcome = Outcome::Help; break;
+    case Table::Outcome::Error:
+        result.outcome = Outcome::Error;
+        result.message = error;
+        break;
+    case Table::Outcome::Run: break;
+    }
+    return result;
+}
+
+std::string CampaignCommandLine::usage(const std::string& program) {
+    return "Usage: " + program + " sim --campaign [options]\n\n" +
+           "Plays the missions from a fresh store in the order the mission wheel opens them (1, 2, 3, 4,\n"
+           "9, 5, 6, 7; the endless mission 8 is left out), retrying a lost one, collecting the daily\n"
+           "sign-in, spending refit points and switching to a stronger plane between missions: an owned\n"
+           "plane whose three hangar bars (armour, attack, bonus, with the points placed) add up to more.\n"
+           "With videos accepted, one refit-point video is watched between missions and every revive\n"
+           "offer in battle. Attempt j of the campaign with seed s flies with seed s * 1000 + j.\n\nOptions:\n" +
+           table().describe() +
+           "  --help                show this text\n\nExample:\n  " + program +
+           " sim --campaign --runs 10 --spend attack --days-per-mission 1 --ads accept\n";
+}
+
+} // namespace platform::sim

@@ -1,0 +1,259 @@
+#include "platform/sim/CampaignReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "game/data/GameKinds.h"
+#include "rapidjson/document.h"
+#include "rapidjson/prettywriter.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+namespace platform::sim {
+
+namespace {
+
+std::string clock(double seconds) {
+    const auto whole = static_cast<long>(std::lround(seconds));
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+std::string refitText(const Refit& r) {
+    return std::to_string(r.armor) + "," + std::to_string(r.attack) + "," + std::to_string(r.bonus);
+}
+
+template <class Writer>
+void put(Writer& w, const char* key, int value) {
+    w.Key(key);
+    w.Int(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, int64_t value) {
+    w.Key(key);
+    w.Int64(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, double value) {
+    w.Key(key);
+    w.Double(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, bool value) {
+    w.Key(key);
+    w.Bool(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, const char* value) {
+    w.Key(key);
+    w.String(value);
+}
+
+template <class Writer>
+void writeMission(Writer& w, const CampaignMission& m) {
+    w.StartObject();
+    put(w, "level", m.level);
+    put(w, "attempts", m.attempts);
+    put(w, "won", m.won);
+    put(w, "battleTime", std::round(m.battleTime * 100.0) / 100.0);
+    put(w, "stars", m.stars);
+    put(w, "pointsEarned", m.pointsEarned);
+    put(w, "pointsGiven", m.pointsGiven);
+    put(w, "pointsSpent", m.pointsSpent);
+    put(w, "plane", m.plane);
+    put(w, "planeName", playerKindName(m.plane));
+    w.Key("refit");
+    w.StartArray();
+    for (int points : {m.refit.armor, m.refit.attack, m.refit.bonus}) w.Int(points);
+    w.EndArray();
+    put(w, "livesLeft", m.livesLeft);
+    put(w, "bombsLeft", m.bombsLeft);
+    put(w, "livesUsed", m.livesUsed);
+    put(w, "bombsUsed", m.bombsUsed);
+    w.EndObject();
+}
+
+template <class Writer>
+void writeResult(Writer& w, const CampaignResult& r) {
+    w.StartObject();
+    put(w, "run", r.run);
+    put(w, "seed", r.seed);
+    put(w, "finished", r.finished);
+    put(w, "missionCount", static_cast<int>(std::size(Campaign::kOrder)));
+    put(w, "attempts", r.attempts);
+    put(w, "playTime", std::round(r.playTime * 100.0) / 100.0);
+    put(w, "days", r.days);
+    put(w, "signIns", r.signIns);
+    put(w, "videosWatched", r.videosWatched);
+    w.Key("stalledAt");
+    if (r.stalledAt)
+        w.Int(*r.stalledAt);
+    else
+        w.Null();
+    w.Key("missions");
+    w.StartArray();
+    for (const CampaignMission& m : r.missions) writeMission(w, m);
+    w.EndArray();
+    w.EndObject();
+}
+
+int intOf(const rapidjson::Value& v, const char* key, bool& ok) {
+    if (!v.HasMember(key) || !v[key].IsInt()) {
+        ok = false;
+        return 0;
+    }
+    return v[key].GetInt();
+}
+
+double realOf(const rapidjson::Value& v, const char* key, bool& ok) {
+    if (!v.HasMember(key) || !v[key].IsNumber()) {
+        ok = false;
+        return 0;
+    }
+    return v[key].GetDouble();
+}
+
+CampaignMission missionOf(const rapidjson::Value& v, bool& ok) {
+    CampaignMission m;
+    if (!v.IsObject()) {
+        ok = false;
+        return m;
+    }
+    m.level = intOf(v, "level", ok);
+    m.attempts = intOf(v, "attempts", ok);
+    m.won = v.HasMember("won") && v["won"].IsBool() && v["won"].GetBool();
+    m.battleTime = static_cast<float>(realOf(v, "battleTime", ok));
+    m.stars = intOf(v, "stars", ok);
+    m.pointsEarned = intOf(v, "pointsEarned", ok);
+    m.pointsGiven = intOf(v, "pointsGiven", ok);
+    m.pointsSpent = intOf(v, "pointsSpent", ok);
+    m.plane = intOf(v, "plane", ok);
+    m.livesLeft = intOf(v, "livesLeft", ok);
+    m.bombsLeft = intOf(v, "bombsLeft", ok);
+    m.livesUsed = intOf(v, "livesUsed", ok);
+    m.bombsUsed = intOf(v, "bombsUsed", ok);
+    if (!v.HasMember("refit") || !v["refit"].IsArray() || v["refit"].Size() != 3) {
+        ok = false;
+        return m;
+    }
+    const auto& r = v["refit"];
+    for (rapidjson::SizeType i = 0; i < 3; ++i)
+        if (!r[i].IsInt()) ok = false;
+    if (ok) m.refit = {r[0].GetInt(), r[1].GetInt(), r[2].GetInt()};
+    return m;
+}
+
+} // namespace
+
+std::string CampaignReport::table(const CampaignResult& r) {
+    const auto missionCount = static_cast<int>(std::size(Campaign::kOrder));
+    std::string out = "campaign " + std::to_string(r.run) + "  seed " + std::to_string(r.seed) + ": " +
+                      std::to_string(r.finished) + " of " + std::to_string(missionCount) + " missions finished, " +
+                      std::to_string(r.attempts) + " attempts, " + clock(r.playTime) + " of battle, " +
+                      std::to_string(r.signIns) + " sign-ins, " + std::to_string(r.videosWatched) + " videos\n";
+    out += "  mission  attempts  battle    stars  earned  given  spent  plane            refit A,T,B  "
+           "planes lost  bombs used  lives left  bombs left\n";
+    for (const CampaignMission& m : r.missions) {
+        char line[240];
+        const std::string stars = m.level <= 7 ? std::to_string(m.stars) : "-";
+        std::snprintf(line, sizeof line,
+                      "  %-7d  %-8d  %-8s  %-5s  %-6d  %-5d  %-5d  %d %-14s %-11s  %-11d  %-10d  %-10d  %d%s\n", m.level,
+                      m.attempts, clock(m.battleTime).c_str(), stars.c_str(), m.pointsEarned, m.pointsGiven,
+                      m.pointsSpent, m.plane, playerKindName(m.plane), refitText(m.refit).c_str(), m.livesUsed,
+                      m.bombsUsed, m.livesLeft, m.bombsLeft, m.won ? "" : "  not won");
+        out += line;
+    }
+    out += r.stalledAt ? "  stalled at mission " + std::to_string(*r.stalledAt) + "\n" : "  every mission finished\n";
+    return out;
+}
+
+std::string CampaignReport::summary(const std::vector<CampaignResult>& results) {
+    if (results.empty()) return "no campaign played\n";
+    std::map<int, int> stalls;
+    struct Totals {
+        int attempts = 0, reached = 0, livesUsed = 0;
+        double battleTime = 0;
+    };
+    std::map<int, Totals> totals;
+    int complete = 0, totalAttempts = 0;
+    double playTime = 0;
+    for (const CampaignResult& r : results) {
+        complete += !r.stalledAt;
+        if (r.stalledAt) ++stalls[*r.stalledAt];
+        totalAttempts += r.attempts;
+        playTime += r.playTime;
+        for (const CampaignMission& m : r.missions) {
+            Totals& t = totals[m.level];
+            t.attempts += m.attempts;
+            t.reached += 1;
+            t.livesUsed += m.livesUsed;
+            t.battleTime += m.battleTime;
+        }
+    }
+    const auto n = static_cast<double>(results.size());
+    char line[200];
+    std::snprintf(line, sizeof line, "summary of %zu campaigns: %d finished every mission; mean %.1f attempts, %s of battle\n",
+                  results.size(), complete, totalAttempts / n, clock(playTime / n).c_str());
+    std::string out = line;
+    out += "  mission  reached  mean attempts  mean planes lost  mean battle  stalled here\n";
+    for (int level : Campaign::kOrder) {
+        const Totals& t = totals[level];
+        const double per = t.reached ? 1.0 / t.reached : 0.0;
+        std::snprintf(line, sizeof line, "  %-7d  %-7d  %-13.2f  %-16.2f  %-11s  %d\n", level, t.reached,
+                      t.attempts * per, t.livesUsed * per, clock(t.battleTime * per).c_str(), stalls[level]);
+        out += line;
+    }
+    return out;
+}
+
+std::string CampaignReport::json(const CampaignOptions& options, const std::vector<CampaignResult>& results) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    put(w, "spend", SpendPolicy::name(options.spend));
+    put(w, "daysPerMission", options.daysPerMission);
+    put(w, "ads", options.ads == Videos::Accept ? "accept" : options.ads == Videos::Decline ? "decline" : "none");
+    put(w, "maxAttempts", options.maxAttempts);
+    w.Key("campaigns");
+    w.StartArray();
+    for (const CampaignResult& r : results) writeResult(w, r);
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString()) + "\n";
+}
+
+std::string CampaignReport::line(const CampaignResult& result) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    writeResult(w, result);
+    return buffer.GetString();
+}
+
+std::optional<CampaignResult> CampaignReport::fromLine(const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    bool ok = true;
+    CampaignResult r;
+    r.run = intOf(doc, "run", ok);
+    r.seed = doc.HasMember("seed") && doc["seed"].IsInt64() ? doc["seed"].GetInt64() : (ok = false, 0);
+    r.finished = intOf(doc, "finished", ok);
+    r.attempts = intOf(doc, "attempts", ok);
+    r.playTime = realOf(doc, "playTime", ok);
+    r.days = realOf(doc, "days", ok);
+    r.signIns = intOf(doc, "signIns", ok);
+    r.videosWatched = intOf(doc, "videosWatched", ok);
+    if (doc.HasMember("stalledAt") && doc["stalledAt"].IsInt()) r.stalledAt = doc["stalledAt"].GetInt();
+    if (!doc.HasMember("missions") || !doc["missions"].IsArray()) return std::nullopt;
+    for (const auto& m : doc["missions"].GetArray()) r.missions.push_back(missionOf(m, ok));
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+} // namespace platform::sim

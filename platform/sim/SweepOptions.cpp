@@ -1,0 +1,90 @@
+#include "platform/sim/SweepOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/sim/FlagTable.h"
+
+namespace platform::sim {
+
+namespace {
+
+using Table = FlagTable<SweepOptions>;
+
+Table::Setter list(std::vector<int> SweepOptions::*field, int lo, int hi, const char* what) {
+    return [=](SweepOptions& o, const std::string& v, std::string& error) {
+        if (parseNumberList(v, lo, hi, o.*field)) return true;
+        error = std::string(what) + " takes numbers from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                ", each once, as a list or ranges like 1-3,7, not '" + v + "'";
+        return false;
+    };
+}
+
+bool setSeed(SweepOptions& o, const std::string& v, std::string& error) {
+    if (!parseInteger(v, o.seed)) {
+        error = "--seed must be a whole number, not '" + v + "'";
+        return false;
+    }
+    return true;
+}
+
+bool setMaxTime(SweepOptions& o, const std::string& v, std::string& error) {
+    char* end = nullptr;
+    const double seconds = v.empty() ? 0 : std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400) {
+        error = "--max-time must be a number of seconds above 0 and at most 86400, not '" + v + "'";
+        return false;
+    }
+    o.maxTime = seconds;
+    return true;
+}
+
+bool takeSweep(SweepOptions&, const std::string&, std::string&) { return true; }
+
+const Table& table() {
+    // Refit points beyond every plane's caps change nothing; 20 fills the highest cap.
+    static const Table flags({
+        {"--sweep", nullptr, "fly every level x plane x refit (this mode)", takeSweep},
+        {"--levels", "LIST", "missions, like 1-9 or 1,5,7 (default 1-9)", list(&SweepOptions::levels, 1, 9, "--levels")},
+        {"--planes", "LIST", "plane kinds, like 0-7 (default 0-7)", list(&SweepOptions::planes, 0, 7, "--planes")},
+        {"--refit", "LIST", "refit points in each of armour, attack and bonus, like 0,5,10 (default)",
+         list(&SweepOptions::refits, 0, 20, "--refit")},
+        {"--runs", "R", "runs of every combination (default 20)", Table::whole(&SweepOptions::runs, 1, 100000, "--runs")},
+        {"--seed", "S", "run i of every combination flies with seed S + i (default 1)", setSeed},
+        {"--jobs", "N", "worker processes (default 1: this one)", Table::whole(&SweepOptions::jobs, 1, 256, "--jobs")},
+        {"--out", "PREFIX", "write PREFIX.csv, PREFIX.json and the heat map PREFIX.png (default sweep)",
+         Table::text(&SweepOptions::out, "--out")},
+        {"--max-time", "S", "battle seconds before a run is called off (default 900)", setMaxTime},
+        {"--assets", "DIR", "read the art pack from DIR instead of the build's",
+         Table::text(&SweepOptions::assetsDir, "--assets")},
+    });
+    return flags;
+}
+
+} // namespace
+
+SweepCommandLine::Result SweepCommandLine::parse(const std::vector<std::string>& args) {
+    Result result;
+    std::string error;
+    switch (table().parse(args, result.options, error)) {
+    case Table::Outcome::Help: result.outcome = Outcome::Help; break;
+    case Table::Outcome::Error:
+        result.outcome = Outcome::Error;
+        result.message = error;
+        break;
+    case Table::Outcome::Run: break;
+    }
+    return result;
+}
+
+std::string SweepCommandLine::usage(const std::string& program) {
+    return "Usage: " + program + " sim --sweep [options]\n\n" +
+           "Flies every combination of level, plane and refit with the autopilot, each from a fresh store,\n"
+           "on worker processes, and writes the win rates as CSV, JSON and a heat map (PNG). The results\n"
+           "are the same for any number of workers. The endless mission 8 counts as won once it has beaten\n"
+           "two bosses. A progress line shows on a terminal.\n\nOptions:\n" +
+           table().describe() + "  --help                show this text\n\nExample:\n  " + program +
+           " sim --sweep --levels 1-9 --planes 0-7 --refit 0,5,10 --runs 20 --jobs 8\n";
+}
+
+} // namespace platform::sim

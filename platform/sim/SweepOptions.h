@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::sim {
+
+// What `tessaro sim --sweep` was asked for: every level x plane x refit, `runs` times each.
+struct SweepOptions {
+    std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> planes = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<int> refits = {0, 5, 10};  // points placed in each of armour, attack and bonus attack
+    int runs = 20;
+    int64_t seed = 1;                      // run i (from 0) of every combination flies with seed + i
+    int jobs = 1;                          // worker processes
+    std::string out = "sweep";             // writes OUT.csv, OUT.json and OUT.png
+    double maxTime = 900.0;
+    std::string assetsDir;
+
+    int combinations() const { return static_cast<int>(levels.size() * planes.size() * refits.size()); }
+    int missions() const { return combinations() * runs; }
+};
+
+// The parser of `tessaro sim --sweep [flags]`.
+class SweepCommandLine {
+public:
+    enum class Outcome { Run, Help, Error };
+    struct Result {
+        Outcome outcome = Outcome::Run;
+        SweepOptions options;
+        std::string message;
+    };
+
+    // `args` after the word "sim", "--sweep" among them.
+    static Result parse(const std::vector<std::string>& args);
+    static std::string usage(const std::string& program = "tessaro");
+};
+
+} // namespace platform::sim
