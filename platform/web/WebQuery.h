@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The page's URL query as the command line it mirrors: ?lang=en&level=1&plane=0&seed=3&noads
+// becomes --lang en --level 1 --plane 0 --seed 3 --no-ads. Values are percent-decoded ('+' is a
+// space). Names the page does not know are left out and listed in `ignored`.
+class WebQuery {
+public:
+    struct Result {
+        std::vector<std::string> args;
+        std::vector<std::string> ignored;
+    };
+
+    static Result toArgs(std::string_view query);
+    static std::string percentDecode(std::string_view text);
+};
+
+} // namespace platform
