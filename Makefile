@@ -5,7 +5,8 @@ RELEASE := build/release
 ASAN := build/asan
 ARGS ?=
 
-.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build
+.PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build \
+	web serve-web test-web
 
 all: build
 
@@ -34,7 +35,7 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+test: test-release test-asan $(if $(WEB_TOOLS),test-web)
 
 bench: build
 	@for b in $(RELEASE)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
@@ -77,3 +78,28 @@ fuzz-smoke: fuzz-build
 
 clean:
 	rm -rf build
+
+# The game in a browser: WebAssembly built with Debian's emscripten into $(WEB)/site, with the
+# native build's art pack. `make test` runs the browser tests too when emcc and chromium exist.
+WEB := build/web
+WEB_PORT ?= 8016
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
+
+$(WEB)/CMakeCache.txt:
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DTESSARO_BENCH=OFF \
+		-DTESSARO_NATIVE_BUILD=$(CURDIR)/$(RELEASE)
+
+web: deps $(RELEASE)/CMakeCache.txt $(WEB)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target assets
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS)
+
+serve-web: web
+	node platform/web/serve.mjs $(WEB)/site $(WEB_PORT)
+
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+test-web: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
+		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/

@@ -14,13 +14,14 @@ struct QueryName {
 
 // The options that make sense on a page; the rest of the command line (files, screenshots,
 // headless runs) has no meaning there.
-constexpr std::array<QueryName, 8> kNames{{
+constexpr std::array<QueryName, 9> kNames{{
     {"lang", "--lang", true},
     {"level", "--level", true},
     {"plane", "--plane", true},
     {"seed", "--seed", true},
     {"today", "--today", true},
     {"screen", "--screen", true},
+    {"frames", "--frames", true},
     {"noads", "--no-ads", false},
     {"no-ads", "--no-ads", false},
 }};

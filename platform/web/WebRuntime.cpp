@@ -52,7 +52,8 @@ constexpr const char* kCanvas = "#canvas";
 class WebSession {
 public:
     WebSession(Application& app, const Options& options)
-        : m_app(app), m_steps(std::nullopt, options.traceInput, false),
+        : m_app(app), m_stepLimit(options.frames ? uint64_t(*options.frames) : UINT64_MAX),
+          m_steps(std::nullopt, options.traceInput, false),
           m_input(m_steps, [this](bool hidden) { setHidden(hidden); }),
           m_store(engine::KeyValueStore::shared().filePath()) {}
 
@@ -66,6 +67,7 @@ private:
     void render();
 
     Application& m_app;
+    uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
     StepLoop m_steps;
     WebInput m_input;
     WebStoreSync m_store;
@@ -130,7 +132,7 @@ void WebSession::frame() {
         m_clock.reset();
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
-        for (int n = m_clock.advance(elapsed); n > 0; --n) m_steps.step();
+        for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) m_steps.step();
         render();
     }
     m_store.afterFrame();

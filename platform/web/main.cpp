@@ -1,17 +1,19 @@
 // The page's entry: the URL query is the command line. With ?verify the game does not start;
-// the page then asks for replays to be verified (tessaro_verify_replay) instead.
+// the page then runs headless command lines instead (tessaro_run_headless), such as
+// `--replay FILE --verify` or a recording, over files it puts in the page's file system.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "platform/headless/CommandLine.h"
-#include "platform/sim/ReplayFile.h"
-#include "platform/sim/ReplayRunner.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/sim/SimDispatch.h"
 #include "platform/web/WebQuery.h"
 #include "platform/web/WebRuntime.h"
 
@@ -23,15 +25,36 @@ std::unique_ptr<AppDelegate> g_app;
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_verify_replay(const char* path) {
-    std::string error;
-    const auto replay = platform::sim::ReplayFile::load(path, &error);
-    if (!replay) {
-        std::fprintf(stderr, "tessaro: %s\n", error.c_str());
-        return 2;
+// One headless run as `tessaro --headless ...` would make it natively; `args` holds one
+// argument per line. Returns the exit code.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_run_headless(const char* args) {
+    std::vector<std::string> words{"tessaro", "--headless"};
+    std::string word;
+    for (const char* c = args; *c; ++c) {
+        if (*c != '\n') {
+            word += *c;
+            continue;
+        }
+        words.push_back(std::move(word));
+        word.clear();
     }
-    const int status = platform::sim::ReplayRunner::verify(path, *replay, stdout, stderr);
+    if (!word.empty()) words.push_back(std::move(word));
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    platform::sim::SimDispatch sim(int(argv.size()), argv.data());
+    int status = sim.exitCode();
+    if (!sim.finished()) {
+        const platform::CommandLine::Result parsed = platform::CommandLine::parse(sim.runtimeArgs());
+        if (parsed.outcome != platform::CommandLine::Outcome::Run) {
+            std::fprintf(stderr, "tessaro: %s\n", parsed.message.c_str());
+            status = 2;
+        } else {
+            std::unique_ptr<platform::Application> app = sim.wrap(std::make_unique<AppDelegate>());
+            status = platform::HeadlessRuntime::run(*app, parsed.options);
+        }
+    }
     std::fflush(stdout);
+    std::fflush(stderr);
     return status;
 }
 
