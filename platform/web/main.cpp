@@ -1,5 +1,5 @@
 // The page's entry: the URL query is the command line. With ?verify the game does not start;
-// the page then runs headless command lines instead (tessaro_run_headless), such as
+// the page then runs command lines without a window instead (tessaro_run_headless), such as
 // `--replay FILE --verify` or a recording, over files it puts in the page's file system.
 #include <emscripten.h>
 
@@ -25,10 +25,11 @@ std::unique_ptr<AppDelegate> g_app;
 
 } // namespace
 
-// One headless run as `tessaro --headless ...` would make it natively; `args` holds one
-// argument per line. Returns the exit code.
+// One command line run as the native program runs it without a window (`sim ...`,
+// `--replay FILE --verify`, `--headless ...`); `args` holds one argument per line. Returns the
+// exit code.
 extern "C" EMSCRIPTEN_KEEPALIVE int tessaro_run_headless(const char* args) {
-    std::vector<std::string> words{"tessaro", "--headless"};
+    std::vector<std::string> words{"tessaro"};
     std::string word;
     for (const char* c = args; *c; ++c) {
         if (*c != '\n') {
