@@ -6,7 +6,7 @@ ASAN := build/asan
 ARGS ?=
 
 .PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build \
-	web serve-web test-web
+	web serve-web test-web bench-web shots-web
 
 all: build
 
@@ -103,3 +103,11 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: web build tests/web/node_modules/.package-lock.json
 	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
 		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
+
+# Battle frames in the browser beside the native benchmark, and the page's screenshots.
+bench-web: web build
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target bench_battle_web
+	node platform/web/bench.mjs $(CURDIR)/$(WEB)/site $(CURDIR)/$(RELEASE)/bench_battle
+
+shots-web: web tests/web/node_modules/.package-lock.json
+	node platform/web/shots.mjs $(WEB)/site $(WEB)/shots

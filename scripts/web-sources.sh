@@ -4,7 +4,7 @@
 # Adds a deb-src entry for the same mirror as the binary one when there is none (as root).
 set -euo pipefail
 DEST=${1:?usage: web-sources.sh DEST}
-PINNED=(pugixml=1.13-0.2)
+PINNED=(pugixml=1.13-0.2 benchmark=1.7.1-1)
 SRC_LIST=/etc/apt/sources.list.d/tessaro-deb-src.sources
 
 have_sources() { apt-get source --print-uris "${PINNED[0]}" >/dev/null 2>&1; }

@@ -1,8 +1,9 @@
-# The web build (emcmake cmake): what it takes from outside and where files live in the page's
-# file system. pugixml is compiled from Debian's source package (scripts/web-sources.sh).
+# The web build (emcmake cmake): what it takes from outside. pugixml (and, for the benchmark
+# page, Google Benchmark) are compiled from Debian's source packages (scripts/web-sources.sh).
 set(TESSARO_WEB_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/web-deps CACHE PATH "Unpacked Debian source packages")
 set(TESSARO_PUGIXML_SOURCE ${TESSARO_WEB_DEPS_DIR}/pugixml-1.13/src)
-if(NOT EXISTS ${TESSARO_PUGIXML_SOURCE}/pugixml.cpp)
+set(TESSARO_BENCHMARK_SOURCE ${TESSARO_WEB_DEPS_DIR}/benchmark-1.7.1)
+if(NOT EXISTS ${TESSARO_PUGIXML_SOURCE}/pugixml.cpp OR NOT EXISTS ${TESSARO_BENCHMARK_SOURCE}/src/benchmark.cc)
   execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/web-sources.sh ${TESSARO_WEB_DEPS_DIR}
     RESULT_VARIABLE web_sources_result)
   if(NOT web_sources_result EQUAL 0)

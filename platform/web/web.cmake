@@ -42,3 +42,20 @@ add_dependencies(tessaro_web web_data)
 foreach(page index.html tessaro-page.js)
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/${page} ${WEB_OUT}/${page} COPYONLY)
 endforeach()
+
+# The battle benchmark (bench/battle.cpp) as a page of its own, against the same Google
+# Benchmark, for `make bench-web`; not part of the game's build.
+file(GLOB WEB_BENCHMARK_SOURCES ${TESSARO_BENCHMARK_SOURCE}/src/*.cc)
+list(FILTER WEB_BENCHMARK_SOURCES EXCLUDE REGEX ".*/benchmark_main\\.cc$")
+add_library(web_benchmark STATIC EXCLUDE_FROM_ALL ${WEB_BENCHMARK_SOURCES})
+target_include_directories(web_benchmark SYSTEM PUBLIC ${TESSARO_BENCHMARK_SOURCE}/include)
+target_compile_definitions(web_benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX HAVE_STEADY_CLOCK)
+target_compile_options(web_benchmark PRIVATE -w)
+add_executable(bench_battle_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/battle.cpp)
+target_link_libraries(bench_battle_web PRIVATE platform_headless tessaro_game tessaro_engine web_benchmark)
+target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets" TESSARO_RESOURCES_DIR="/resources")
+set_target_properties(bench_battle_web PROPERTIES OUTPUT_NAME bench_battle SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT}/bench)
+target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+  -sEXIT_RUNTIME=1 --pre-js ${WEB_DATA_JS})
+add_dependencies(bench_battle_web web_data)
+configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/bench.html ${WEB_OUT}/bench/index.html COPYONLY)

@@ -18,8 +18,8 @@ const CHROMIUM_ARGS = [
   '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=user-gesture-required',
 ];
 
-export async function startBrowser() {
-  const { server, url } = await serve(SITE);
+export async function startBrowser(site = SITE) {
+  const { server, url } = await serve(site);
   const browser = await chromium.launch({ executablePath: process.env.TESSARO_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
   return {
     browser, url,

@@ -1,0 +1,37 @@
+// Screenshots of the page in Debian's chromium: the menu, a battle and its boss, in Chinese
+// and English, at a phone size (390 x 844 CSS px at 3x) and a desktop size.
+//   node platform/web/shots.mjs [SITE] [OUT]     (takes a little over two minutes: the boss
+// comes at two minutes of battle, and the page plays in real time)
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { openGame, startBrowser, state, waitForState } from '../../tests/web/browser/harness.mjs';
+
+const site = process.argv[2] || 'build/web/site';
+const out = process.argv[3] || 'build/web/shots';
+mkdirSync(out, { recursive: true });
+const SIZES = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  desktop: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+};
+
+const web = await startBrowser(site);
+const runs = [];
+for (const [size, options] of Object.entries(SIZES))
+  for (const lang of ['zh', 'en']) {
+    runs.push((async () => {
+      const context = await web.browser.newContext(options);
+      const menu = await openGame(context, web.url, `?lang=${lang}&noads&screen=menu&today=2026-12-25`);
+      await menu.waitForTimeout(2500);
+      await menu.screenshot({ path: join(out, `${size}-${lang}-menu.png`) });
+      await menu.close();
+      const battle = await openGame(context, web.url, `?lang=${lang}&noads&level=1&plane=0&seed=3`);
+      await waitForState(battle, (s) => s.steps >= 600, 'ten seconds of battle', 60000);
+      await battle.screenshot({ path: join(out, `${size}-${lang}-battle.png`) });
+      await waitForState(battle, (s) => s.steps >= 60 * 128, 'the boss', 240000);
+      await battle.screenshot({ path: join(out, `${size}-${lang}-boss.png`) });
+      console.log(size, lang, JSON.stringify(await state(battle)));
+      await context.close();
+    })());
+  }
+await Promise.all(runs);
+await web.close();
