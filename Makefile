@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 ARGS ?=
+# The browser tests join `make test` where the web tool chain is installed.
+WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
 
 .PHONY: all deps build build-asan play test test-release test-asan bench check-assets clean soak fuzz-smoke fuzz-build \
 	web serve-web test-web bench-web shots-web
@@ -84,7 +86,6 @@ clean:
 WEB := build/web
 WEB_PORT ?= 8016
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
 
 $(WEB)/CMakeCache.txt:
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DTESSARO_BENCH=OFF \

@@ -157,16 +157,19 @@ std::string WebSession::stateJson() const {
         const engine::Node& shown = scene->getChildren().empty() ? *scene : *scene->getChildren().front();
         layer = demangled(typeid(shown));
     }
-    char json[512];
+    char json[640];
+    const auto* host = dynamic_cast<const WebHostBridge*>(&HostBridge::get());
     engine::Vec2 player{-1, -1};
     if (CGameLayer* battle = CGameLayer::getInstance(); battle && battle->m_pPlayer) player = battle->m_pPlayer->getPosition();
     std::snprintf(json, sizeof json,
                   "{\"layer\":\"%s\",\"steps\":%llu,\"frames\":%llu,\"drawCalls\":%d,\"background\":%s,"
-                  "\"playerX\":%.2f,\"playerY\":%.2f,\"syncs\":%d,\"failedSyncs\":%d,\"pixelWidth\":%d,\"pixelHeight\":%d}",
+                  "\"playerX\":%.2f,\"playerY\":%.2f,\"syncs\":%d,\"failedSyncs\":%d,\"pixelWidth\":%d,\"pixelHeight\":%d,"
+                  "\"exitRequests\":%d}",
                   layer.c_str(), static_cast<unsigned long long>(m_steps.stepsDone()),
                   static_cast<unsigned long long>(m_frames), m_backend.drawCalls(),
                   m_lifecycle.inBackground() ? "true" : "false", player.x, player.y, WebStoreSync::completedSyncs(),
-                  WebStoreSync::failedSyncs(), m_frame.pixelWidth, m_frame.pixelHeight);
+                  WebStoreSync::failedSyncs(), m_frame.pixelWidth, m_frame.pixelHeight,
+                  host ? host->exitRequests() : -1);
     return json;
 }
 

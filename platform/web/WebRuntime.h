@@ -22,7 +22,8 @@ public:
     static bool start(Application& app, const Options& options);
     // Shows a message over the page instead of the game.
     static void showPageError(const std::string& message);
-    // A line of JSON the tests read: scene, steps taken, draw calls, the player's position.
+    // A line of JSON the tests read: screen, steps taken, draw calls, the player's position,
+    // store copies, the canvas size, and how often the game asked the host to leave.
     static std::string stateJson();
 };
 

@@ -17,13 +17,14 @@ set_target_properties(tessaro_web PROPERTIES OUTPUT_NAME tessaro SUFFIX .js RUNT
 set(WEB_STAGE ${PROJECT_BINARY_DIR}/stage)
 set(WEB_DATA ${WEB_OUT}/tessaro.data)
 set(WEB_DATA_JS ${PROJECT_BINARY_DIR}/tessaro-data.js)
+file(GLOB WEB_DOCUMENTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
 add_custom_command(OUTPUT ${WEB_DATA} ${WEB_DATA_JS}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${WEB_STAGE} -DASSETS=${WEB_ASSETS} -DRESOURCES=${PROJECT_SOURCE_DIR}/resources
     -P ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
     ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${WEB_DATA} --preload ${WEB_STAGE}@/ --js-output=${WEB_DATA_JS}
     --no-node
-  DEPENDS ${WEB_ASSETS}/.artgen-stamp ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
+  DEPENDS ${WEB_ASSETS}/.artgen-stamp ${WEB_DOCUMENTS} ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
   COMMENT "Packing the art pack and documents into tessaro.data"
   VERBATIM)
 add_custom_target(web_data DEPENDS ${WEB_DATA} ${WEB_DATA_JS})

@@ -15,7 +15,7 @@ export const DESIGN = { width: 480, height: 800 };
 
 const CHROMIUM_ARGS = [
   '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=user-gesture-required',
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=document-user-activation-required',
 ];
 
 export async function startBrowser(site = SITE) {

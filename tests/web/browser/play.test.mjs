@@ -136,3 +136,72 @@ test('a collected daily sign-in survives a reload and a closed tab', async () =>
     await context.close();
   }
 });
+
+test('Escape, Backspace and the back gesture are the back key; leaving the game returns to the menu', async () => {
+  const context = await web.browser.newContext({ viewport: { width: 480, height: 800 } });
+  try {
+    const page = await openGame(context, web.url, '?lang=en&screen=missions&today=2026-12-25');
+    const backs = [
+      { name: 'Escape', press: () => page.keyboard.press('Escape') },
+      { name: 'the back gesture', press: () => page.evaluate(() => history.back()) },
+    ];
+    // The page keeps its history entry for the back gesture once the player has touched it.
+    await tap(page, 240, 20);
+    for (const back of backs) {
+      await waitForLayer(page, 'SelectMission');
+      await page.waitForTimeout(300);
+      await back.press();
+      await waitForLayer(page, 'CMainUILayer', 5000);
+      // Back to the missions for the next way of pressing back.
+      await page.waitForTimeout(900);
+      await tap(page, 435, 515);
+      await page.waitForTimeout(600);
+      await tap(page, 58, 685);
+      await page.waitForTimeout(900);
+      await tap(page, 240, 135);
+    }
+    await waitForLayer(page, 'SelectMission');
+    await page.keyboard.press('Escape');
+    await waitForLayer(page, 'CMainUILayer');
+    await page.waitForTimeout(900);
+    const before = await state(page);
+    await page.keyboard.press('Backspace');  // on the main menu: the game leaves
+    const left = await waitForState(page, (s) => s.exitRequests === before.exitRequests + 1, 'the host asked to leave');
+    assert.equal(left.layer, 'CMainUILayer');
+    await waitForState(page, (s) => s.steps > left.steps + 30, 'the game still running');
+    assert.equal(new URL(page.url()).search, '?lang=en&screen=missions&today=2026-12-25');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a failed copy to browser storage is reported and keeps the progress saved before it', async () => {
+  const context = await web.browser.newContext({ viewport: { width: 480, height: 800 } });
+  try {
+    const query = '?lang=en&noads&screen=menu&today=2026-12-25';
+    const page = await openGame(context, web.url, query);
+    await waitForLayer(page, 'CMainUILayer');
+    await page.waitForTimeout(800);
+    await tap(page, DAY_ONE.x, DAY_ONE.y);
+    const saved = await waitForState(page, (s) => s.syncs >= 1, 'the collected card saved');
+    const kept = await storeText(page);
+    assert.equal(storeValue(kept, 'isToDayGet'), '1');
+
+    // Browser storage now refuses every write (as when it is full); the store changes again.
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = () => { throw new DOMException('no room', 'QuotaExceededError'); };
+    });
+    await page.evaluate((text) => Module.FS.writeFile('/data/UserDefault.store', text.replace(/^i (\d+) PlayerPoint$/m, 'i 999 PlayerPoint')), kept);
+    const failed = await waitForState(page, (s) => s.failedSyncs === 1, 'the failed copy');
+    assert.equal(failed.syncs, saved.syncs);
+    assert.ok(page.errors.some((e) => /saving progress to browser storage failed/.test(e)), page.errors.join('\n'));
+
+    const reopened = await openGame(context, web.url, query);
+    await waitForLayer(reopened, 'CMainUILayer');
+    assert.equal(await storeText(reopened), kept);
+    assert.deepEqual(reopened.errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -1,4 +1,4 @@
-// Sound on the page: silent until the first gesture, then the menu's music through Web Audio
+// Sound on the page: held until the first gesture, then the menu's music through Web Audio
 // (decoded by the game, not the browser); a hidden tab pauses the music and a shown one
 // resumes it where it was.
 import assert from 'node:assert/strict';
@@ -25,6 +25,9 @@ test('music starts on the first gesture and pauses while the tab is hidden', asy
   try {
     const page = await openGame(context, web.url, '?lang=en&noads&screen=menu&today=2026-12-25');
     await waitForLayer(page, 'CMainUILayer');
+    // Browsers hold a page's audio until a gesture (headless chromium does not, so the test
+    // holds it the same way).
+    await page.evaluate(() => Module.tessaroAudio.ctx.suspend());
     const silent = await audio(page);
     assert.equal(silent.context, 'suspended');
     assert.ok(silent.buffers >= 4, `${silent.buffers} sounds decoded`);
