@@ -10,7 +10,7 @@ const [site, nativeBench, filter = 'BM_BattleCruise|BM_BattleBossStress'] = proc
 
 function medians(json) {
   const report = JSON.parse(json.slice(json.indexOf('{')));
-  return Object.fromEntries(report.benchmarks.map((b) => [b.name, { p50: b.p50_us, p99: b.p99_us }]));
+  return Object.fromEntries(report.benchmarks.map((b) => [b.name.split('/')[0], { p50: b.p50_us, p99: b.p99_us, mean: b.real_time }]));
 }
 
 const native = spawnSync(nativeBench, [`--benchmark_filter=${filter}`, '--benchmark_format=json'], { encoding: 'utf8' });
@@ -45,9 +45,11 @@ for (const file of ['tessaro.wasm', 'tessaro.data', 'tessaro.js']) {
 }
 
 const n = medians(native.stdout), w = medians(done.json);
-console.log('benchmark                  native p50/p99 us    browser p50/p99 us   browser/native');
+const isolated = done.isolated ? 'cross-origin isolated page' : 'page clock coarsened to 0.1 ms';
+console.log(`per frame, us (${isolated})   native p50 / p99 / mean     browser p50 / p99 / mean    browser/native (p50, mean)`);
+const f = (x) => x.toFixed(1).padStart(7);
 for (const name of Object.keys(n)) {
   if (!w[name]) continue;
-  console.log(`${name.padEnd(26)} ${n[name].p50.toFixed(1).padStart(8)} / ${n[name].p99.toFixed(1).padEnd(8)}` +
-              ` ${w[name].p50.toFixed(1).padStart(8)} / ${w[name].p99.toFixed(1).padEnd(8)}   ${(w[name].p50 / n[name].p50).toFixed(2)}x`);
+  console.log(`${name.padEnd(22)} ${f(n[name].p50)} ${f(n[name].p99)} ${f(n[name].mean)}    ${f(w[name].p50)} ${f(w[name].p99)} ${f(w[name].mean)}` +
+              `    ${(w[name].p50 / n[name].p50).toFixed(2)}x ${(w[name].mean / n[name].mean).toFixed(2)}x`);
 }

@@ -32,6 +32,9 @@ export function serve(root, port = 0) {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
         'Cache-Control': 'no-cache',
+        // Cross-origin isolated: the page's clock then has microseconds, not 0.1 ms.
+        'Cross-Origin-Opener-Policy': 'same-origin',
+        'Cross-Origin-Embedder-Policy': 'require-corp',
       });
       response.end(body);
     } catch {

@@ -1,6 +1,6 @@
 // Screenshots of the page in Debian's chromium: the menu, a battle and its boss, in Chinese
 // and English, at a phone size (390 x 844 CSS px at 3x) and a desktop size.
-//   node platform/web/shots.mjs [SITE] [OUT]     (takes a little over two minutes: the boss
+//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop]     (takes a little over two minutes: the boss
 // comes at two minutes of battle, and the page plays in real time)
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -16,7 +16,8 @@ const SIZES = {
 
 const web = await startBrowser(site);
 const runs = [];
-for (const [size, options] of Object.entries(SIZES))
+const only = process.argv[4];
+for (const [size, options] of Object.entries(SIZES).filter(([name]) => !only || name === only))
   for (const lang of ['zh', 'en']) {
     runs.push((async () => {
       const context = await web.browser.newContext(options);
@@ -27,7 +28,7 @@ for (const [size, options] of Object.entries(SIZES))
       const battle = await openGame(context, web.url, `?lang=${lang}&noads&level=1&plane=0&seed=3`);
       await waitForState(battle, (s) => s.steps >= 600, 'ten seconds of battle', 60000);
       await battle.screenshot({ path: join(out, `${size}-${lang}-battle.png`) });
-      await waitForState(battle, (s) => s.steps >= 60 * 128, 'the boss', 240000);
+      await waitForState(battle, (s) => s.steps >= 60 * 128, 'the boss', 900000);
       await battle.screenshot({ path: join(out, `${size}-${lang}-boss.png`) });
       console.log(size, lang, JSON.stringify(await state(battle)));
       await context.close();

@@ -56,7 +56,7 @@ add_executable(bench_battle_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/bat
 target_link_libraries(bench_battle_web PRIVATE platform_headless tessaro_game tessaro_engine web_benchmark)
 target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets" TESSARO_RESOURCES_DIR="/resources")
 set_target_properties(bench_battle_web PROPERTIES OUTPUT_NAME bench_battle SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT}/bench)
-target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=1 --pre-js ${WEB_DATA_JS})
 add_dependencies(bench_battle_web web_data)
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/bench.html ${WEB_OUT}/bench/index.html COPYONLY)
