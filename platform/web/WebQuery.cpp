@@ -14,7 +14,7 @@ struct QueryName {
 
 // The options that make sense on a page; the rest of the command line (files, screenshots,
 // headless runs) has no meaning there.
-constexpr std::array<QueryName, 9> kNames{{
+constexpr std::array<QueryName, 10> kNames{{
     {"lang", "--lang", true},
     {"level", "--level", true},
     {"plane", "--plane", true},
@@ -22,6 +22,7 @@ constexpr std::array<QueryName, 9> kNames{{
     {"today", "--today", true},
     {"screen", "--screen", true},
     {"frames", "--frames", true},
+    {"replay", "--replay", true},
     {"noads", "--no-ads", false},
     {"no-ads", "--no-ads", false},
 }};

@@ -7,7 +7,8 @@ namespace platform {
 
 // The page's URL query as the command line it mirrors: ?lang=en&level=1&plane=0&seed=3&noads
 // becomes --lang en --level 1 --plane 0 --seed 3 --no-ads; ?frames=N holds the picture after N
-// steps, as the screenshots of the command line do. Values are percent-decoded ('+' is a
+// steps, as the screenshots of the command line do; ?replay=NAME plays a recorded session
+// (the page fetches it from replays/NAME first). Values are percent-decoded ('+' is a
 // space). Names the page does not know are left out and listed in `ignored`.
 class WebQuery {
 public:

@@ -22,6 +22,7 @@
 #include "platform/desktop/LifecycleTracker.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/EngineSetup.h"
+#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/StepLoop.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebGlRenderBackend.h"
@@ -51,9 +52,9 @@ constexpr const char* kCanvas = "#canvas";
 
 class WebSession {
 public:
-    WebSession(Application& app, const Options& options)
+    WebSession(Application& app, const Options& options, std::optional<InputScript> script)
         : m_app(app), m_stepLimit(options.frames ? uint64_t(*options.frames) : UINT64_MAX),
-          m_steps(std::nullopt, options.traceInput, false),
+          m_steps(std::move(script), options.traceInput, false),
           m_input(m_steps, [this](bool hidden) { setHidden(hidden); }),
           m_store(engine::KeyValueStore::shared().filePath()) {}
 
@@ -187,6 +188,12 @@ bool WebRuntime::start(Application& app, const Options& options) {
         showPageError("Tessaro cannot start: " + problem + ". Reload the page; if this stays, the site is missing files.");
         return false;
     }
+    std::optional<InputScript> script;
+    std::string error;
+    if (!HeadlessRuntime::loadInput(options, script, error)) {
+        showPageError("Tessaro cannot start: " + error);
+        return false;
+    }
     WebImageDecoder::install();
     engine::TextureCache::shared().setLoaderThread(false);
     Options web = options;
@@ -198,7 +205,7 @@ bool WebRuntime::start(Application& app, const Options& options) {
         showPageError("Tessaro could not start.");
         return false;
     }
-    g_session = std::make_unique<WebSession>(app, web);
+    g_session = std::make_unique<WebSession>(app, web, std::move(script));
     if (!g_session->open()) {
         g_session.reset();
         showPageError("Tessaro needs WebGL, which this browser does not give the page.");

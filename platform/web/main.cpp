@@ -21,7 +21,7 @@ EM_JS(char*, tessaro_page_query, (), { return allocateUTF8(window.location.searc
 
 namespace {
 
-std::unique_ptr<AppDelegate> g_app;
+std::unique_ptr<platform::Application> g_app;
 
 } // namespace
 
@@ -77,12 +77,18 @@ int main() {
         EM_ASM({ if (Module.tessaroReady) Module.tessaroReady(); });
         return 0;
     }
-    const platform::CommandLine::Result parsed = platform::CommandLine::parse(query.args);
+    // As the native main(): a replay becomes its recorded command line over a copy of its store.
+    static platform::sim::SimDispatch sim(query.args);
+    if (sim.finished()) {
+        platform::WebRuntime::showPageError("Tessaro cannot play this page address (exit code " + std::to_string(sim.exitCode()) + ").");
+        return 0;
+    }
+    const platform::CommandLine::Result parsed = platform::CommandLine::parse(sim.runtimeArgs());
     if (parsed.outcome != platform::CommandLine::Outcome::Run) {
         platform::WebRuntime::showPageError("Tessaro does not understand this page address: " + parsed.message);
         return 0;
     }
-    g_app = std::make_unique<AppDelegate>();
+    g_app = sim.wrap(std::make_unique<AppDelegate>());
     platform::WebRuntime::start(*g_app, parsed.options);
     return 0;
 }

@@ -1,6 +1,6 @@
-// Screenshots of the page in Debian's chromium: the menu, a battle and its boss, in Chinese
+// Screenshots of the page in Debian's chromium: the menu, a battle and a boss, in Chinese
 // and English, at a phone size (390 x 844 CSS px at 3x) and a desktop size.
-//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop]     (takes a little over two minutes: the boss
+//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop]     (takes a few minutes: the boss
 // comes at two minutes of battle, and the page plays in real time)
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -28,9 +28,12 @@ for (const [size, options] of Object.entries(SIZES).filter(([name]) => !only || 
       const battle = await openGame(context, web.url, `?lang=${lang}&noads&level=1&plane=0&seed=3`);
       await waitForState(battle, (s) => s.steps >= 600, 'ten seconds of battle', 60000);
       await battle.screenshot({ path: join(out, `${size}-${lang}-battle.png`) });
-      await waitForState(battle, (s) => s.steps >= 60 * 128, 'the boss', 900000);
-      await battle.screenshot({ path: join(out, `${size}-${lang}-boss.png`) });
-      console.log(size, lang, JSON.stringify(await state(battle)));
+      await battle.close();
+      // The boss: the golden replay of a level-6 boss fight, flown by the simulator's autopilot.
+      const boss = await openGame(context, web.url, `?replay=level6-boss-fight.replay&lang=${lang}`);
+      await waitForState(boss, (s) => s.steps >= 60 * 132, 'the boss', 900000);
+      await boss.screenshot({ path: join(out, `${size}-${lang}-boss.png`) });
+      console.log(size, lang, JSON.stringify(await state(boss)));
       await context.close();
     })());
   }

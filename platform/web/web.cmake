@@ -60,3 +60,10 @@ target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_M
   -sEXIT_RUNTIME=1 --pre-js ${WEB_DATA_JS})
 add_dependencies(bench_battle_web web_data)
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/bench.html ${WEB_OUT}/bench/index.html COPYONLY)
+
+# The golden replays, for ?replay=NAME.
+file(GLOB WEB_REPLAYS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/replays/*.replay)
+foreach(replay ${WEB_REPLAYS})
+  get_filename_component(name ${replay} NAME)
+  configure_file(${replay} ${WEB_OUT}/replays/${name} COPYONLY)
+endforeach()

@@ -40,6 +40,21 @@
       fail('the game stopped while loading (' + text + ')');
   });
 
+  // ?replay=NAME plays replays/NAME from the site: it is put in the page's file system first.
+  function fetchReplay() {
+    var name = new URLSearchParams(location.search).get('replay');
+    if (!name) return;
+    if (!/^[\w.-]+$/.test(name)) { fail('the replay name "' + name + '" is not a plain file name'); return; }
+    Module.addRunDependency('tessaro-replay');
+    fetch('replays/' + name).then(function (response) {
+      if (!response.ok) throw new Error('replays/' + name + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      Module.FS.writeFile('/' + name, new Uint8Array(bytes));
+      Module.removeRunDependency('tessaro-replay');
+    }).catch(function (error) { fail('the replay could not be downloaded (' + error.message + ')'); });
+  }
+
   var Module = window.Module = {
     canvas: document.getElementById('canvas'),
     print: function (text) { console.log(text); },
@@ -54,7 +69,7 @@
       }
     },
     onAbort: function (what) { fail('the game stopped (' + what + ')'); },
-    preRun: [function () {
+    preRun: [fetchReplay, function () {
       // Progress lives in IndexedDB: read it back before the game starts.
       var FS = Module.FS;
       FS.mkdir('/data');

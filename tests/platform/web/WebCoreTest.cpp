@@ -30,6 +30,7 @@ TEST(WebQuery, MirrorsTheCommandLine) {
         {"?lang=en&level=1&plane=0&seed=3&noads",
          {"--lang", "en", "--level", "1", "--plane", "0", "--seed", "3", "--no-ads"}, {}},
         {"lang=zh&&screen=menu", {"--lang", "zh", "--screen", "menu"}, {}},
+        {"?replay=level1-won.replay", {"--replay", "level1-won.replay"}, {}},
         {"?today=2026-12%2D25&no-ads=1", {"--today", "2026-12-25", "--no-ads"}, {}},
         {"?seed&v=7&screenshot=x.png&frames=60", {"--seed", "", "--frames", "60"}, {"v", "screenshot"}},
         {"?screen=a+b%zz%4", {"--screen", "a b%zz%4"}, {}},
