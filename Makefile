@@ -4,8 +4,11 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 ARGS ?=
+# The browser tests join `make test` where the web tool chain is installed.
+WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
 
-.PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets clean soak fuzz-smoke fuzz-build
+.PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets \
+	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web bench-web shots-web
 
 all: build
 
@@ -41,7 +44,11 @@ test-install: build
 test-subproject: deps
 	JOBS=$(JOBS) bash scripts/check-subproject.sh
 
-test: test-release test-install test-subproject test-asan
+# A sub-make, so the browser tests join once install-deps has brought the web tool chain.
+test: deps
+	@$(MAKE) --no-print-directory test-all
+
+test-all: test-release test-install test-subproject test-asan $(if $(WEB_TOOLS),test-web)
 
 # A Debian package (CPack) of what `cmake --install` installs.
 package: build
@@ -88,3 +95,35 @@ fuzz-smoke: fuzz-build
 
 clean:
 	rm -rf build
+
+# The game in a browser: WebAssembly built with Debian's emscripten into $(WEB)/site, with the
+# native build's art pack. `make test` runs the browser tests too when emcc and chromium exist.
+WEB := build/web
+WEB_PORT ?= 8016
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+$(WEB)/CMakeCache.txt:
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DTESSARO_BENCH=OFF \
+		-DTESSARO_NATIVE_BUILD=$(CURDIR)/$(RELEASE)
+
+web: deps $(RELEASE)/CMakeCache.txt $(WEB)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target assets
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS)
+
+serve-web: web
+	node platform/web/serve.mjs $(WEB)/site $(WEB_PORT)
+
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+test-web: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
+		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
+
+# Battle frames in the browser beside the native benchmark, and the page's screenshots.
+bench-web: web build
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target bench_battle_web
+	node platform/web/bench.mjs $(CURDIR)/$(WEB)/site $(CURDIR)/$(RELEASE)/bench_battle
+
+shots-web: web tests/web/node_modules/.package-lock.json
+	node platform/web/shots.mjs $(WEB)/site $(WEB)/shots

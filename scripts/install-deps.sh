@@ -12,7 +12,10 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool openbox
   default-jdk-headless
+  emscripten libstb-dev dpkg-dev chromium
 )
+# npm for the browser tests' driver, unless a node with npm is there already.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

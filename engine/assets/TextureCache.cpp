@@ -127,6 +127,25 @@ void TextureCache::setDecoder(ImageDecoder decoder) {
     m_decoder = std::move(decoder);
 }
 
+void TextureCache::setLoaderThread(bool enabled) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_useThread = enabled;
+        // Requests queued while there was no thread are the thread's now.
+        if (enabled && !m_jobs.empty()) {
+            if (!m_loader.joinable()) m_loader = std::thread([this] { loaderLoop(); });
+            m_wake.notify_one();
+        }
+    }
+    // Jobs the thread already took are finished by it; the rest are decoded here from now on.
+    if (!enabled) decodeQueuedHere();
+}
+
+bool TextureCache::loaderThread() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_useThread;
+}
+
 std::optional<Image> TextureCache::decodeSizeOnly(const std::vector<uint8_t>& bytes) {
     if (auto png = pngSize(bytes)) return png;
     return jpegSize(bytes);
@@ -182,8 +201,26 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
         return;
     }
     m_jobs.push_back(Job{name, std::move(callback), std::move(path)});
+    if (!m_useThread) return;
     if (!m_loader.joinable()) m_loader = std::thread([this] { loaderLoop(); });
     m_wake.notify_one();
+}
+
+void TextureCache::decodeQueuedHere() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_useThread) return;  // the loader thread owns the queue
+    std::deque<Job> jobs;
+    jobs.swap(m_jobs);
+    ImageDecoder decoder = m_decoder;
+    lock.unlock();
+    std::vector<Done> decoded;
+    for (Job& job : jobs) {
+        const char* failure = nullptr;
+        std::optional<Image> image = decode(decoder, job.path, failure);
+        decoded.push_back(Done{std::move(job.name), std::move(image), std::move(job.callback), {}, failure});
+    }
+    lock.lock();
+    for (Done& done : decoded) m_done.push_back(std::move(done));
 }
 
 void TextureCache::loaderLoop() {
@@ -225,6 +262,7 @@ RefPtr<Texture2D> TextureCache::insert(const std::string& name, std::optional<Im
 }
 
 void TextureCache::processAsyncCompletions() {
+    decodeQueuedHere();
     std::vector<Done> finished;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -240,6 +278,7 @@ void TextureCache::processAsyncCompletions() {
 }
 
 void TextureCache::waitForAsyncLoads() {
+    decodeQueuedHere();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_idle.wait(lock, [this] { return m_quit || (m_jobs.empty() && m_inFlight == 0); });
 }

@@ -29,6 +29,12 @@ public:
     ~TextureCache();
 
     void setDecoder(ImageDecoder decoder);
+    // Without a loader thread (a runtime that has none, such as a page without shared memory),
+    // asynchronous loads are decoded on the main thread at the start of the next
+    // processAsyncCompletions() (or by waitForAsyncLoads()), in request order; they complete on
+    // the same step as with the thread and a runtime that waits for loads.
+    void setLoaderThread(bool enabled);
+    bool loaderThread() const;
     static std::optional<Image> decodeSizeOnly(const std::vector<uint8_t>& bytes);
 
     RefPtr<Texture2D> addImage(const std::string& name);
@@ -55,6 +61,8 @@ private:
         const char* failure = nullptr;
     };
     void loaderLoop();
+    // Main-thread mode: decodes every queued job into the finished list.
+    void decodeQueuedHere();
     // Without an image, logs why the picture is missing and inserts nothing.
     RefPtr<Texture2D> insert(const std::string& name, std::optional<Image> image, const char* failure);
     // On failure, `failure` says why in a few words.
@@ -70,6 +78,7 @@ private:
     std::vector<Done> m_done;
     size_t m_inFlight = 0;
     bool m_quit = false;
+    bool m_useThread = true;
     std::thread m_loader;
 };
 

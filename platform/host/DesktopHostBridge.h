@@ -15,7 +15,7 @@ class QuitConfirmOverlay;
 // reported ready a few seconds after start and again after each video. More games shows a
 // short notice; exit asks first (QuitConfirmOverlay) and ends the runtime on Quit. The host keeps its own clock, advanced by every logic
 // step also while the game is paused (the battle pauses under its offers).
-class DesktopHostBridge final : public HostBridge {
+class DesktopHostBridge : public HostBridge {
 public:
     static constexpr float kReadyDelay = 3.0f;
     static constexpr float kVideoSeconds = 5.0f;

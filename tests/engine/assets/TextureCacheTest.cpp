@@ -191,6 +191,78 @@ TEST_F(TextureCacheTest, EveryPictureOfTheGeneratedPackDecodes) {
     EXPECT_GT(pictures, 0);
 }
 
+// Without a loader thread the same requests decode on the main thread, only when completions
+// are processed, and complete in request order with the same results.
+class TextureCacheWithoutThreadTest : public TextureCacheTest {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        cache.setLoaderThread(false);
+    }
+    void TearDown() override {
+        TextureCacheTest::TearDown();
+        cache.setLoaderThread(true);
+    }
+};
+
+TEST_F(TextureCacheWithoutThreadTest, RequestsDecodeOnTheCallerInsideProcessInRequestOrder) {
+    std::vector<std::thread::id> decodedOn;
+    cache.setDecoder([&](const std::vector<uint8_t>& bytes) {
+        decodedOn.push_back(std::this_thread::get_id());
+        return TextureCache::decodeSizeOnly(bytes);
+    });
+    std::vector<std::string> order;
+    std::vector<int> widths;
+    const std::vector<std::string> names = {"engine/tiny.jpg", "engine/missing.png", "engine/tiny.png"};
+    for (const std::string& name : names)
+        cache.addImageAsync(name, [&, name](Texture2D* t) {
+            order.push_back(name);
+            widths.push_back(t ? t->pixelsWide() : -1);
+        });
+    EXPECT_TRUE(decodedOn.empty());  // nothing is decoded while the frame that asked runs
+    EXPECT_EQ(cache.pendingAsyncLoads(), names.size());
+
+    cache.processAsyncCompletions();
+    EXPECT_EQ(order, names);
+    EXPECT_EQ(widths, (std::vector<int>{5, -1, 3}));
+    ASSERT_EQ(decodedOn.size(), 2u);  // the missing file never reaches the decoder
+    for (std::thread::id id : decodedOn) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(cache.pendingAsyncLoads(), 0u);
+}
+
+TEST_F(TextureCacheWithoutThreadTest, CallbackLoadsArriveOnTheNextProcessAndWaitDecodesEarly) {
+    int second = 0;
+    cache.addImageAsync("engine/tiny.png", [&](Texture2D*) {
+        cache.addImageAsync("engine/tiny.jpg", [&](Texture2D* t) { second = t ? t->pixelsWide() : -1; });
+    });
+    cache.processAsyncCompletions();
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(cache.pendingAsyncLoads(), 1u);
+    cache.waitForAsyncLoads();  // decodes now; the callback still waits for the next process
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(cache.getTextureForKey("engine/tiny.png"));
+    cache.processAsyncCompletions();
+    EXPECT_EQ(second, 5);
+}
+
+TEST_F(TextureCacheTest, SwitchingModesLosesNoQueuedRequest) {
+    std::vector<int> widths;
+    const auto record = [&](Texture2D* t) { widths.push_back(t ? t->pixelsWide() : -1); };
+    cache.setLoaderThread(false);
+    cache.addImageAsync("engine/tiny.png", record);
+    cache.setLoaderThread(true);  // the queued request goes to the thread
+    cache.waitForAsyncLoads();
+    cache.processAsyncCompletions();
+    cache.addImageAsync("engine/tiny.jpg", record);
+    cache.setLoaderThread(false);
+    cache.processAsyncCompletions();
+    cache.waitForAsyncLoads();
+    cache.processAsyncCompletions();
+    cache.setLoaderThread(true);
+    EXPECT_EQ(widths, (std::vector<int>{3, 5}));
+    EXPECT_EQ(cache.pendingAsyncLoads(), 0u);
+}
+
 TEST(FileUtils, SearchPathsInOrderAndMissingFilesReadEmpty) {
     FileUtils files;
     const std::string root = TESSARO_FIXTURES_DIR;

@@ -1,0 +1,222 @@
+#include "platform/web/WebRuntime.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/battle/CGameLayer.h"
+#include "game/player/CPlayerSprite.h"
+#include "platform/AppEntry.h"
+#include "platform/desktop/FixedStepClock.h"
+#include "platform/desktop/LifecycleTracker.h"
+#include "platform/headless/AppControl.h"
+#include "platform/headless/EngineSetup.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/StepLoop.h"
+#include "platform/web/WebAudioBackend.h"
+#include "platform/web/WebGlRenderBackend.h"
+#include "platform/web/WebHostBridge.h"
+#include "platform/web/WebImageDecoder.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebPackCheck.h"
+#include "platform/web/WebStoreSync.h"
+#include "platform/web/WebViewport.h"
+
+EM_JS(void, tessaro_page_error, (const char* message), {
+    if (Module.tessaroShowError) Module.tessaroShowError(UTF8ToString(message));
+    else console.error(UTF8ToString(message));
+});
+
+EM_JS(void, tessaro_page_ready, (), {
+    if (Module.tessaroReady) Module.tessaroReady();
+});
+
+EM_JS(double, tessaro_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+class WebSession {
+public:
+    WebSession(Application& app, const Options& options, std::optional<InputScript> script)
+        : m_app(app), m_stepLimit(options.frames ? uint64_t(*options.frames) : UINT64_MAX),
+          m_steps(std::move(script), options.traceInput, false),
+          m_input(m_steps, [this](bool hidden) { setHidden(hidden); }),
+          m_store(engine::KeyValueStore::shared().filePath()) {}
+
+    bool open() { return m_backend.ok(); }
+    void frame();
+    void resize();
+    std::string stateJson() const;
+
+private:
+    void setHidden(bool hidden);
+    void render();
+
+    Application& m_app;
+    uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
+    StepLoop m_steps;
+    WebInput m_input;
+    WebStoreSync m_store;
+    WebGlRenderBackend m_backend{kCanvas};
+    FixedStepClock m_clock;
+    LifecycleTracker m_lifecycle{true};  // a tab without focus keeps playing; a hidden one stops
+    WebViewport::Frame m_frame;
+    double m_last = emscripten_get_now();
+    bool m_needsRedraw = true;
+    bool m_announced = false;
+    uint64_t m_frames = 0;
+};
+
+std::unique_ptr<WebSession> g_session;
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    if (g_session) g_session->resize();
+    return EM_FALSE;
+}
+
+void runFrame() {
+    if (g_session) g_session->frame();
+}
+
+void WebSession::resize() {
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#stage", &width, &height);
+    const engine::Size design = engine::Director::shared().getWinSize();
+    m_frame = WebViewport::fit(width, height, tessaro_device_pixel_ratio(), design);
+    emscripten_set_element_css_size(kCanvas, m_frame.cssWidth, m_frame.cssHeight);
+    emscripten_set_canvas_element_size(kCanvas, m_frame.pixelWidth, m_frame.pixelHeight);
+    m_backend.setOutputSize(m_frame.pixelWidth, m_frame.pixelHeight);
+    m_input.setFrame(m_frame, design);
+    m_needsRedraw = true;
+}
+
+void WebSession::setHidden(bool hidden) {
+    if (hidden) m_input.cancelTouch();
+    const LifecycleTracker::Change change = m_lifecycle.setMinimized(hidden);
+    if (change == LifecycleTracker::Change::EnterBackground) m_app.applicationDidEnterBackground();
+    if (change == LifecycleTracker::Change::EnterForeground) m_app.applicationWillEnterForeground();
+    m_needsRedraw = true;
+}
+
+void WebSession::render() {
+    engine::Director& director = engine::Director::shared();
+    m_backend.setDesignSize(director.getWinSize());
+    director.drawScene(m_backend);
+    m_needsRedraw = false;
+    ++m_frames;
+    if (!m_announced) {
+        m_announced = true;
+        tessaro_page_ready();
+    }
+}
+
+void WebSession::frame() {
+    const double now = emscripten_get_now();
+    const double elapsed = (now - m_last) / 1000.0;
+    m_last = now;
+    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating()) {
+        m_clock.reset();
+        if (m_needsRedraw && !m_lifecycle.inBackground()) render();
+    } else {
+        for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) m_steps.step();
+        render();
+    }
+    m_store.afterFrame();
+    if (AppControl::quitRequested()) {
+        emscripten_cancel_main_loop();
+        tessaro_page_error("The game has ended. Reload the page to play again.");
+    }
+}
+
+std::string demangled(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
+
+std::string WebSession::stateJson() const {
+    engine::Director& director = engine::Director::shared();
+    std::string layer = "none";
+    if (engine::Scene* scene = director.getRunningScene()) {
+        const engine::Node& shown = scene->getChildren().empty() ? *scene : *scene->getChildren().front();
+        layer = demangled(typeid(shown));
+    }
+    char json[640];
+    const auto* host = dynamic_cast<const WebHostBridge*>(&HostBridge::get());
+    engine::Vec2 player{-1, -1};
+    if (CGameLayer* battle = CGameLayer::getInstance(); battle && battle->m_pPlayer) player = battle->m_pPlayer->getPosition();
+    std::snprintf(json, sizeof json,
+                  "{\"layer\":\"%s\",\"steps\":%llu,\"frames\":%llu,\"drawCalls\":%d,\"background\":%s,"
+                  "\"playerX\":%.2f,\"playerY\":%.2f,\"syncs\":%d,\"failedSyncs\":%d,\"pixelWidth\":%d,\"pixelHeight\":%d,"
+                  "\"exitRequests\":%d}",
+                  layer.c_str(), static_cast<unsigned long long>(m_steps.stepsDone()),
+                  static_cast<unsigned long long>(m_frames), m_backend.drawCalls(),
+                  m_lifecycle.inBackground() ? "true" : "false", player.x, player.y, WebStoreSync::completedSyncs(),
+                  WebStoreSync::failedSyncs(), m_frame.pixelWidth, m_frame.pixelHeight,
+                  host ? host->exitRequests() : -1);
+    return json;
+}
+
+int64_t clockSeed() {
+    return int64_t(std::chrono::steady_clock::now().time_since_epoch().count() ^ std::time(nullptr));
+}
+
+} // namespace
+
+void WebRuntime::showPageError(const std::string& message) { tessaro_page_error(message.c_str()); }
+
+bool WebRuntime::start(Application& app, const Options& options) {
+    const std::string problem = WebPackCheck::check("/");
+    if (!problem.empty()) {
+        showPageError("Tessaro cannot start: " + problem + ". Reload the page; if this stays, the site is missing files.");
+        return false;
+    }
+    std::optional<InputScript> script;
+    std::string error;
+    if (!HeadlessRuntime::loadInput(options, script, error)) {
+        showPageError("Tessaro cannot start: " + error);
+        return false;
+    }
+    WebImageDecoder::install();
+    engine::TextureCache::shared().setLoaderThread(false);
+    Options web = options;
+    if (web.dataDir.empty()) web.dataDir = kDataDir;
+    EngineSetup::apply(web, clockSeed());
+    WebHostBridge::installFor(web);
+    engine::AudioEngine::shared().setBackend(std::make_unique<WebAudioBackend>());
+    if (!app.applicationDidFinishLaunching(web)) {
+        showPageError("Tessaro could not start.");
+        return false;
+    }
+    g_session = std::make_unique<WebSession>(app, web, std::move(script));
+    if (!g_session->open()) {
+        g_session.reset();
+        showPageError("Tessaro needs WebGL, which this browser does not give the page.");
+        return false;
+    }
+    g_session->resize();
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_main_loop(runFrame, 0, 0);
+    return true;
+}
+
+std::string WebRuntime::stateJson() { return g_session ? g_session->stateJson() : "{}"; }
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "platform/Options.h"
+
+namespace platform {
+
+class Application;
+
+// The game on a web page: WebGL on the page's canvas (the 3:5 frame letterboxed in the window
+// at the screen's pixel density), Web Audio, touch and mouse as the finger, Escape, Backspace
+// and the back gesture as the back key, the store in browser storage, and the web host. Logic
+// in fixed 1/60 s steps (FixedStepClock) driven by the browser's animation frames; a hidden
+// tab is the background. Textures load on the main thread between frames (the page has no
+// threads). Returns at once: the browser runs the frames.
+class WebRuntime {
+public:
+    // Folder of the store in the page's file system; the page mounts browser storage there.
+    static constexpr const char* kDataDir = "/data";
+
+    // false (after telling the page why) when the game cannot start.
+    static bool start(Application& app, const Options& options);
+    // Shows a message over the page instead of the game.
+    static void showPageError(const std::string& message);
+    // A line of JSON the tests read: screen, steps taken, draw calls, the player's position,
+    // store copies, the canvas size, and how often the game asked the host to leave.
+    static std::string stateJson();
+};
+
+} // namespace platform

@@ -1,0 +1,92 @@
+// The page around the game: loading bar, messages instead of a blank canvas, browser storage
+// for the store, the back gesture as the back key.
+(function () {
+  'use strict';
+  var started = performance.now();
+  var fill = document.getElementById('fill');
+  var status = document.getElementById('status');
+  var loading = document.getElementById('loading');
+  var errorBox = document.getElementById('error');
+  var failed = false;
+
+  function fail(reason) {
+    if (failed) return;
+    failed = true;
+    loading.style.display = 'none';
+    errorBox.textContent = reason.indexOf('Tessaro') === 0 ? reason : 'Tessaro cannot start: ' + reason + '.';
+    errorBox.style.display = 'flex';
+    window.tessaroError = errorBox.textContent;
+    console.warn(errorBox.textContent);
+  }
+
+  // The browser's back gesture pops an entry we keep on the history; it is the back key.
+  // Entries added before the player touches the page are skipped by browsers, hence the wait.
+  function keepBackEntry() {
+    if (!history.state || !history.state.tessaro) history.pushState({tessaro: true}, '');
+  }
+  window.addEventListener('pointerdown', keepBackEntry, {once: true, capture: true});
+  window.addEventListener('popstate', function () {
+    keepBackEntry();
+    if (Module._tessaro_back_gesture) Module._tessaro_back_gesture();
+  });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+
+  window.addEventListener('error', function (e) {
+    var text = String(e.message || e.error || '');
+    if (/tessaro\.data|NetworkError|Not Found|responseURL/.test(text))
+      fail('the game\'s data file (tessaro.data) could not be downloaded');
+    else if (!window.tessaroReadyAt)
+      fail('the game stopped while loading (' + text + ')');
+  });
+
+  // ?replay=NAME plays replays/NAME from the site: it is put in the page's file system first.
+  function fetchReplay() {
+    var name = new URLSearchParams(location.search).get('replay');
+    if (!name) return;
+    if (!/^[\w.-]+$/.test(name)) { fail('the replay name "' + name + '" is not a plain file name'); return; }
+    Module.addRunDependency('tessaro-replay');
+    fetch('replays/' + name).then(function (response) {
+      if (!response.ok) throw new Error('replays/' + name + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      Module.FS.writeFile('/' + name, new Uint8Array(bytes));
+      Module.removeRunDependency('tessaro-replay');
+    }).catch(function (error) { fail('the replay could not be downloaded (' + error.message + ')'); });
+  }
+
+  var Module = window.Module = {
+    canvas: document.getElementById('canvas'),
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+        status.textContent = 'Loading… ' + Math.round(Number(m[2]) / 1024) + ' KB';
+      } else if (text) {
+        status.textContent = text;
+      }
+    },
+    onAbort: function (what) { fail('the game stopped (' + what + ')'); },
+    preRun: [fetchReplay, function () {
+      // Progress lives in IndexedDB: read it back before the game starts.
+      var FS = Module.FS;
+      FS.mkdir('/data');
+      FS.mount(FS.filesystems.IDBFS, {}, '/data');
+      Module.addRunDependency('tessaro-store');
+      FS.syncfs(true, function (error) {
+        if (error) console.error('tessaro: the saved progress could not be read from browser storage: ' + error);
+        Module.removeRunDependency('tessaro-store');
+      });
+    }],
+    tessaroShowError: fail,
+    tessaroReady: function () {
+      if (failed) return;
+      window.tessaroReadyAt = performance.now() - started;
+      fill.style.width = '100%';
+      loading.style.display = 'none';
+    },
+  };
+  window.tessaroPage = {fail: fail};
+})();

@@ -1,0 +1,36 @@
+# The web build (emcmake cmake): what it takes from outside. pugixml (and, for the benchmark
+# page, Google Benchmark) are compiled from Debian's source packages (scripts/web-sources.sh).
+set(TESSARO_WEB_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/web-deps CACHE PATH "Unpacked Debian source packages")
+set(TESSARO_PUGIXML_SOURCE ${TESSARO_WEB_DEPS_DIR}/pugixml-1.13/src)
+set(TESSARO_BENCHMARK_SOURCE ${TESSARO_WEB_DEPS_DIR}/benchmark-1.7.1)
+if(NOT EXISTS ${TESSARO_PUGIXML_SOURCE}/pugixml.cpp OR NOT EXISTS ${TESSARO_BENCHMARK_SOURCE}/src/benchmark.cc)
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/web-sources.sh ${TESSARO_WEB_DEPS_DIR}
+    RESULT_VARIABLE web_sources_result)
+  if(NOT web_sources_result EQUAL 0)
+    message(FATAL_ERROR "could not unpack the web build's source packages into ${TESSARO_WEB_DEPS_DIR}")
+  endif()
+endif()
+add_library(web_pugixml STATIC ${TESSARO_PUGIXML_SOURCE}/pugixml.cpp)
+target_include_directories(web_pugixml SYSTEM PUBLIC ${TESSARO_PUGIXML_SOURCE})
+target_compile_options(web_pugixml PRIVATE -w)
+add_library(PkgConfig::PUGIXML INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::PUGIXML INTERFACE web_pugixml)
+
+# emcc is clang: it does not know GCC's -Wshadow=local, and it warns of overloads of init() that
+# GCC (the native builds) accepts.
+add_compile_options(-Wno-unknown-warning-option -Wno-overloaded-virtual -Wno-unused-private-field)
+set(TESSARO_DESKTOP OFF)
+
+# Only the header folders we use from /usr/include: the whole of it would put the host's C
+# library in front of emscripten's.
+set(TESSARO_WEB_INCLUDE ${PROJECT_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${TESSARO_WEB_INCLUDE})
+foreach(dir rapidjson stb)
+  if(NOT EXISTS ${TESSARO_WEB_INCLUDE}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${TESSARO_WEB_INCLUDE}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+set(RAPIDJSON_INCLUDE_DIR ${TESSARO_WEB_INCLUDE})
+
+# The tool chain's C++ library has no floating-point from_chars/to_chars; ours stand in.
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/compat/charconv_float.h")
