@@ -227,12 +227,17 @@ private:
     uint64_t m_framesAllocating = 0;
 };
 
+void noteBuild() {
+    static const bool noted = (benchmark::AddCustomContext("tessaro build", TESSARO_BUILD_TYPE), true);
+    (void)noted;
+}
+
 void settle(Battle& battle) {
     for (int i = 0; i < kSettleFrames; ++i) battle.frame();
 }
 
 void runBattle(benchmark::State& state, Population population) {
-    benchmark::AddCustomContext("tessaro build", TESSARO_BUILD_TYPE);
+    noteBuild();
     Battle battle(population);
     settle(battle);
     FrameRecord record(size_t(state.max_iterations));
@@ -310,7 +315,7 @@ void literalWalk(engine::Node* layer) {
 // Boss stress against the two baselines, all three on the same scene in the same run: our
 // frame, the bare loop, and (every tenth frame, it is slow) the literal walk.
 void BM_BossStressBaselines(benchmark::State& state) {
-    benchmark::AddCustomContext("tessaro build", TESSARO_BUILD_TYPE);
+    noteBuild();
     Battle battle(kBossStress);
     settle(battle);
     const size_t frames = size_t(state.max_iterations);
@@ -333,7 +338,7 @@ void BM_BossStressBaselines(benchmark::State& state) {
 // clock): the frame that marks them and the frame that removes them, against the frames of the
 // same battle before. The refill of 8,000 new bullets afterwards is off the clock too.
 void BM_BattleMassExit(benchmark::State& state) {
-    benchmark::AddCustomContext("tessaro build", TESSARO_BUILD_TYPE);
+    noteBuild();
     Battle battle({40, 8000, 25});
     settle(battle);
     constexpr int kNormalFrames = 8;

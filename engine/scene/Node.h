@@ -13,6 +13,7 @@
 //
 // Subclasses that override one addChild overload must bring the others back with
 // `using Node::addChild;`.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,10 +65,13 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Sorted by local z-order, ties in order of arrival.
-    const std::vector<RefPtr<Node>>& getChildren() const { return m_children; }
+    const std::vector<RefPtr<Node>>& getChildren() const {
+        if (m_childHoles != 0) closeChildHoles();
+        return m_children;
+    }
     // A copy that keeps every child alive: use it for walks that may add or remove children.
-    std::vector<RefPtr<Node>> childrenSnapshot() const { return m_children; }
-    size_t getChildrenCount() const { return m_children.size(); }
+    std::vector<RefPtr<Node>> childrenSnapshot() const { return getChildren(); }
+    size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     Node* getParent() const { return m_parent; }
     // Is this node `other` or one of its descendants?
     bool isDescendantOf(const Node* other) const;
@@ -207,12 +211,27 @@ public:
 private:
     friend class EventDispatcher;
 
+    // Where a child sits in the child list: its z-order and its arrival, a strict order that
+    // matches the list's, so a child is found by binary search even among many of equal z.
+    struct ChildKey {
+        int z;
+        uint64_t arrival;
+    };
+
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    // Index of `child` in the child list, or -1.
+    std::ptrdiff_t findChildSlot(const Node* child) const;
+    // A removed child leaves a hole (a null entry) until the list is next read, so that many
+    // children leaving in one frame cost one pass instead of a shift each.
+    void closeChildHoles() const;
     void markTransformDirty() { m_transformDirty = true; }
 
     Node* m_parent = nullptr;
-    std::vector<RefPtr<Node>> m_children;
+    mutable std::vector<RefPtr<Node>> m_children;
+    mutable std::vector<ChildKey> m_childKeys;  // parallel to m_children, holes included
+    mutable size_t m_childHoles = 0;
+    uint64_t m_arrival = 0;  // this node's arrival in its parent's list
     uint64_t m_childOrderStamp = 0;
     RefPtr<Ref> m_userObject;
     int m_tag = kInvalidTag;

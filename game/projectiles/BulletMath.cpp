@@ -1,5 +1,6 @@
 #include "game/projectiles/BulletMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Node.h"
@@ -8,6 +9,8 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr float kBoxSlack = 0.05f;
+constexpr float kReachSlack = 0.5f;
+constexpr float kReachGrowth = 1.001f;
 } // namespace
 
 float BulletMath::heading(engine::Vec2 v) {
@@ -39,4 +42,16 @@ bool BulletMath::mayMeet(const engine::Rect& box, const engine::Node& node) {
     const float ey = std::fabs(t.b) * hw + std::fabs(t.d) * hh + kBoxSlack;
     return !(cx + ex < box.getMinX() || box.getMaxX() < cx - ex || cy + ey < box.getMinY() ||
              box.getMaxY() < cy - ey);
+}
+
+engine::Rect BulletMath::reachBox(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 anchor = node.getAnchorPointInPoints();
+    const float dx = std::max(std::fabs(anchor.x), std::fabs(size.width - anchor.x));
+    const float dy = std::max(std::fabs(anchor.y), std::fabs(size.height - anchor.y));
+    const float scale = std::max(std::fabs(node.getScaleX()), std::fabs(node.getScaleY()));
+    const float reach = std::sqrt(dx * dx + dy * dy) * scale * kReachGrowth + kReachSlack;
+    // A node placed by its corner turns about position + anchor.
+    const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition() ? node.getPosition() + anchor : node.getPosition();
+    return engine::Rect{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
 }

@@ -19,4 +19,8 @@ public:
     // node's cached transform, widened a little for rounding. A cheap first test before the
     // exact one.
     static bool mayMeet(const engine::Rect& box, const engine::Node& node);
+    // A square about `node`'s centre of turning that holds its bounding box at any rotation:
+    // the farthest corner's reach, scaled, widened for rounding. Needs no trigonometry, so a
+    // spinning bullet far from everything never has its exact box computed.
+    static engine::Rect reachBox(const engine::Node& node);
 };

@@ -71,11 +71,6 @@ float cappedTurn(float diff, float rate, float dt) {
     return std::abs(static_cast<int>(turn)) > std::abs(static_cast<int>(rate)) ? signedRate : turn;
 }
 
-// Only the few nodes near the bullet have their exact box computed.
-bool boxesMeet(const engine::Rect& box, const engine::Node* node) {
-    return BulletMath::mayMeet(box, *node) && box.intersectsRect(node->getBoundingBox());
-}
-
 bool enemyCanBeHit(const engine::Node* node) {
     const auto* enemy = dynamic_cast<const EnemyBase*>(node);
     return enemy && enemy->isCheck();
@@ -364,7 +359,7 @@ CBullet::Hit CBullet::findHit() {
     if (!index) return {};
     // Each side's tests fire only for its own list's tags, so walking that list alone finds the
     // same first child as walking every child.
-    const engine::Rect box = getBoundingBox();
+    LazyBox box(*this);
     const bool mine = side == BattleTag::kPlayerBullet;
     for (const auto& node : mine ? index->foes() : index->players()) {
         if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
@@ -374,31 +369,51 @@ CBullet::Hit CBullet::findHit() {
     return {};
 }
 
-CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box) {
+CBullet::LazyBox::LazyBox(const CBullet& bullet) : m_bullet(bullet), m_reach(BulletMath::reachBox(bullet)) {}
+
+const engine::Rect& CBullet::LazyBox::exact() {
+    if (!m_haveExact) {
+        m_exact = m_bullet.getBoundingBox();
+        m_haveExact = true;
+    }
+    return m_exact;
+}
+
+// The exact box lies inside the reach, so a node that misses the reach misses the box too.
+bool CBullet::LazyBox::meets(const engine::Node& node) {
+    return BulletMath::mayMeet(m_reach, node) && BulletMath::mayMeet(exact(), node) &&
+           exact().intersectsRect(node.getBoundingBox());
+}
+
+bool CBullet::LazyBox::meets(const engine::Rect& rect) {
+    return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);
+}
+
+CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, LazyBox& box) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
-        if (boxesMeet(box, child) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
+        if (box.meets(*child) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
         auto* boss = dynamic_cast<BossBase*>(child);
-        if (boss && boss->isCheck() && box.intersectsRect(boss->getCurBoundbox())) return {HitKind::Boss, child};
+        if (boss && boss->isCheck() && box.meets(boss->getCurBoundbox())) return {HitKind::Boss, child};
     } else if (tag == BattleTag::kDrone) {
         auto* drone = dynamic_cast<DroneTarget*>(child);
-        if (drone && drone->isCheck() && box.intersectsRect(drone->getCurBoundbox())) return {HitKind::Drone, child};
+        if (drone && drone->isCheck() && box.meets(drone->getCurBoundbox())) return {HitKind::Drone, child};
     } else if (tag == BattleTag::kEnemyBullet && isShootableRocket(child)) {
         const auto* rocket = static_cast<const CBullet*>(child);
-        if (rocket->isCheck() && boxesMeet(box, rocket)) return {HitKind::Rocket, child};
+        if (rocket->isCheck() && box.meets(*rocket)) return {HitKind::Rocket, child};
     }
     return {};
 }
 
-CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box) {
+CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, LazyBox& box) {
     if (child->getTag() != BattleTag::kPlayer) return {};
     // Geometry first: most bullets are nowhere near the plane.
     const engine::Vec2 pos = getPosition();
     const engine::Vec2 playerPos = child->getPosition();
     const bool inShieldReach = pos.y > playerPos.y && pos.distance(playerPos) < kShieldReach;
-    const bool touching = boxesMeet(box, child);
+    const bool touching = box.meets(*child);
     if (!inShieldReach && !touching) return {};
     auto* player = dynamic_cast<CPlayerSprite*>(child);
     if (!player || player->isDead()) return {};

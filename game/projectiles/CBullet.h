@@ -81,10 +81,27 @@ private:
     void setFlightRotation(float rotation);
     void spin(float dt);
 
+    // The bullet's box for one walk: a cheap reach first, the exact box only once something is
+    // near enough to need it.
+    class LazyBox {
+    public:
+        explicit LazyBox(const CBullet& bullet);
+        // Do the boxes meet `node`'s bounding box?
+        bool meets(const engine::Node& node);
+        bool meets(const engine::Rect& rect);
+
+    private:
+        const engine::Rect& exact();
+        const CBullet& m_bullet;
+        engine::Rect m_reach;
+        engine::Rect m_exact;
+        bool m_haveExact = false;
+    };
+
     TargetIndex* targets();
     Hit findHit();
-    Hit testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box);
-    Hit testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box);
+    Hit testPlayerBulletAgainst(engine::Node* child, LazyBox& box);
+    Hit testEnemyBulletAgainst(engine::Node* child, LazyBox& box);
     void applyHit(const Hit& hit);
     // The bullet's position in `node`'s own coordinates.
     engine::Vec2 positionIn(const engine::Node* node) const;
