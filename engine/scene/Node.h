@@ -83,7 +83,10 @@ public:
     void setUserObject(RefPtr<Ref> object) { m_userObject = std::move(object); }
     Ref* getUserObject() const { return m_userObject.get(); }
 
-    void setTag(int tag) { m_tag = tag; }
+    void setTag(int tag) {
+        m_tag = tag;
+        noteChange();
+    }
     int getTag() const { return m_tag; }
     void setName(const std::string& name) { m_name = name; }
     const std::string& getName() const { return m_name; }
@@ -92,6 +95,11 @@ public:
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     void reorderChild(Node* child, int z);
+
+    // A flag the node raises whenever its tag, transform or content size changes, for an index
+    // that caches what it derived from them (null: none). Only the watcher lowers it.
+    void setChangeWatch(bool* flag) { m_changeWatch = flag; }
+    bool* getChangeWatch() const { return m_changeWatch; }
 
     // ---- geometry (parent space, y up, degrees clockwise)
     void setPosition(Vec2 p);
@@ -225,7 +233,13 @@ private:
     // A removed child leaves a hole (a null entry) until the list is next read, so that many
     // children leaving in one frame cost one pass instead of a shift each.
     void closeChildHoles() const;
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty() {
+        m_transformDirty = true;
+        noteChange();
+    }
+    void noteChange() {
+        if (m_changeWatch) *m_changeWatch = true;
+    }
 
     Node* m_parent = nullptr;
     mutable std::vector<RefPtr<Node>> m_children;
@@ -234,6 +248,7 @@ private:
     uint64_t m_arrival = 0;  // this node's arrival in its parent's list
     uint64_t m_childOrderStamp = 0;
     RefPtr<Ref> m_userObject;
+    bool* m_changeWatch = nullptr;
     int m_tag = kInvalidTag;
     std::string m_name;
     int m_localZOrder = 0;

@@ -32,7 +32,7 @@ engine::Vec2 BulletMath::directionOfRotation(float degrees) {
     return {static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r))};
 }
 
-bool BulletMath::mayMeet(const engine::Rect& box, const engine::Node& node) {
+BulletMath::Extent BulletMath::extentOf(const engine::Node& node) {
     // The box of a transformed rectangle: its centre, and half extents from the matrix.
     const engine::AffineTransform& t = node.nodeToParentTransform();
     const engine::Size size = node.getContentSize();
@@ -40,8 +40,7 @@ bool BulletMath::mayMeet(const engine::Rect& box, const engine::Node& node) {
     const float cx = t.a * hw + t.c * hh + t.tx, cy = t.b * hw + t.d * hh + t.ty;
     const float ex = std::fabs(t.a) * hw + std::fabs(t.c) * hh + kBoxSlack;
     const float ey = std::fabs(t.b) * hw + std::fabs(t.d) * hh + kBoxSlack;
-    return !(cx + ex < box.getMinX() || box.getMaxX() < cx - ex || cy + ey < box.getMinY() ||
-             box.getMaxY() < cy - ey);
+    return {cx - ex, cx + ex, cy - ey, cy + ey};
 }
 
 engine::Rect BulletMath::reachBox(const engine::Node& node) {

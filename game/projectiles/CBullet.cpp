@@ -361,12 +361,26 @@ CBullet::Hit CBullet::findHit() {
     // same first child as walking every child.
     LazyBox box(*this);
     const bool mine = side == BattleTag::kPlayerBullet;
-    for (const auto& node : mine ? index->foes() : index->players()) {
+    const TargetIndex::View view = mine ? index->foeView() : index->playerView();
+    for (size_t i = 0; i < view.nodes.size(); ++i) {
+        if (!mayConcern(view.probes[i], box)) continue;
+        engine::Node* node = view.nodes[i].get();
         if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
-        Hit hit = mine ? testPlayerBulletAgainst(node.get(), box) : testEnemyBulletAgainst(node.get(), box);
+        Hit hit = mine ? testPlayerBulletAgainst(node, box) : testEnemyBulletAgainst(node, box);
         if (hit.kind != HitKind::None) return hit;
     }
     return {};
+}
+
+// A cheap necessary condition of every test below that looks at boxes, from what the index
+// keeps of the node: false only where the full test surely finds nothing.
+bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
+    if (isEnemyTag(probe.tag) || probe.tag == BattleTag::kEnemyBullet) return box.mayMeet(probe.extent);
+    if (probe.tag == BattleTag::kPlayer) {
+        const engine::Vec2 pos = getPosition();
+        return box.mayMeet(probe.extent) || (pos.y > probe.position.y && pos.distance(probe.position) < kShieldReach);
+    }
+    return true;
 }
 
 CBullet::LazyBox::LazyBox(const CBullet& bullet) : m_bullet(bullet), m_reach(BulletMath::reachBox(bullet)) {}
@@ -384,6 +398,8 @@ bool CBullet::LazyBox::meets(const engine::Node& node) {
     return BulletMath::mayMeet(m_reach, node) && BulletMath::mayMeet(exact(), node) &&
            exact().intersectsRect(node.getBoundingBox());
 }
+
+bool CBullet::LazyBox::mayMeet(const BulletMath::Extent& extent) const { return BulletMath::mayMeet(m_reach, extent); }
 
 bool CBullet::LazyBox::meets(const engine::Rect& rect) {
     return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);

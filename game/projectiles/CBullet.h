@@ -2,8 +2,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
-
-class TargetIndex;
+#include "game/projectiles/TargetIndex.h"
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
 // drawn; once on the battle layer it moves, steers, hits and removes itself. Its tag is its
@@ -89,6 +88,8 @@ private:
         // Do the boxes meet `node`'s bounding box?
         bool meets(const engine::Node& node);
         bool meets(const engine::Rect& rect);
+        // Might the boxes meet a node of this extent?
+        bool mayMeet(const BulletMath::Extent& extent) const;
 
     private:
         const engine::Rect& exact();
@@ -100,6 +101,7 @@ private:
 
     TargetIndex* targets();
     Hit findHit();
+    bool mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const;
     Hit testPlayerBulletAgainst(engine::Node* child, LazyBox& box);
     Hit testEnemyBulletAgainst(engine::Node* child, LazyBox& box);
     void applyHit(const Hit& hit);
