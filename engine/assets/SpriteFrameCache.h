@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     bool hasFrame(const std::string& name) const { return m_frames.count(name) != 0; }
     std::vector<std::string> frameNames() const;
     void removeAll();
+    // Changes whenever a frame is added, replaced or removed, so what was built from the
+    // frames can tell it is stale.
+    uint64_t generation() const { return m_generation; }
 
 private:
     // What reading one list gave: `readable` is false for a document that is no frame list.
@@ -40,6 +44,7 @@ private:
     ListResult readList(const std::string& plistText, const RefPtr<Texture2D>& texture);
 
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+    uint64_t m_generation = 0;
 };
 
 } // namespace engine

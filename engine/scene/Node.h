@@ -26,6 +26,8 @@ namespace engine {
 
 class Action;
 class RenderContext;
+struct SchedulerEntry;
+struct ActionElement;
 struct Touch;
 
 class Node : public Ref {
@@ -218,6 +220,8 @@ public:
 
 private:
     friend class EventDispatcher;
+    friend class Scheduler;
+    friend class ActionManager;
 
     // Where a child sits in the child list: its z-order and its arrival, a strict order that
     // matches the list's, so a child is found by binary search even among many of equal z.
@@ -249,6 +253,8 @@ private:
     uint64_t m_childOrderStamp = 0;
     RefPtr<Ref> m_userObject;
     bool* m_changeWatch = nullptr;
+    SchedulerEntry* m_firstSchedule = nullptr;  // the scheduler's list of this node's entries
+    ActionElement* m_actionElement = nullptr;   // the action manager's entry for this node
     int m_tag = kInvalidTag;
     std::string m_name;
     int m_localZOrder = 0;

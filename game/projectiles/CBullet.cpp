@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "game/battle/BattleTypes.h"
@@ -51,10 +52,8 @@ std::string stillPictureName(int picture) {
 }
 
 // "Bullet05_%02d.png" for picture 5: a one-integer pattern for the animation builder.
-std::string animationPattern(int picture) {
-    char pattern[32];
+void animationPattern(int picture, char (&pattern)[32]) {
     std::snprintf(pattern, sizeof pattern, "Bullet%02d_%%02d.png", picture);
-    return pattern;
 }
 
 bool isEnemyTag(int tag) {
@@ -117,11 +116,13 @@ void CBullet::beginLook() {
 }
 
 void CBullet::showAnimated(BULLET_KINDS look) {
-    const int picture = pictureOf(look);
-    const std::string pattern = animationPattern(picture);
-    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(engine::Animation::formatFrameName(pattern, 1)));
+    char pattern[32];
+    animationPattern(pictureOf(look), pattern);
+    auto animation = engine::AnimationCache::shared().fromPattern(pattern, kAnimationDelay);
+    // The first frame of the animation is the pattern's frame 01, when there is one.
+    const auto& frames = animation->getFrames();
+    setSpriteFrame(frames.empty() ? engine::RefPtr<engine::SpriteFrame>() : frames.front());
     setAnchorPoint({0.5f, 0.5f});
-    auto animation = engine::Animation::fromPattern(pattern, kAnimationDelay);
     runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
 }
 
@@ -503,7 +504,7 @@ void CBullet::runEffect() {
         removeSelf();
         return;
     }
-    auto animation = engine::Animation::fromPattern(kExplosionFrames, kExplosionDelay,
+    auto animation = engine::AnimationCache::shared().fromPattern(kExplosionFrames, kExplosionDelay,
                                                     engine::Animation::kMaxPatternFrames, true);
     m_pEffectNode->stopAllActions();
     m_pEffectNode->runAction(engine::Sequence::create(engine::Animate::create(animation),
