@@ -269,7 +269,7 @@ void bareLoop(engine::Node* layer) {
 
 // The hit rule read literally: every bullet walks every child of the layer in child order with
 // the tests of its side and stops at the first that fires. Nothing is applied.
-bool literalHit(CBullet* bullet, const std::vector<engine::RefPtr<engine::Node>>& children) {
+bool literalHit(CBullet* bullet, const engine::NodeList& children) {
     const engine::Rect box = bullet->getBoundingBox();
     const bool mine = bullet->getTag() == BattleTag::kPlayerBullet;
     for (const auto& node : children) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ class RenderContext;
 struct SchedulerEntry;
 struct ActionElement;
 struct Touch;
+
+class Node;
+// A node's children. Pooled: nodes made every frame get and copy child lists all the time.
+using NodeList = std::vector<RefPtr<Node>, PoolAllocator<RefPtr<Node>>>;
 
 class Node : public Ref {
 public:
@@ -67,12 +72,12 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Sorted by local z-order, ties in order of arrival.
-    const std::vector<RefPtr<Node>>& getChildren() const {
+    const NodeList& getChildren() const {
         if (m_childHoles != 0) closeChildHoles();
         return m_children;
     }
     // A copy that keeps every child alive: use it for walks that may add or remove children.
-    std::vector<RefPtr<Node>> childrenSnapshot() const { return getChildren(); }
+    NodeList childrenSnapshot() const { return getChildren(); }
     size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     Node* getParent() const { return m_parent; }
     // Is this node `other` or one of its descendants?
@@ -246,8 +251,8 @@ private:
     }
 
     Node* m_parent = nullptr;
-    mutable std::vector<RefPtr<Node>> m_children;
-    mutable std::vector<ChildKey> m_childKeys;  // parallel to m_children, holes included
+    mutable NodeList m_children;
+    mutable std::vector<ChildKey, PoolAllocator<ChildKey>> m_childKeys;  // parallel to m_children, holes included
     mutable size_t m_childHoles = 0;
     uint64_t m_arrival = 0;  // this node's arrival in its parent's list
     uint64_t m_childOrderStamp = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/actions/AnimationCache.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/RepeatForever.h"
@@ -74,7 +75,7 @@ void CItemSprite::createSprite(ITEM_KINDS kind) {
     else
         randomItem();
     initWithSpriteFrameName(kInitialFrame);
-    auto animation = engine::Animation::fromPattern(framePatternOf(m_nKind), kFrameDelay,
+    auto animation = engine::AnimationCache::shared().fromPattern(framePatternOf(m_nKind), kFrameDelay,
                                                     engine::Animation::kMaxPatternFrames, true);
     runAction(engine::RepeatForever::create(engine::Animate::create(animation).get()));
     m_nState = kInPlay;
