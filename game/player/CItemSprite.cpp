@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/actions/AnimationCache.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/RepeatForever.h"
@@ -75,7 +74,7 @@ void CItemSprite::createSprite(ITEM_KINDS kind) {
     else
         randomItem();
     initWithSpriteFrameName(kInitialFrame);
-    auto animation = engine::AnimationCache::shared().fromPattern(framePatternOf(m_nKind), kFrameDelay,
+    auto animation = engine::Animation::fromPattern(framePatternOf(m_nKind), kFrameDelay,
                                                     engine::Animation::kMaxPatternFrames, true);
     runAction(engine::RepeatForever::create(engine::Animate::create(animation).get()));
     m_nState = kInPlay;
