@@ -367,7 +367,8 @@ CBullet::Hit CBullet::findHit() {
         if (!mayConcern(view.probes[i], box)) continue;
         engine::Node* node = view.nodes[i].get();
         if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
-        Hit hit = mine ? testPlayerBulletAgainst(node, box) : testEnemyBulletAgainst(node, box);
+        const TargetIndex::Probe& probe = view.probes[i];
+        Hit hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
         if (hit.kind != HitKind::None) return hit;
     }
     return {};
@@ -378,8 +379,11 @@ CBullet::Hit CBullet::findHit() {
 bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
     if (isEnemyTag(probe.tag) || probe.tag == BattleTag::kEnemyBullet) return box.mayMeet(probe.extent);
     if (probe.tag == BattleTag::kPlayer) {
+        if (box.mayMeet(probe.extent)) return true;
         const engine::Vec2 pos = getPosition();
-        return box.mayMeet(probe.extent) || (pos.y > probe.position.y && pos.distance(probe.position) < kShieldReach);
+        // A side of the square about the plane already as long as the reach puts it out of reach.
+        const float dx = std::fabs(pos.x - probe.position.x), dy = pos.y - probe.position.y;
+        return dy > 0 && dx < kShieldReach && dy < kShieldReach && pos.distance(probe.position) < kShieldReach;
     }
     return true;
 }
@@ -406,16 +410,16 @@ bool CBullet::LazyBox::meets(const engine::Rect& rect) {
     return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);
 }
 
-CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, LazyBox& box) {
+CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
-        if (box.meets(*child) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
+        if (box.meets(*child) && probe.enemy && probe.enemy->isCheck()) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
-        auto* boss = dynamic_cast<BossBase*>(child);
+        BossBase* boss = probe.boss;
         if (boss && boss->isCheck() && box.meets(boss->getCurBoundbox())) return {HitKind::Boss, child};
     } else if (tag == BattleTag::kDrone) {
-        auto* drone = dynamic_cast<DroneTarget*>(child);
+        DroneTarget* drone = probe.drone;
         if (drone && drone->isCheck() && box.meets(drone->getCurBoundbox())) return {HitKind::Drone, child};
     } else if (tag == BattleTag::kEnemyBullet && isShootableRocket(child)) {
         const auto* rocket = static_cast<const CBullet*>(child);
@@ -424,7 +428,7 @@ CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, LazyBox& box)
     return {};
 }
 
-CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, LazyBox& box) {
+CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
     if (child->getTag() != BattleTag::kPlayer) return {};
     // Geometry first: most bullets are nowhere near the plane.
     const engine::Vec2 pos = getPosition();
@@ -432,7 +436,7 @@ CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, LazyBox& box) 
     const bool inShieldReach = pos.y > playerPos.y && pos.distance(playerPos) < kShieldReach;
     const bool touching = box.meets(*child);
     if (!inShieldReach && !touching) return {};
-    auto* player = dynamic_cast<CPlayerSprite*>(child);
+    CPlayerSprite* player = probe.player;
     if (!player || player->isDead()) return {};
     if (inShieldReach && player->isShieldTaken()) return {HitKind::Reflect, child};
     if (touching) return {HitKind::Player, child};

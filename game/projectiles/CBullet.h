@@ -102,8 +102,9 @@ private:
     TargetIndex* targets();
     Hit findHit();
     bool mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const;
-    Hit testPlayerBulletAgainst(engine::Node* child, LazyBox& box);
-    Hit testEnemyBulletAgainst(engine::Node* child, LazyBox& box);
+    // `probe` is what the index keeps of `child`.
+    Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
+    Hit testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     void applyHit(const Hit& hit);
     // The bullet's position in `node`'s own coordinates.
     engine::Vec2 positionIn(const engine::Node* node) const;

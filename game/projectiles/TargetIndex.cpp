@@ -5,6 +5,10 @@
 #include "engine/scene/Director.h"
 
 #include "game/battle/BattleTypes.h"
+#include "game/bosses/BossBase.h"
+#include "game/bosses/DroneTarget.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
 engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
@@ -94,7 +98,14 @@ TargetIndex::View TargetIndex::Watched::view() {
     for (size_t i = 0; i < probes.size(); ++i) {
         Probe& probe = probes[i];
         if (!probe.changed) continue;
-        const engine::Node& node = *nodes[i];
+        engine::Node& node = *nodes[i];
+        if (!probe.typed) {
+            probe.enemy = dynamic_cast<EnemyBase*>(&node);
+            probe.boss = dynamic_cast<BossBase*>(&node);
+            probe.drone = dynamic_cast<DroneTarget*>(&node);
+            probe.player = dynamic_cast<CPlayerSprite*>(&node);
+            probe.typed = true;
+        }
         probe.tag = node.getTag();
         probe.position = node.getPosition();
         probe.extent = BulletMath::extentOf(node);
@@ -120,6 +131,7 @@ void TargetIndex::Watched::watch() {
     for (size_t i = 0; i < nodes.size(); ++i) {
         nodes[i]->setChangeWatch(&probes[i].changed);
         probes[i].changed = true;
+        probes[i].typed = false;
     }
 }
 

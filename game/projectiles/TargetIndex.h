@@ -6,6 +6,11 @@
 #include "engine/scene/Node.h"
 #include "game/projectiles/BulletMath.h"
 
+class BossBase;
+class CPlayerSprite;
+class DroneTarget;
+class EnemyBase;
+
 // The battle layer's children that bullets test and home on, in child order: every air enemy,
 // ground unit, boss, helicopter, drone and player plane, and every enemy homing rocket. A
 // bullet walks these few nodes instead of all the bullets on the layer; since the lists keep
@@ -29,6 +34,13 @@ public:
         engine::Vec2 position;
         BulletMath::Extent extent{};
         bool changed = true;
+        // The node as each kind of target it may be (null where it is not one), found once:
+        // a node's class never changes.
+        bool typed = false;
+        EnemyBase* enemy = nullptr;
+        BossBase* boss = nullptr;
+        DroneTarget* drone = nullptr;
+        CPlayerSprite* player = nullptr;
     };
     // A list with its probes, entry by entry.
     struct View {
