@@ -1,6 +1,7 @@
 #include "game/projectiles/TargetIndex.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/Director.h"
 
@@ -12,8 +13,12 @@
 #include "game/projectiles/CBullet.h"
 
 engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
-    if (auto* index = dynamic_cast<TargetIndex*>(layer->getUserObject()); index && index->layer() == layer)
-        return engine::RefPtr<TargetIndex>(index);
+    // Asked by every bullet every frame: an exact type test is far cheaper than a cast.
+    engine::Ref* object = layer->getUserObject();
+    if (object && typeid(*object) == typeid(TargetIndex)) {
+        auto* index = static_cast<TargetIndex*>(object);
+        if (index->layer() == layer) return engine::RefPtr<TargetIndex>(index);
+    }
     auto index = engine::makeRef<TargetIndex>(layer);
     layer->setUserObject(engine::RefPtr<engine::Ref>(index.get()));
     return index;

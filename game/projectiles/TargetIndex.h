@@ -21,7 +21,7 @@ class EnemyBase;
 // (childAdded) keeps it up to date without a rebuild. A node must carry its tag when it is
 // added; tags are read again at use, so a re-tagged node (a reflected rocket) drops out of its
 // old role at once.
-class TargetIndex : public engine::Ref {
+class TargetIndex final : public engine::Ref {
 public:
     using List = std::vector<engine::RefPtr<engine::Node>>;
 
