@@ -275,7 +275,7 @@ void SpriteFrameCache::addSpriteFrame(const RefPtr<SpriteFrame>& frame, const st
     ++m_generation;
 }
 
-RefPtr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+RefPtr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
     auto it = m_frames.find(name);
     return it == m_frames.end() ? RefPtr<SpriteFrame>() : it->second;
 }
