@@ -104,7 +104,8 @@ public:
     }
 
     // One frame as the game would have it: the refill (the spawns of a real battle), then the step.
-    void frame() {
+    // Not inlined, so an instruction count (callgrind --toggle-collect) can take it alone.
+    [[gnu::noinline]] void frame() {
         topUp();
         engine::Director::shared().step(kDt);
     }
@@ -258,7 +259,7 @@ void BM_BattleBullets(benchmark::State& state) { runBattle(state, {40, static_ca
 // ---------------------------------------------------------------- baselines on the same scene
 
 // The least any frame can do: read and write the position of every object once.
-void bareLoop(engine::Node* layer) {
+[[gnu::noinline]] void bareLoop(engine::Node* layer) {
     for (const auto& child : layer->getChildren()) {
         engine::Vec2 p = child->getPosition();
         benchmark::DoNotOptimize(p);
@@ -269,7 +270,8 @@ void bareLoop(engine::Node* layer) {
 
 // The hit rule read literally: every bullet walks every child of the layer in child order with
 // the tests of its side and stops at the first that fires. Nothing is applied.
-bool literalHit(CBullet* bullet, const engine::NodeList& children) {
+template <class Children>
+bool literalHit(CBullet* bullet, const Children& children) {
     const engine::Rect box = bullet->getBoundingBox();
     const bool mine = bullet->getTag() == BattleTag::kPlayerBullet;
     for (const auto& node : children) {
@@ -300,7 +302,7 @@ bool literalHit(CBullet* bullet, const engine::NodeList& children) {
     return false;
 }
 
-void literalWalk(engine::Node* layer) {
+[[gnu::noinline]] void literalWalk(engine::Node* layer) {
     const auto& children = layer->getChildren();
     int hits = 0;
     for (const auto& node : children) {

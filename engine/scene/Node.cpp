@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+constexpr size_t kMaxIdleHoles = 64;
 
 Scheduler& scheduler() { return Director::shared().getScheduler(); }
 ActionManager& actionManager() { return Director::shared().getActionManager(); }
@@ -73,7 +74,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child) {
     static uint64_t lastStamp = 0;
-    closeChildHoles();
+    // Holes keep their keys, so the search and the insert need not close them first.
     m_childOrderStamp = ++lastStamp;
     child->m_arrival = lastStamp;
     const int z = child->m_localZOrder;
@@ -119,6 +120,8 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (slot >= 0) {
         m_children[size_t(slot)] = nullptr;
         ++m_childHoles;
+        // Bounded even when nobody reads the list (a headless run): at most half of it holes.
+        if (m_childHoles > kMaxIdleHoles && m_childHoles * 2 > m_children.size()) closeChildHoles();
     }
     child->m_parent = nullptr;
 }
@@ -154,15 +157,16 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
+// These walks skip the holes instead of closing them: they run often in a busy frame.
 Node* Node::getChildByTag(int tag) const {
-    for (const auto& child : getChildren())
-        if (child->m_tag == tag) return child.get();
+    for (const auto& child : m_children)
+        if (child && child->m_tag == tag) return child.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (const auto& child : getChildren())
-        if (child->m_name == name) return child.get();
+    for (const auto& child : m_children)
+        if (child && child->m_name == name) return child.get();
     return nullptr;
 }
 

@@ -143,6 +143,30 @@ TEST(NodeTree, MassRemovalKeepsOrderAndReleasesAtOnce) {
     EXPECT_EQ(parent->getChildByName("new")->getLocalZOrder(), 1);
 }
 
+// A busy frame: children leave and arrive in turn, too few removals for the list to be closed
+// up; every arrival still lands after its z's last sibling and every search finds its child.
+TEST(NodeTree, ArrivalsBetweenRemovalsLandInOrder) {
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> kids;
+    for (int i = 0; i < 20; ++i) {
+        kids.push_back(named("k" + std::to_string(i), i));
+        parent->addChild(kids.back(), i % 2 ? 30 : 40);
+    }
+    kids[3]->removeFromParent();
+    parent->addChild(named("a", 100), 30);
+    kids[8]->removeFromParent();
+    parent->addChild(named("b", 101), 40);
+    kids[4]->removeFromParent();
+    parent->addChild(named("c", 102), 30);
+    kids[5]->setLocalZOrder(40);
+    kids[19]->removeFromParent();
+    EXPECT_EQ(parent->getChildByTag(101)->getName(), "b");
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    EXPECT_EQ(parent->getChildByName("k6"), kids[6].get());
+    EXPECT_EQ(order(*parent), "k1k7k9k11k13k15k17ack0k2k6k10k12k14k16k18bk5");
+    EXPECT_EQ(parent->getChildrenCount(), 19u);
+}
+
 TEST(NodeTree, ChangeWatchRisesOnTagAndTransformChanges) {
     auto node = Node::create();
     bool changed = false;
