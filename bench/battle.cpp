@@ -324,7 +324,12 @@ void BM_BossStressBaselines(benchmark::State& state) {
     FrameRecord ours(frames), bare(frames), literal(frames / 10 + 1);
     size_t n = 0;
     for (auto _ : state) {
-        state.SetIterationTime(ours.time([&] { battle.frame(); }));
+        // The holes that leaving children left in the layer's list are closed inside our frame,
+        // as the next frame's refill would close them, not in the bare loop after it.
+        state.SetIterationTime(ours.time([&] {
+            battle.frame();
+            benchmark::DoNotOptimize(battle.layer()->getChildren().size());
+        }));
         bare.time([&] { bareLoop(battle.layer()); });
         if (n++ % 10 == 0) literal.time([&] { literalWalk(battle.layer()); });
     }
