@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/PoolAllocator.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ struct ActionElement {
         uint64_t pass = 0;  // the pass it was added in
     };
     Node* target = nullptr;
-    std::vector<Slot> slots;
+    std::vector<Slot, PoolAllocator<Slot>> slots;
     bool dead = false;
 };
 
