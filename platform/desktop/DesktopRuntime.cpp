@@ -90,7 +90,7 @@ private:
     bool m_minimized = false;
     bool m_needsRedraw = true;
     bool m_screenshotPending = false;
-    FramePacer m_pacer{std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(FixedStepClock::kStep))};
+    FramePacer m_pacer{FixedStepClock::kStep};
     FrameMonitor m_monitor{m_options.stats};
 };
 

@@ -12,6 +12,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit FramePacer(Clock::duration interval) : m_interval(interval) {}
+    explicit FramePacer(double intervalSeconds)
+        : m_interval(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds))) {}
 
     // Sleeps until the next deadline.
     void waitForNextFrame();
