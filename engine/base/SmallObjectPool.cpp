@@ -38,6 +38,7 @@ public:
         if (!m_free[index]) grow(index);
         FreeBlock* block = m_free[index];
         m_free[index] = block->next;
+        m_idle -= (index + 1) * kGrain;
         return block;
     }
 
@@ -47,6 +48,12 @@ public:
         auto* block = static_cast<FreeBlock*>(p);
         block->next = m_free[index];
         m_free[index] = block;
+        m_idle += (index + 1) * kGrain;
+    }
+
+    std::size_t idle() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_idle;
     }
 
 private:
@@ -55,6 +62,7 @@ private:
         const std::size_t count = kChunkBytes / blockBytes;
         auto* chunk = static_cast<unsigned char*>(::operator new(blockBytes * count));
         m_chunks.push_back(chunk);
+        m_idle += blockBytes * count;
         for (std::size_t i = count; i > 0; --i) {
             auto* block = reinterpret_cast<FreeBlock*>(chunk + (i - 1) * blockBytes);
             block->next = m_free[index];
@@ -65,6 +73,7 @@ private:
     std::mutex m_mutex;
     std::array<FreeBlock*, kClasses> m_free{};
     std::vector<unsigned char*> m_chunks;  // kept for the life of the process
+    std::size_t m_idle = 0;
 };
 
 // Never destroyed: objects freed during the process's exit still come back here.
@@ -80,6 +89,8 @@ bool pooledSize(std::size_t size) { return kPooled && size > 0 && size <= kLarge
 void* SmallObjectPool::allocate(std::size_t size) {
     return pooledSize(size) ? pools().take(size) : ::operator new(size);
 }
+
+std::size_t SmallObjectPool::idleBytes() { return kPooled ? pools().idle() : 0; }
 
 void SmallObjectPool::deallocate(void* block, std::size_t size) noexcept {
     if (!block) return;

@@ -13,6 +13,9 @@ public:
     static void* allocate(std::size_t size);
     // `size` must be the size given to allocate.
     static void deallocate(void* block, std::size_t size) noexcept;
+    // Bytes held for reuse: taken from the heap, free for the next object. A measure of the
+    // heap in use that is after leaks leaves these out.
+    static std::size_t idleBytes();
 };
 
 } // namespace engine

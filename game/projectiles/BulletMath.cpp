@@ -43,14 +43,18 @@ BulletMath::Extent BulletMath::extentOf(const engine::Node& node) {
     return {cx - ex, cx + ex, cy - ey, cy + ey};
 }
 
-engine::Rect BulletMath::reachBox(const engine::Node& node) {
+float BulletMath::reachRadius(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
     const engine::Vec2 anchor = node.getAnchorPointInPoints();
     const float dx = std::max(std::fabs(anchor.x), std::fabs(size.width - anchor.x));
     const float dy = std::max(std::fabs(anchor.y), std::fabs(size.height - anchor.y));
     const float scale = std::max(std::fabs(node.getScaleX()), std::fabs(node.getScaleY()));
-    const float reach = std::sqrt(dx * dx + dy * dy) * scale * kReachGrowth + kReachSlack;
+    return std::sqrt(dx * dx + dy * dy) * scale * kReachGrowth + kReachSlack;
+}
+
+engine::Rect BulletMath::reachBox(const engine::Node& node, float reach) {
     // A node placed by its corner turns about position + anchor.
-    const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition() ? node.getPosition() + anchor : node.getPosition();
+    const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition() ? node.getPosition() + node.getAnchorPointInPoints()
+                                                                       : node.getPosition();
     return engine::Rect{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
 }

@@ -31,5 +31,8 @@ public:
     // A square about `node`'s centre of turning that holds its bounding box at any rotation:
     // the farthest corner's reach, scaled, widened for rounding. Needs no trigonometry, so a
     // spinning bullet far from everything never has its exact box computed.
-    static engine::Rect reachBox(const engine::Node& node);
+    static engine::Rect reachBox(const engine::Node& node) { return reachBox(node, reachRadius(node)); }
+    // The half side of that square, which depends only on the size, anchor and scale.
+    static float reachRadius(const engine::Node& node);
+    static engine::Rect reachBox(const engine::Node& node, float radius);
 };

@@ -388,7 +388,17 @@ bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
     return true;
 }
 
-CBullet::LazyBox::LazyBox(const CBullet& bullet) : m_bullet(bullet), m_reach(BulletMath::reachBox(bullet)) {}
+engine::Rect CBullet::reachBox() const {
+    const engine::Size size = getContentSize();
+    const engine::Vec2 anchor = getAnchorPoint();
+    if (m_reach.radius < 0 || size.width != m_reach.size.width || size.height != m_reach.size.height ||
+        anchor.x != m_reach.anchor.x || anchor.y != m_reach.anchor.y || getScaleX() != m_reach.scaleX ||
+        getScaleY() != m_reach.scaleY)
+        m_reach = Reach{size, anchor, getScaleX(), getScaleY(), BulletMath::reachRadius(*this)};
+    return BulletMath::reachBox(*this, m_reach.radius);
+}
+
+CBullet::LazyBox::LazyBox(const CBullet& bullet) : m_bullet(bullet), m_reach(bullet.reachBox()) {}
 
 const engine::Rect& CBullet::LazyBox::exact() {
     if (!m_haveExact) {

@@ -125,4 +125,15 @@ private:
     engine::Vec2 m_startPos;
     int m_nHealthPoint = 30;
     engine::Sprite* m_pEffectNode = nullptr;
+
+    // The reach radius (BulletMath::reachRadius) and what it was worked out from: it changes
+    // only when the bullet grows, while the square root would be taken every frame.
+    struct Reach {
+        engine::Size size;
+        engine::Vec2 anchor;
+        float scaleX = 0, scaleY = 0;
+        float radius = -1;
+    };
+    mutable Reach m_reach;
+    engine::Rect reachBox() const;
 };

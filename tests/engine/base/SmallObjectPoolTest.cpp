@@ -42,3 +42,18 @@ TEST(SmallObjectPool, AStandardContainerWorksOverIt) {
     numbers.shrink_to_fit();
     EXPECT_EQ(numbers, (std::vector<int, engine::PoolAllocator<int>>{0, 1, 2}));
 }
+
+TEST(SmallObjectPool, CountsWhatItHoldsFreeForReuse) {
+    // The pool passes through to the heap under AddressSanitizer and then holds nothing.
+    void* probe = SmallObjectPool::allocate(48);
+    const size_t before = SmallObjectPool::idleBytes();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i) blocks.push_back(SmallObjectPool::allocate(48));
+    const size_t whileHeld = SmallObjectPool::idleBytes();
+    for (void* p : blocks) SmallObjectPool::deallocate(p, 48);
+    const size_t after = SmallObjectPool::idleBytes();
+    SmallObjectPool::deallocate(probe, 48);
+    if (before == 0 && after == 0) GTEST_SKIP() << "not pooled in this build";
+    EXPECT_EQ(after - whileHeld, 100u * 48u) << "every block given back is counted idle";
+    EXPECT_GE(after, before);
+}
