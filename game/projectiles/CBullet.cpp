@@ -353,30 +353,9 @@ void CBullet::fighterLogic() {
     applyHit(findHit());
 }
 
-CBullet::Hit CBullet::findHit() {
-    const int side = getTag();
-    if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
-    TargetIndex* index = targets();
-    if (!index) return {};
-    // Each side's tests fire only for its own list's tags, so walking that list alone finds the
-    // same first child as walking every child.
-    LazyBox box(*this);
-    const bool mine = side == BattleTag::kPlayerBullet;
-    const TargetIndex::View view = mine ? index->foeView() : index->playerView();
-    for (size_t i = 0; i < view.nodes.size(); ++i) {
-        if (!mayConcern(view.probes[i], box)) continue;
-        engine::Node* node = view.nodes[i].get();
-        if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
-        const TargetIndex::Probe& probe = view.probes[i];
-        Hit hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
-        if (hit.kind != HitKind::None) return hit;
-    }
-    return {};
-}
-
 // A cheap necessary condition of every test below that looks at boxes, from what the index
 // keeps of the node: false only where the full test surely finds nothing.
-bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
+inline bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
     if (isEnemyTag(probe.tag) || probe.tag == BattleTag::kEnemyBullet) return box.mayMeet(probe.extent);
     if (probe.tag == BattleTag::kPlayer) {
         if (box.mayMeet(probe.extent)) return true;
@@ -414,10 +393,31 @@ bool CBullet::LazyBox::meets(const engine::Node& node) {
            exact().intersectsRect(node.getBoundingBox());
 }
 
-bool CBullet::LazyBox::mayMeet(const BulletMath::Extent& extent) const { return BulletMath::mayMeet(m_reach, extent); }
+inline bool CBullet::LazyBox::mayMeet(const BulletMath::Extent& extent) const { return BulletMath::mayMeet(m_reach, extent); }
 
 bool CBullet::LazyBox::meets(const engine::Rect& rect) {
     return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);
+}
+
+CBullet::Hit CBullet::findHit() {
+    const int side = getTag();
+    if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
+    TargetIndex* index = targets();
+    if (!index) return {};
+    // Each side's tests fire only for its own list's tags, so walking that list alone finds the
+    // same first child as walking every child.
+    LazyBox box(*this);
+    const bool mine = side == BattleTag::kPlayerBullet;
+    const TargetIndex::View view = mine ? index->foeView() : index->playerView();
+    for (size_t i = 0; i < view.nodes.size(); ++i) {
+        if (!mayConcern(view.probes[i], box)) continue;
+        engine::Node* node = view.nodes[i].get();
+        if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
+        const TargetIndex::Probe& probe = view.probes[i];
+        Hit hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
+        if (hit.kind != HitKind::None) return hit;
+    }
+    return {};
 }
 
 CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
