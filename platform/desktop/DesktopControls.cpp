@@ -144,6 +144,12 @@ void DesktopControls::step(engine::EventDispatcher& dispatcher, float dt) {
         nudgeFocus(stick);
         return;
     }
+    if (m_bTrace && !m_bFlightTraced) {
+        // Scripts that fly by keys wait for this line: before it, keys fly nothing.
+        m_bFlightTraced = true;
+        std::printf("in flight\n");
+        std::fflush(stdout);
+    }
     m_pilot.setStick(stick);
     const bool wasDown = m_pilot.fingerDown();
     m_pilot.step(dispatcher, dt);

@@ -68,6 +68,7 @@ private:
     GamepadInput m_pads;
     bool m_bStickCentred = true;
     bool m_bTrace = false;
+    bool m_bFlightTraced = false;
 };
 
 } // namespace platform

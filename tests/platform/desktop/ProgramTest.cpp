@@ -215,7 +215,8 @@ TEST_F(TessaroProgram, KeysFlyThePlaneAndF11TogglesFullScreenUnderXvfb) {
     { std::ofstream(dir / "data" / "window.txt") << "40 30 360 600 0\n"; }
     const ProgramResult r = driveUnderXvfb(dir, "--level 1 --plane 0 --seed 1",
                                            "xdotool getwindowgeometry \"$win\"\n"
-                                           "sleep 2\n"  // past the plane's entry flight
+                                           // past the plane's entry flight, however slow the machine
+                                           "i=0; until grep -q '^in flight' log.txt || [ $i -ge 600 ]; do sleep 0.1; i=$((i+1)); done\n"
                                            "xdotool keydown Right; sleep 0.5; xdotool keyup Right; sleep 0.3\n"
                                            "xdotool key F11; sleep 0.3; xdotool key F11; sleep 0.3");
     ASSERT_EQ(r.exitCode, 0) << r.output;
