@@ -21,6 +21,7 @@
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
+#include "platform/desktop/SaveNotice.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/WindowGeometry.h"
 #include "platform/headless/AppControl.h"
@@ -78,6 +79,7 @@ private:
     const Options& m_options;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
+    SaveNotice m_saveNotice;
     std::unique_ptr<SdlRenderBackend> m_backend;
     bool m_vsync = false;
     PixelSize m_size;
@@ -222,6 +224,7 @@ void DesktopSession::quit(const char* why) {
 void DesktopSession::render() {
     engine::Director& director = engine::Director::shared();
     m_backend->setDesignSize(director.getWinSize());
+    m_saveNotice.update();
     director.drawScene(*m_backend);
     if (m_screenshotPending) saveScreenshot();
     SDL_RenderPresent(m_renderer);
