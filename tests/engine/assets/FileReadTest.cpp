@@ -99,4 +99,16 @@ TEST_F(FileReadTest, AResourceFoundOnlyAsAFolderIsReportedAsOne) {
     EXPECT_EQ(failure, "no such file");
 }
 
+TEST_F(FileReadTest, AFileWithoutReadRightsIsReportedAsUnreadable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file rights do not stop the superuser";
+    write("doc", "secret");
+    fs::permissions(path("doc"), fs::perms::none);
+    engine::FileUtils files;
+    files.setSearchPaths({dir});
+    std::string text, failure;
+    EXPECT_FALSE(files.readResource("doc", kLimit, text, failure));
+    EXPECT_EQ(failure, "cannot be read: Permission denied");
+    fs::permissions(path("doc"), fs::perms::owner_all);
+}
+
 } // namespace
