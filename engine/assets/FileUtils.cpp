@@ -46,7 +46,8 @@ struct Descriptor {
 
 bool FileUtils::readFile(const std::string& path, size_t limit, std::string& text, std::string& failure) {
     text.clear();
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so a pipe of that name cannot hang the reader; it is refused below.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         failure = errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
         return false;

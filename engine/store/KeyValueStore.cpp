@@ -190,7 +190,8 @@ struct FileRead {
 
 FileRead readFile(const std::string& path) {
     FileRead out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe in its place cannot hang the start; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         out.kind = FileRead::CannotRead;
         out.error = std::strerror(errno);

@@ -1,5 +1,6 @@
 // Reading outside files whole: what is refused before anything is read, and the reason given.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -50,6 +51,8 @@ TEST_F(FileReadTest, RefusesWhatItCannotOrShouldNotReadWithAReason) {
     const Case cases[] = {
         {"missing", [](FileReadTest&) {}, false, "no such file", 0},
         {"a folder", [](FileReadTest& t) { fs::create_directory(t.path("doc")); }, false, "a folder, not a file", 0},
+        {"a pipe, which must not hang the reader", [](FileReadTest& t) { ::mkfifo(t.path("doc").c_str(), 0644); },
+         false, "not a regular file", 0},
         {"one byte over the limit", [](FileReadTest& t) { t.sparse("doc", kLimit + 1); }, false, "too large: 1001 bytes",
          0},
         {"far over the limit", [](FileReadTest& t) { t.sparse("doc", size_t{3} << 30); }, false, "too large", 0},
