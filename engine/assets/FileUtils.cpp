@@ -1,8 +1,13 @@
 #include "engine/assets/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -22,17 +27,102 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
+bool existsAsAnything(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 || errno == EACCES;
+}
+
+std::string sizeText(uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+bool FileUtils::readFile(const std::string& path, size_t limit, std::string& text, std::string& failure) {
+    text.clear();
+    // Non-blocking, so a pipe of that name cannot hang the reader; it is refused below.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) {
+        failure = errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0) {
+        failure = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        failure = "a folder, not a file";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        failure = "not a regular file";
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        failure = "too large: " + sizeText(static_cast<uint64_t>(st.st_size)) + " (the limit is " + sizeText(limit) + ")";
+        return false;
+    }
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            failure = std::string("cannot be read: ") + std::strerror(errno);
+            text.clear();
+            return false;
+        }
+        if (n == 0) break;  // it shrank while being read: keep what is there
+        done += static_cast<size_t>(n);
+    }
+    text.resize(done);
+    return true;
+}
+
+namespace {
+
+// No limit of its own: callers that read outside data pass one to readFile.
 template <class Container>
 Container readWhole(const std::string& path) {
-    Container out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) out.clear();
-    return out;
+    std::string text, failure;
+    if (!FileUtils::readFile(path, SIZE_MAX, text, failure)) return {};
+    return Container(text.begin(), text.end());
 }
 
 } // namespace
+
+bool FileUtils::readResource(const std::string& name, size_t limit, std::string& text, std::string& failure) const {
+    text.clear();
+    if (name.empty()) {
+        failure = "no such file";
+        return false;
+    }
+    std::string path = fullPathForFilename(name);
+    if (!path.empty()) return readFile(path, limit, text, failure);
+    if (name.front() == '/' || m_searchPaths.empty()) {
+        path = name;
+    } else {
+        for (const std::string& dir : m_searchPaths) {
+            std::string candidate = joinPath(dir, name);
+            if (existsAsAnything(candidate)) {
+                path = std::move(candidate);
+                break;
+            }
+        }
+    }
+    if (path.empty()) {
+        failure = "no such file";
+        return false;
+    }
+    return readFile(path, limit, text, failure);
+}
 
 FileUtils& FileUtils::shared() {
     // Never destroyed, so objects torn down at exit may still hold and use it.

@@ -26,6 +26,14 @@ public:
     // state, so the texture loader thread may call it.
     static std::vector<uint8_t> readFileBytes(const std::string& path);
 
+    // Reads `path` whole, in one go, refusing files above `limit` bytes before reading any.
+    // False with a one-line reason ("no such file", "a folder, not a file", "cannot be read:
+    // Permission denied", "too large: ...") when it cannot.
+    static bool readFile(const std::string& path, size_t limit, std::string& text, std::string& failure);
+    // The same for `name` through the search paths: the first regular file, else the first
+    // thing of that name at all, so a folder in the way is reported as such, not as missing.
+    bool readResource(const std::string& name, size_t limit, std::string& text, std::string& failure) const;
+
 private:
     std::vector<std::string> m_searchPaths;
 };

@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Far above any sheet's list; a larger file is refused before it is read.
+constexpr size_t kMaxListBytes = 16u << 20;
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Strict reader of the packer's brace strings "{x,y}" and "{{x,y},{w,h}}"; spaces allowed
@@ -208,7 +211,12 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, const RefPtr<Texture2D>& texture) {
     const std::string what = "frame list \"" + plistName + "\"";
-    std::string text = FileUtils::shared().getStringFromFile(plistName);
+    std::string text;
+    std::string failure;
+    if (!FileUtils::shared().readResource(plistName, kMaxListBytes, text, failure)) {
+        Log::warning(what + " not loaded: " + (failure == "no such file" ? std::string("missing or empty") : failure));
+        return 0;
+    }
     if (text.empty()) {
         Log::warning(what + " not loaded: missing or empty");
         return 0;

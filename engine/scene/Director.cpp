@@ -65,7 +65,7 @@ void Director::step(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     m_deltaTime = dt;
     ++m_totalFrames;
-    m_mainThread = std::this_thread::get_id();
+    claimMainThread();
     runHandedOverWork();
     TextureCache::shared().processAsyncCompletions();
     if (m_nextScene) setNextScene();
@@ -93,6 +93,7 @@ void Director::runHandedOverWork() {
 void Director::drawScene(RendererBackend& backend) { m_renderer->render(m_runningScene.get(), backend); }
 
 void Director::reset() {
+    claimMainThread();
     m_nextScene = nullptr;
     if (RefPtr<Scene> old = std::move(m_runningScene)) {
         m_runningScene = nullptr;

@@ -61,8 +61,10 @@ public:
     bool isAnimating() const { return m_animating; }
 
     void step(float dt);
-    // The thread that steps the director (the one that made it, until the first step).
+    // The thread that steps the director. Until a runtime claims it (or resets or steps the
+    // director) no thread is: whatever a host hands over early waits for the first step.
     bool isMainThread() const { return std::this_thread::get_id() == m_mainThread.load(); }
+    void claimMainThread() { m_mainThread = std::this_thread::get_id(); }
     // Runs `work` on the main thread at the start of the next step, even a paused one, in the
     // order handed over. Safe from any thread.
     void performOnMainThread(std::function<void()> work);
@@ -97,7 +99,7 @@ private:
     uint64_t m_totalFrames = 0;
     bool m_paused = false;
     bool m_animating = true;
-    std::atomic<std::thread::id> m_mainThread{std::this_thread::get_id()};
+    std::atomic<std::thread::id> m_mainThread{};  // no thread yet
     std::mutex m_handOverMutex;
     std::vector<std::function<void()>> m_handedOver;
 };

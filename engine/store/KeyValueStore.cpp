@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/store/DataFolderLock.h"
 
 namespace engine {
 
@@ -178,18 +180,52 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+// What reading the store file gave: its text, a file that is not a store (damaged: set aside),
+// or a file that is there but cannot be read (kept as it is).
+struct FileRead {
+    enum Kind { Text, Damaged, CannotRead } kind = Damaged;
     std::string text;
-    char buf[8192];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, size_t(in.gcount()));
-        if (text.size() > kMaxFileSize) return std::nullopt;
+    std::string error;
+};
+
+FileRead readFile(const std::string& path) {
+    FileRead out;
+    // Non-blocking, so a pipe in its place cannot hang the start; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        out.kind = FileRead::CannotRead;
+        out.error = std::strerror(errno);
+        return out;
     }
-    if (in.bad()) return std::nullopt;
-    return text;
+    struct stat st;
+    const bool stated = ::fstat(fd, &st) == 0;
+    // A folder in the way, or a runaway file, is no store: it is set aside like a damaged one.
+    if (stated && (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileSize)) {
+        ::close(fd);
+        return out;
+    }
+    if (stated) out.text.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.kind = FileRead::CannotRead;
+            out.error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) {
+            out.kind = FileRead::Text;
+            break;
+        }
+        out.text.append(buf, static_cast<size_t>(n));
+        if (out.text.size() > kMaxFileSize) break;  // grew while being read
+    }
+    ::close(fd);
+    return out;
 }
+
+bool isTemporaryName(const std::string& name) { return name.rfind(std::string(kFileName) + ".tmp", 0) == 0; }
 
 struct SharedStore {
     std::string directory;
@@ -216,13 +252,59 @@ void KeyValueStore::open(std::string directory) {
     m_quarantined.clear();
     m_pendingQuarantine = false;
     m_values.clear();
+    m_problem = SaveProblem::None;
+    m_problemReason.clear();
+    m_lock.reset();
+    if (!m_directory.empty()) {
+        std::error_code ec;
+        fs::create_directories(m_directory, ec);
+    }
+    m_lock = std::make_unique<DataFolderLock>(m_directory);
+    if (m_lock->state() == DataFolderLock::State::HeldElsewhere)
+        setProblem(SaveProblem::SecondCopy, m_lock->reason() + ": this copy plays without saving progress");
+    else if (m_lock->state() == DataFolderLock::State::Held)
+        removeStaleTemporaries();
     load();
+}
+
+void KeyValueStore::setProblem(SaveProblem problem, std::string reason) {
+    const bool news = problem != SaveProblem::None && m_problem != problem;
+    m_problem = problem;
+    m_problemReason = std::move(reason);
+    if (news) Log::warning(m_problemReason);
+}
+
+// Left by a copy that was killed while saving; only the owner of the folder may remove them.
+void KeyValueStore::removeStaleTemporaries() const {
+    std::error_code ec;
+    const fs::path dir = m_directory.empty() ? fs::path(".") : fs::path(m_directory);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTemporaryName(it->path().filename().string())) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+// Unique for every flush of every process, so two writers never share a temporary file.
+std::string KeyValueStore::temporaryPath() const {
+    static std::atomic<unsigned long> counter{0};
+    return m_path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
 void KeyValueStore::load() {
     if (!pathExists(m_path)) return;  // first run
-    std::optional<std::string> text = readFile(m_path);
-    if (text && loadFromText(*text)) return;
+    FileRead file = readFile(m_path);
+    if (file.kind == FileRead::CannotRead) {
+        setProblem(SaveProblem::Unreadable, "store file \"" + m_path + "\" cannot be read (" + file.error +
+                                                "): it is kept as it is and progress is not saved");
+        return;
+    }
+    if (file.kind == FileRead::Text && loadFromText(file.text)) return;
+    if (m_problem == SaveProblem::SecondCopy) {
+        // The folder's owner may be replacing it right now; it is not ours to move.
+        Log::warning("store file \"" + m_path + "\" unreadable while another copy owns it: starting empty");
+        return;
+    }
     m_pendingQuarantine = true;
     if (quarantine())
         Log::warning("store file \"" + m_path + "\" unreadable: kept aside as \"" + m_quarantined +
@@ -329,24 +411,45 @@ std::string KeyValueStore::toText() const {
     return text;
 }
 
+// A second copy, or a file kept because it could not be read, is never written over.
+bool KeyValueStore::refuseFlush() {
+    return m_problem == SaveProblem::SecondCopy || m_problem == SaveProblem::Unreadable;
+}
+
 bool KeyValueStore::flush() {
+    if (refuseFlush()) return false;
+    const auto fail = [this](const std::string& what) {
+        setProblem(SaveProblem::WriteFailed, "progress is not being saved: " + what + ": " + std::strerror(errno));
+        return false;
+    };
     // An unreadable file that could not be set aside yet must not be replaced by this one.
-    if (m_pendingQuarantine && pathExists(m_path) && !quarantine()) return false;
+    if (m_pendingQuarantine && pathExists(m_path) && !quarantine()) return fail("the unreadable store cannot be set aside");
     m_pendingQuarantine = false;
     if (!m_directory.empty()) {
         std::error_code ec;
         fs::create_directories(m_directory, ec);
     }
-    std::string tmp = m_path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, toText()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), m_path.c_str()) != 0) {
+    const std::string tmp = temporaryPath();
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot write in \"" + (m_directory.empty() ? std::string(".") : m_directory) + "\"");
+    int error = 0;
+    errno = 0;
+    if (!writeAll(fd, toText()))
+        error = errno ? errno : ENOSPC;  // a write that takes nothing: the disk is full
+    else if (::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(tmp.c_str(), m_path.c_str()) != 0) error = errno;
+    if (error != 0) {
         ::unlink(tmp.c_str());
-        return false;
+        errno = error;
+        return fail("cannot write \"" + m_path + "\"");
     }
     syncDirectory(m_directory);
+    if (m_problem == SaveProblem::WriteFailed) {
+        Log::warning("progress is being saved again in \"" + m_path + "\"");
+        setProblem(SaveProblem::None, "");
+    }
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
 namespace engine {
+
+class DataFolderLock;
 
 // Typed key-value store (bool, int, float) with defaults on read.
 // flush() writes a temporary file, syncs it and renames it over the old one.
@@ -11,8 +14,18 @@ namespace engine {
 // A key holds one type: reading it as another type gives the default, and a setter of another
 // type replaces the value and its type. Keys may hold any characters; values set and not flushed
 // are not written by the destructor.
+// A second process on the same folder reads the file but never writes it (the folder is locked
+// by the first), and a file that exists but cannot be read is left as it is and never replaced.
 class KeyValueStore {
 public:
+    // Why flush() does not keep the values, if it does not.
+    enum class SaveProblem {
+        None,
+        SecondCopy,   // another process holds the data folder
+        Unreadable,   // the file is there but cannot be read (rights): it is not replaced
+        WriteFailed,  // the last flush failed (folder missing or a file, read-only, disk full)
+    };
+
     // The store file is `directory`/"UserDefault.store". The directory is created if needed.
     explicit KeyValueStore(std::string directory);
     ~KeyValueStore();
@@ -36,7 +49,12 @@ public:
     bool hasKey(const std::string& key) const;
 
     // Returns false when the file could not be written; the previous file is then untouched.
+    // The first failure of a run of failures is logged, and so is the save that ends it.
     bool flush();
+
+    SaveProblem saveProblem() const { return m_problem; }
+    // One line for the log and the player ("" when saving works).
+    const std::string& saveProblemReason() const { return m_problemReason; }
 
     // The file's text for the current values, and the strict reader of such a text: false
     // (values untouched) when it is not a complete store file. Used by flush/load and fuzzing.
@@ -52,12 +70,19 @@ private:
     void open(std::string directory);
     void load();
     bool quarantine();
+    void removeStaleTemporaries() const;
+    std::string temporaryPath() const;
+    void setProblem(SaveProblem problem, std::string reason);
+    bool refuseFlush();
 
     std::string m_directory;
     std::string m_path;
     std::string m_quarantined;
     bool m_pendingQuarantine = false;  // unreadable file still in place (could not be moved)
     std::map<std::string, Value> m_values;
+    std::unique_ptr<DataFolderLock> m_lock;
+    SaveProblem m_problem = SaveProblem::None;
+    std::string m_problemReason;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "game/data/CGlobalData.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 constexpr int kEscortKinds = 4;      // EK_DEFAULT .. EK_PLANE04
@@ -117,7 +118,7 @@ void BossBase::stopMoveLoop() {
 // ---------------------------------------------------------------- stages and the bar
 
 bool BossBase::damageStage(int damage, const BossStages& stages, int stage) {
-    m_nHitPoints -= damage;
+    m_nHitPoints = saturatingSub(m_nHitPoints, damage);
     const float percentage = stages.barPercentage(stage, m_nHitPoints);
     setBarPercentage(percentage);
     if (stages.isLast(stage)) updateRage(percentage);

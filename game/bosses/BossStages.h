@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 // Hit points of a boss's fighting stages, as its hit-point bar counts them. Stage indices are
 // 0-based; the stage states 2, 4 and 6 are stages 0, 1 and 2.
@@ -20,7 +21,7 @@ public:
     // later stage, as a percentage of all stages (negative hit points give less than 0).
     constexpr float barPercentage(int stage, int hitPoints) const {
         const int all = total();
-        return all > 0 ? 100.0f * static_cast<float>(hitPoints + remainingAfter(stage)) / static_cast<float>(all)
+        return all > 0 ? 100.0f * static_cast<float>(int64_t{hitPoints} + remainingAfter(stage)) / static_cast<float>(all)
                        : 0.0f;
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "game/bosses/CBossThreeShots.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ engine::Rect CBossSeven::getCurBoundbox() { return m_pTarget ? partBoxInParent(m
 void CBossSeven::underAttack(int damage) {
     if (isCheck()) tintOnHit();
     if (m_nStageState != kStage1) return;
-    m_nHitPoints -= damage;
+    m_nHitPoints = saturatingSub(m_nHitPoints, damage);
     if (m_nHitPoints > 0) return;
     m_nStageState = kChanging1;
     m_nHitPoints = 0;
@@ -207,6 +208,6 @@ bool CBossSeven::allDronesDead() const {
 float CBossSeven::barPercentage() const {
     int hitPoints = m_nHitPoints;
     for (const auto& drone : m_vDrones)
-        if (drone) hitPoints += drone->getHealthPoint();
+        if (drone) hitPoints = saturatingAdd(hitPoints, drone->getHealthPoint());
     return 100.0f * static_cast<float>(hitPoints) / static_cast<float>(kBarTotal);
 }

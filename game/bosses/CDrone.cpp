@@ -7,6 +7,7 @@
 #include "game/bosses/BossBase.h"
 #include "game/bosses/BossShot.h"
 #include "game/projectiles/BulletMath.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void CDrone::fireTarget() {
 void CDrone::underAttack(int damage) {
     if (m_nState == kFighting) tintGun();
     if (m_nState != kFighting) return;
-    m_nHealthPoint -= damage;
+    m_nHealthPoint = saturatingSub(m_nHealthPoint, damage);
     if (m_nHealthPoint >= 1) return;
     m_nState = kDestroyed;
     m_nHealthPoint = 0;

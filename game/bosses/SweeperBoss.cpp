@@ -1,4 +1,5 @@
 #include "game/bosses/SweeperBoss.h"
+#include "game/data/SafeMath.h"
 
 #include "engine/actions/Actions.h"
 
@@ -90,7 +91,7 @@ void SweeperBoss::underAttack(int damage) {
         return;
     case kStage3:
         // Never entered by these bosses.
-        m_nHitPoints -= damage;
+        m_nHitPoints = saturatingSub(m_nHitPoints, damage);
         return;
     default: return;
     }

@@ -131,12 +131,15 @@ namespace {
 // Reads one of our documents into `doc`; a document that is missing or does not read leaves it
 // empty and says so in the log.
 void loadDocument(const engine::FileUtils& files, const char* name, rapidjson::Document& doc) {
-    const std::string text = files.getStringFromFile(name);
+    std::string text;
     std::string failure;
-    if (text.empty())
+    if (!files.readResource(name, CGlobalData::kMaxDocumentBytes, text, failure)) {
+        if (failure == "no such file") failure = "missing or empty";
+    } else if (text.empty()) {
         failure = "missing or empty";
-    else if (JsonFields::parse(text, doc, failure))
+    } else if (JsonFields::parse(text, doc, failure)) {
         return;
+    }
     doc.SetNull();
     engine::Log::warning("document \"" + std::string(name) + "\" not read: " + failure);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class KeyValueStore;
 // schedules and the texts. Main thread only.
 class CGlobalData {
 public:
+    // Far above any document we write; a larger one is refused before it is read.
+    static constexpr size_t kMaxDocumentBytes = 16u << 20;
+
     // The one instance, built on first use over the shared store and resource search paths.
     static CGlobalData* getSingleton();
     // Replaces the instance by a fresh one over the store folder `storeDir` (the shared

@@ -13,6 +13,8 @@ inline int clampToInt(int64_t v) {
 }
 
 inline int saturatingAdd(int a, int b) { return clampToInt(int64_t{a} + int64_t{b}); }
+inline int saturatingSub(int a, int b) { return clampToInt(int64_t{a} - int64_t{b}); }
+inline int saturatingMul(int a, int b) { return clampToInt(int64_t{a} * int64_t{b}); }
 
 // Truncates toward zero; NaN gives 0 and values beyond int saturate.
 inline int truncateToInt(double v) {

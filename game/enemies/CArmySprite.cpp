@@ -15,6 +15,7 @@
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void CArmySprite::launchRocket() {
     engine::Node* player = findPlayer();
     if (!player) return;
     const engine::Vec2 direction = (player->getPosition() - getPosition()).normalized();
-    addBullet({kRocketMotion, kRocketSpeed, direction, kRocketAttackFactor * m_data.mAttack, 0.0f}, kRocketLook,
+    addBullet({kRocketMotion, kRocketSpeed, direction, saturatingMul(kRocketAttackFactor, m_data.mAttack), 0.0f}, kRocketLook,
               getPosition());
 }
 
@@ -270,7 +271,7 @@ engine::Node* CArmySprite::findPlayer() const {
 
 void CArmySprite::underAttack(int damage) {
     if (m_nState == kDying || m_nState == kFinished) return;
-    m_data.mHealthPoint -= damage;
+    m_data.mHealthPoint = saturatingSub(m_data.mHealthPoint, damage);
     m_tint.tint(partsOf(m_pTurret));
     if (m_data.mHealthPoint >= 0) return;
 

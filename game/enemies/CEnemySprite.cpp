@@ -16,6 +16,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ void CEnemySprite::shiftFrame(int by) {
 
 void CEnemySprite::adjustForLevel() {
     const int bonus = 2 * (currentLevel() - 1);
-    if (m_data.mKind >= EK_DEFAULT && m_data.mKind <= EK_PLANE04) m_data.mHealthPoint += bonus;
-    m_data.mAttack += bonus;
+    if (m_data.mKind >= EK_DEFAULT && m_data.mKind <= EK_PLANE04) m_data.mHealthPoint = saturatingAdd(m_data.mHealthPoint, bonus);
+    m_data.mAttack = saturatingAdd(m_data.mAttack, bonus);
 }
 
 void CEnemySprite::mineAnimation() {
@@ -207,7 +208,7 @@ void CEnemySprite::layMine() {
 }
 
 void CEnemySprite::takeFiringOpportunity() {
-    const int damage = m_data.mAttack + 2 * (currentLevel() - 1);
+    const int damage = saturatingAdd(m_data.mAttack, 2 * (currentLevel() - 1));
     const bool first = m_nShots == 0;
     ++m_nShots;
     switch (m_weapon) {
@@ -275,7 +276,7 @@ void CEnemySprite::boundPlayer() {
 
 void CEnemySprite::underAttack(int damage) {
     if (m_nState == kDying || m_nState == kFinished) return;
-    m_data.mHealthPoint -= damage;
+    m_data.mHealthPoint = saturatingSub(m_data.mHealthPoint, damage);
     m_hitTint.tint(m_vFrames);
     if (m_data.mHealthPoint >= 0) return;
     Music::playExplode1Effect();

@@ -15,6 +15,7 @@
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ void CHelicopterSprite::boundPlayer() {
 void CHelicopterSprite::underAttack(int damage) {
     if (m_nState == kDying || m_nState == kFinished) return;
     m_tint.tint(partsOf(m_pBody));
-    m_data.mHealthPoint -= damage;
+    m_data.mHealthPoint = saturatingSub(m_data.mHealthPoint, damage);
     if (m_data.mHealthPoint >= 0) return;
 
     Music::playExplode2Effect();

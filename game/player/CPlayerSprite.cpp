@@ -14,6 +14,7 @@
 #include "game/player/WeaponPatterns.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
+#include "game/data/SafeMath.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ void CPlayerSprite::underAttack(int damage) {
 
     const float hit = static_cast<float>(damage);
     const float armour = static_cast<float>(m_curData.mArmor);
-    int taken = hit > armour + kArmourLeak * hit ? damage - m_curData.mArmor
+    int taken = hit > armour + kArmourLeak * hit ? saturatingSub(damage, m_curData.mArmor)
                                                   : static_cast<int>(kArmourLeak * hit);
     taken = std::max(taken, 0);  // a hit never heals
 

@@ -23,6 +23,7 @@
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
+#include "platform/desktop/SaveNotice.h"
 #include "platform/desktop/ScreenshotPlace.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/UnchangedFrameFilter.h"
@@ -92,6 +93,7 @@ private:
     const Options& m_options;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
+    SaveNotice m_saveNotice;
     std::unique_ptr<SdlRenderBackend> m_backend;
     std::unique_ptr<UnchangedFrameFilter> m_frames;
     bool m_vsync = false;
@@ -259,6 +261,7 @@ bool DesktopSession::render() {
     m_backend->setDesignSize(director.getWinSize());
     WindowKeeper::letterbox(m_renderer);
     m_controls.beforeDraw();
+    m_saveNotice.update();
     if (m_needsRedraw || m_screenshotPending || m_monitor.overlayDue()) m_frames->force();
     director.drawScene(*m_frames);
     if (!m_frames->passed()) return false;  // the same picture: the window keeps it

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "platform/AppEntry.h"
 #include "platform/desktop/OffscreenCanvas.h"
+#include "platform/desktop/SaveNotice.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
 #include "platform/headless/AppControl.h"
@@ -56,6 +57,8 @@ int OffscreenRuntime::run(Application& app, const Options& options) {
         const int w = std::clamp(int(std::lround(design.width)), 1, kMaxSide);
         const int h = std::clamp(int(std::lround(design.height)), 1, kMaxSide);
         OffscreenCanvas canvas(w, h, design);
+        SaveNotice notice;
+        notice.update();
         canvas.drawScene(director.getRunningScene());
         if (!canvas.ok() || !canvas.savePng(options.screenshot)) {
             std::fprintf(stderr, "tessaro: cannot write '%s'\n", options.screenshot.c_str());

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/base/Device.h"
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
@@ -26,6 +27,8 @@ std::vector<std::string> EngineSetup::searchPaths(const Options& options) {
 }
 
 void EngineSetup::apply(const Options& options, int64_t defaultSeed) {
+    // The thread that sets the engine up is the game's; a host answer from another one waits.
+    engine::Director::shared().claimMainThread();
     AppControl::reset();
     engine::FileUtils::shared().setSearchPaths(searchPaths(options));
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/assets/FileUtils.h"
 #include "platform/headless/TouchFeed.h"
 
 namespace platform {
 
 namespace {
+
+// Hours of scripted touches fit many times over; a larger file is refused before it is read.
+constexpr size_t kMaxFileBytes = 256u << 20;
 
 struct KindName {
     const char* word;
@@ -101,15 +104,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = "cannot read '" + path + "'";
+    std::string text;
+    std::string failure;
+    if (!engine::FileUtils::readFile(path, kMaxFileBytes, text, failure)) {
+        if (error) *error = "cannot read '" + path + "': " + failure;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::string problem;
-    auto script = parse(text.str(), &problem);
+    auto script = parse(text, &problem);
     if (!script && error) *error = path + ": " + problem;
     return script;
 }

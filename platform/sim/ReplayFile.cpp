@@ -1,12 +1,16 @@
 #include "platform/sim/ReplayFile.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "engine/assets/FileUtils.h"
 
 namespace platform::sim {
 
 namespace {
+
+// Hours of recorded touches fit many times over; a larger file is refused before it is read.
+constexpr size_t kMaxFileBytes = 256u << 20;
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -73,15 +77,14 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
 }
 
 std::optional<ReplayFile> ReplayFile::load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = "cannot read '" + path + "'";
+    std::string text;
+    std::string failure;
+    if (!engine::FileUtils::readFile(path, kMaxFileBytes, text, failure)) {
+        if (error) *error = "cannot read '" + path + "': " + failure;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::string problem;
-    auto replay = parse(text.str(), &problem);
+    auto replay = parse(text, &problem);
     if (!replay && error) *error = path + ": " + problem;
     return replay;
 }

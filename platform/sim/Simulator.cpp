@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
@@ -38,14 +39,6 @@ constexpr const char* kTextDocuments[] = {"localString", "localStringEng"};
 // Frames a mission may spend beyond its battle-time limit (pauses under an offer stop the clock).
 constexpr uint64_t kSpareFrames = 60 * 60;
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    text = buffer.str();
-    return true;
-}
 
 double wallSeconds() {
     using namespace std::chrono;
@@ -66,8 +59,9 @@ Simulator::Simulator(SimOptions options) : m_options(std::move(options)), m_docu
 bool Simulator::prepareDocuments(std::string& error) {
     const std::string path = m_options.config.empty() ? (fs::path(m_documentsDir) / kConfigName).string() : m_options.config;
     std::string text;
-    if (!readFile(path, text)) {
-        error = "cannot read the ConfigData '" + path + "'";
+    std::string failure;
+    if (!engine::FileUtils::readFile(path, CGlobalData::kMaxDocumentBytes, text, failure)) {
+        error = "cannot read the ConfigData '" + path + "': " + failure;
         return false;
     }
     for (int level : m_options.levels) {

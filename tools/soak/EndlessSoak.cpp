@@ -77,6 +77,8 @@ void EndlessSoak::start() {
     global.m_curLevelData = global.m_vLevelData.at(kLevel - 1);
 
     m_figures = {};
+    // The harness's own records must not grow the heap it measures.
+    m_figures.cycles.reserve(static_cast<size_t>(m_settings.gameSeconds / kShortestCycleSeconds) + 1);
     m_figures.liveBeforeBattle = engine::Ref::liveCount();
     m_scene = CGameScene::scene();
     director.runWithScene(m_scene);

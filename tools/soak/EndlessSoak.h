@@ -27,6 +27,9 @@ public:
     static constexpr float kShieldRenewAfter = 30.0f;
     static constexpr double kBossPatience = 150.0;  // seconds of boss fight before bombs help
     static constexpr double kBombEvery = 2.0;       // seconds between two presses then
+    // Far below any real cycle (waves until the boss time, then the fight): room for the
+    // records of this many cycles is taken before anything is measured.
+    static constexpr double kShortestCycleSeconds = 120.0;
 
     struct Settings {
         double gameSeconds = 10.0 * 3600.0;

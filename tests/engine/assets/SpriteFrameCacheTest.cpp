@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/assets/FileUtils.h"
@@ -97,6 +100,21 @@ TEST_F(SpriteFrameCacheTest, MissingFrameOrListIsNullAndSaysWhy) {
     // A picture smaller than the list expects: the frames off it are skipped, and counted.
     EXPECT_EQ(cache.addSpriteFramesWithFile("engine/sheet_format2.plist", sheet(1, 1)), 0);
     EXPECT_TRUE(log.has({"\"engine/sheet_format2.plist\"", "entries skipped"}));
+}
+
+TEST_F(SpriteFrameCacheTest, AListThatIsAFolderOrFarTooLargeIsRefusedUnread) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tessaro-lists-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder.plist");
+    { std::ofstream huge(dir / "huge.plist"); }
+    fs::resize_file(dir / "huge.plist", (uintmax_t{16} << 20) + 1);  // sparse: takes no room
+    FileUtils::shared().setSearchPaths({dir.string()});
+    LogCapture log;
+    EXPECT_EQ(cache.addSpriteFramesWithFile("folder.plist", sheet()), 0);
+    EXPECT_EQ(cache.addSpriteFramesWithFile("huge.plist", sheet()), 0);
+    EXPECT_TRUE(log.has({"\"folder.plist\"", "a folder, not a file"}));
+    EXPECT_TRUE(log.has({"\"huge.plist\"", "too large"}));
+    fs::remove_all(dir);
 }
 
 TEST_F(SpriteFrameCacheTest, BadEntriesAreSkippedAndGoodOnesKept) {

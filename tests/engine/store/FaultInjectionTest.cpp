@@ -116,6 +116,13 @@ Child startSaver(const std::string& dir) {
     return {pid, fds[0]};
 }
 
+// A flush's temporary file, by whatever name this process gave it.
+bool hasTemporaryFile(const std::string& dir) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("UserDefault.store.tmp", 0) == 0) return true;
+    return false;
+}
+
 // Kills the child and returns the last generation it reported saved (or nullopt).
 std::optional<int> killAndCollect(Child& child, bool& stoppedBySignal) {
     ::kill(child.pid, SIGKILL);
@@ -155,7 +162,7 @@ TEST_F(FaultInjectionTest, KillsAtRandomPointsLeaveTheOldOrTheNewStateNeverNeith
         const std::optional<int> acked = killAndCollect(child, bySignal);
         ASSERT_TRUE(bySignal) << "saver stopped on its own at kill " << kill;
 
-        if (fs::exists(storeFile() + ".tmp")) ++insideFlush;
+        if (hasTemporaryFile(dir)) ++insideFlush;
         KeyValueStore reopened(dir);
         ASSERT_EQ(reopened.quarantinedPath(), "") << "unreadable store after kill " << kill;
         const std::optional<int> g = generationOf(reopened);

@@ -16,6 +16,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "LogCapture.h"
+#include "WriteFailure.h"
 
 using engine::KeyValueStore;
 namespace fs = std::filesystem;
@@ -170,9 +171,11 @@ TEST_F(KeyValueStoreTest, FailedFlushLeavesTheOldFile) {
     s.setIntegerForKey("v", 1);
     ASSERT_TRUE(s.flush());
     const std::string before = readFile(s.filePath());
-    fs::create_directory(s.filePath() + ".tmp");  // the temporary file cannot be created
     s.setIntegerForKey("v", 2);
-    EXPECT_FALSE(s.flush());
+    {
+        WriteFailure full;  // the temporary file cannot be written
+        EXPECT_FALSE(s.flush());
+    }
     EXPECT_EQ(readFile(s.filePath()), before);
     EXPECT_EQ(KeyValueStore(dir).getIntegerForKey("v"), 1);
 }

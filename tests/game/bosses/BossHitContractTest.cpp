@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "BossFixture.h"
 #include "game/bosses/BossBat.h"
 #include "game/bosses/CBoss.h"
@@ -94,6 +96,23 @@ TEST_F(BossHitContract, BossBatIsHitOnLevelNine) {
     step();
     EXPECT_TRUE(consumed(bullet.get()));
     EXPECT_EQ(boss->getHitPoints(), BossBat::kStageHitPoints - 30);
+}
+
+} // namespace
+
+namespace {
+
+// A reflected enemy bullet carries whatever attack the tuning gave its enemy, down to the
+// lowest int: the stage's hit points saturate instead of wrapping round past zero.
+TEST_F(BossHitContract, AHitAtTheEndsOfTheIntRangeSaturates) {
+    auto boss = addBoss(CBossTwo::createBoss());
+    ASSERT_TRUE(stepUntilStage(boss.get(), BossBase::kStage1, 20.0f));
+    boss->underAttack(INT_MIN);
+    EXPECT_EQ(boss->getHitPoints(), INT_MAX);
+    step();
+    EXPECT_EQ(boss->getStageState(), BossBase::kStage1) << "a negative hit does not end the stage";
+    boss->underAttack(INT_MAX);
+    EXPECT_NE(boss->getStageState(), BossBase::kStage1) << "the strongest hit ends it";
 }
 
 } // namespace

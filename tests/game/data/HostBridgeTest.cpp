@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
+#include "engine/scene/Director.h"
 #include "game/data/CGlobalData.h"
 #include "game/services/HostBridge.h"
 
@@ -21,6 +25,8 @@ private:
 
 class HostBridgeTest : public ::testing::Test {
 protected:
+    // This thread plays the game's, as a runtime's set-up makes its own thread.
+    void SetUp() override { engine::Director::shared().claimMainThread(); }
     void TearDown() override {
         HostBridge::install(nullptr);
         HostBridge::setRewordADClosedHandler({});
@@ -66,6 +72,27 @@ TEST_F(HostBridgeTest, HandlerMayReplaceItselfWhileAnswering) {
     CloseRewordAD(true);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+}
+
+} // namespace
+
+namespace {
+
+// In a process of its own where nothing has stepped or set up the engine yet, a host answer
+// arrives on the host's thread: it waits for the game's first frame instead of acting at once.
+void answerBeforeTheFirstFrame() {
+    std::thread host([] { Java_com_zorvik_vantor_Tessaro_tellRewordADOK(nullptr, nullptr); });
+    host.join();
+    const bool early = CGlobalData::isRewordADOK;
+    engine::Director::shared().step(1.0f / 60.0f);
+    const bool delivered = CGlobalData::isRewordADOK;
+    std::fprintf(stderr, "acted before the first frame: %d, delivered by it: %d\n", early, delivered);
+    std::exit(!early && delivered ? 0 : 1);
+}
+
+TEST(HostBridgeFirstFrameTest, AnAnswerBeforeTheFirstFrameWaitsForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no director yet
+    EXPECT_EXIT(answerBeforeTheFirstFrame(), ::testing::ExitedWithCode(0), "delivered by it: 1");
 }
 
 } // namespace

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
@@ -103,6 +109,23 @@ TEST(InputScript, LoadReportsMissingFile) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(InputScript, LoadRefusesAFolderAndARunawayFileWithoutReadingThem) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tessaro-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "a-folder");
+    { std::ofstream huge(dir / "huge"); }
+    std::filesystem::resize_file(dir / "huge", (uintmax_t{256} << 20) + 1);  // sparse: takes no room
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {{"a-folder", "a folder, not a file"}, {"huge", "too large"}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::load((dir / c.name).string(), &error)) << c.name;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.name << ": " << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 class InputScriptDelivery : public ::testing::Test {

@@ -240,6 +240,19 @@ TEST_F(SimProgram, ASessionThroughTheMenusReplaysAlikeLater) {
     EXPECT_EQ(verified.exitCode, 0) << verified.output;
 }
 
+TEST_F(SimProgram, AReplayThatIsNoFileSaysWhatItIs) {
+    fs::create_directories(root / "a-folder.replay");
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {{"absent.replay", "no such file"}, {"a-folder.replay", "a folder, not a file"}};
+    for (const auto& c : cases) {
+        const ProgramResult r = tessaro("--replay " + file(c.name) + " --verify");
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.name << ": " << r.output;
+    }
+}
+
 TEST_F(SimProgram, MisusedFlagsAreExplained) {
     EXPECT_EQ(tessaro("sim --runs 2").exitCode, 2);
     EXPECT_EQ(tessaro("--verify").exitCode, 2);

@@ -64,6 +64,21 @@ TEST(EndlessSoakTest, ObjectsAliveStayFlatFromOneBossCycleToTheNext) {
     EXPECT_TRUE(verdict.passed) << SoakReport::summary(figures, verdict);
 }
 
+TEST(EndlessSoakTest, ItsOwnCycleRecordsNeverAllocateWhileItMeasures) {
+    // A record list that grows on the heap shows as heap growth of the game after some hours.
+    if (LeakCheck::available()) GTEST_SKIP() << "run by make soak under the sanitizers";
+    StoreDir store;
+    EndlessSoak soak(settings(store, 10.0));
+    soak.start();
+    const CycleFigures* records = soak.figures().cycles.data();
+    while (soak.step()) {
+        if (soak.figures().gameSeconds >= 600.0) break;
+    }
+    ASSERT_GE(soak.figures().cycles.size(), 2u);
+    EXPECT_EQ(soak.figures().cycles.data(), records) << "the records moved, so they were allocated mid-run";
+    soak.tearDown();
+}
+
 TEST(EndlessSoakTest, AReleasedBattleLeavesNothingBehindButWhatTheCachesKeep) {
     // The first boss comes after two minutes; the battle is released while it enters.
     StoreDir first, second;
