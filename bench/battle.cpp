@@ -1,17 +1,22 @@
-// Frames of a real battle: a level-1 battle layer with the player firing its own pattern, kept
-// at a fixed population of player shots, enemy bullets and air enemies. Each iteration is one
-// 1/60 s step of the director; the populations are topped up between steps, off the clock.
-// Reports the median and the 99th percentile of the frame time in microseconds.
+// Frames of a real battle: a battle layer with the player firing its own pattern, kept at a
+// fixed population of player shots, enemy bullets and enemies. Each iteration is one 1/60 s step
+// of the director with the refill of whatever left the layer inside the timed frame. Enemy
+// bullets start anywhere on the upper screen and fly in every direction, as in a boss fight.
+// Reports the median and 99th percentile frame time and the heap allocations per frame (counted
+// by the benchmark's own operator new) once the battle has settled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
@@ -22,17 +27,23 @@
 #include "game/app/StartScene.h"
 #include "game/battle/BattleTypes.h"
 #include "game/battle/CGameLayer.h"
+#include "game/battle/SpawnFactory.h"
+#include "game/bosses/BossBase.h"
+#include "game/bosses/DroneTarget.h"
 #include "game/data/CGlobalData.h"
 #include "game/data/ProgressStore.h"
-#include "game/battle/SpawnFactory.h"
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+// Frames flown before measuring, so pools and caches have reached their working size.
+constexpr int kSettleFrames = 300;
 
 // Sound is not what is measured, and a recording backend would grow for ever.
 class SilentAudio final : public engine::AudioBackend {
@@ -53,7 +64,7 @@ struct Population {
     int enemyBullets;
     int enemies;       // air enemies; with `mixed`, also helicopters and ground units
     bool mixed = false;
-    int bossLevel = 0;  // a boss on screen when non-zero
+    int bossLevel = 0;  // a boss on screen when non-zero; the battle is then of that level
 };
 
 class Battle {
@@ -69,11 +80,12 @@ public:
         engine::FileUtils::shared().setSearchPaths({TESSARO_ASSETS_DIR, TESSARO_RESOURCES_DIR});
         StartScene::loadSheetsNow();
         m_data = CGlobalData::resetForTests(m_storeDir, TESSARO_RESOURCES_DIR);
-        m_data->setLevelID(0);
+        // Bullets read the level when they are made: on the boss's own level they test the boss.
+        m_data->setLevelID(target.bossLevel > 0 ? unsigned(target.bossLevel - 1) : 0u);
         m_scene = engine::Scene::create();
         engine::Director::shared().runWithScene(m_scene);
         m_layer = CGameLayer::create();
-        m_layer->m_fBossTime = 1e9f;  // cruise for ever
+        m_layer->m_fBossTime = 1e9f;  // no boss from the schedule; cruise for ever
         m_scene->addChild(m_layer);
         m_layer->m_vFlyQueue.clear();
         m_layer->m_vLandQueue.clear();
@@ -91,6 +103,16 @@ public:
         std::filesystem::remove_all(m_storeDir, ec);
     }
 
+    // One frame as the game would have it: the refill (the spawns of a real battle), then the step.
+    // Not inlined, so an instruction count (callgrind --toggle-collect) can take it alone.
+    [[gnu::noinline]] void frame() {
+        topUp();
+        engine::Director::shared().step(kDt);
+    }
+
+    CGameLayer* layer() const { return m_layer.get(); }
+
+private:
     void topUp() {
         int shots = 0, bullets = 0, enemies = 0;
         for (const auto& child : m_layer->getChildren()) {
@@ -100,22 +122,19 @@ public:
             enemies += tag == BattleTag::kAirEnemy || tag == BattleTag::kHelicopter ||
                        tag == BattleTag::kGroundUnit;
         }
-        auto& random = engine::Random::shared();
-        for (; shots < m_target.playerShots; ++shots)
-            addBullet(BattleTag::kPlayerBullet, {480 * random.uniform(), 200}, {0, 1}, 900, BattleZ::kPlayerBullet);
-        for (; bullets < m_target.enemyBullets; ++bullets)
-            addBullet(BattleTag::kEnemyBullet, {480 * random.uniform(), 760}, {0, -1}, 150, BattleZ::kEnemyBullet);
+        for (; shots < m_target.playerShots; ++shots) addPlayerShot();
+        for (; bullets < m_target.enemyBullets; ++bullets) addEnemyBullet();
         for (; enemies < m_target.enemies; ++enemies) addEnemy(enemies);
         // The plane may fall; lives keep the battle going without a results screen.
-        m_data->m_pUserDefault->setIntegerForKey(ProgressStore::kLifeNumber, 9);
-        m_data->m_nLifeNumber = 9;
+        if (m_data->m_nLifeNumber != 9) {
+            m_data->m_pUserDefault->setIntegerForKey(ProgressStore::kLifeNumber, 9);
+            m_data->m_nLifeNumber = 9;
+        }
     }
 
-private:
     // Mixed populations cycle through the four plane kinds, both helicopters and the ground units.
     void addEnemy(int n) {
-        auto& random = engine::Random::shared();
-        const float x = 40 + 400 * random.uniform();
+        const float x = 40 + 400 * m_random.uniform();
         const int slot = m_target.mixed ? n % 8 : 0;
         if (slot < 4) {
             FLY_DATA spawn{FA_TOP_DIVE, x, 730, 0, static_cast<ENEMY_KINDS>(EK_DEFAULT + slot)};
@@ -124,17 +143,33 @@ private:
             FLY_DATA spawn{FA_TOP_DIVE, x, 730, 0, slot == 4 ? EK_HELI01 : EK_HELI02};
             m_layer->addChild(CHelicopterSprite::createHeli(spawn.mKind, spawn), BattleZ::kAirEnemy);
         } else {
-            LAND_DATA spawn{x, 820, 0, static_cast<ARMY_KINDS>(random.next31() % 8)};
+            LAND_DATA spawn{x, 820, 0, static_cast<ARMY_KINDS>(m_random.next31() % 8)};
             if (auto unit = CArmySprite::createArmy(spawn.mKind, spawn)) m_layer->addChild(unit, BattleZ::kGroundUnit);
         }
     }
 
-    void addBullet(int tag, engine::Vec2 at, engine::Vec2 direction, float speed, int z) {
+    // Straight up from the plane's row. Against a boss they do no damage, so it stays for the
+    // whole run, but every hit still flashes and goes through the boss's hit code.
+    void addPlayerShot() {
+        const int attack = m_target.bossLevel != 0 ? 0 : 1;
+        addBullet(BattleTag::kPlayerBullet, {480 * m_random.uniform(), 200}, {0, 1}, 900, attack,
+                  BattleZ::kPlayerBullet);
+    }
+
+    // From anywhere on the upper screen, in any direction, at boss-bullet speeds.
+    void addEnemyBullet() {
+        const float angle = 6.2831853f * m_random.uniform();
+        const engine::Vec2 at{480 * m_random.uniform(), 300 + 500 * m_random.uniform()};
+        addBullet(BattleTag::kEnemyBullet, at, {std::sin(angle), std::cos(angle)}, 80 + 170 * m_random.uniform(), 1,
+                  BattleZ::kEnemyBullet);
+    }
+
+    void addBullet(int tag, engine::Vec2 at, engine::Vec2 direction, float speed, int attack, int z) {
         BULLET_DATA data;
         data.mKind = BT_BULLET03;
         data.mSpeed = speed;
         data.mDirection = direction;
-        data.mAttack = 1;
+        data.mAttack = attack;
         auto bullet = CBullet::createBullet(tag, data, BT_BULLET04);
         bullet->setPosition(at);
         m_layer->addChild(bullet, z);
@@ -143,43 +178,205 @@ private:
     Population m_target;
     std::string m_storeDir;
     CGlobalData* m_data = nullptr;
+    engine::Random m_random{7};
     engine::RefPtr<engine::Scene> m_scene;
     engine::RefPtr<CGameLayer> m_layer;
 };
 
-void runBattle(benchmark::State& state, Population population) {
-    Battle battle(population);
-    std::vector<double> micros;
-    for (auto _ : state) {
-        battle.topUp();
+// Frame times and heap allocations of the timed frames of one run.
+class FrameRecord {
+public:
+    explicit FrameRecord(size_t frames) { m_micros.reserve(frames); }
+
+    template <class Work>
+    double time(Work&& work) {
+        const uint64_t allocationsBefore = AllocationCounter::count();
         const auto start = std::chrono::steady_clock::now();
-        engine::Director::shared().step(kDt);
+        work();
         const auto end = std::chrono::steady_clock::now();
+        const uint64_t allocations = AllocationCounter::count() - allocationsBefore;
+        m_allocations += allocations;
+        m_maxAllocations = std::max(m_maxAllocations, allocations);
+        m_framesAllocating += allocations > 0;
         const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        micros.push_back(seconds * 1e6);
+        m_micros.push_back(seconds * 1e6);
+        return seconds;
     }
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+
+    double percentile(int p) const {
+        if (m_micros.empty()) return 0;
+        std::vector<double> sorted = m_micros;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, sorted.size() * size_t(p) / 100)];
+    }
+
+    void report(benchmark::State& state, const std::string& prefix = "") const {
+        if (m_micros.empty()) return;
+        const double p50 = percentile(50), p99 = percentile(99);
+        state.counters[prefix + "p50_us"] = p50;
+        state.counters[prefix + "p99_us"] = p99;
+        state.counters[prefix + "p99/p50"] = p99 / p50;
+        state.counters[prefix + "allocs/frame"] = double(m_allocations) / double(m_micros.size());
+        state.counters[prefix + "max_allocs"] = double(m_maxAllocations);
+        state.counters[prefix + "frames_allocating"] = double(m_framesAllocating);
+    }
+
+private:
+    std::vector<double> m_micros;
+    uint64_t m_allocations = 0;
+    uint64_t m_maxAllocations = 0;
+    uint64_t m_framesAllocating = 0;
+};
+
+void noteBuild() {
+    static const bool noted = (benchmark::AddCustomContext("tessaro build", TESSARO_BUILD_TYPE), true);
+    (void)noted;
+}
+
+void settle(Battle& battle) {
+    for (int i = 0; i < kSettleFrames; ++i) battle.frame();
+}
+
+void runBattle(benchmark::State& state, Population population) {
+    noteBuild();
+    Battle battle(population);
+    settle(battle);
+    FrameRecord record(size_t(state.max_iterations));
+    for (auto _ : state) state.SetIterationTime(record.time([&] { battle.frame(); }));
+    record.report(state);
 }
 
 void BM_BattleCruise(benchmark::State& state) { runBattle(state, {40, 60, 25}); }
 void BM_BattleDense(benchmark::State& state) { runBattle(state, {150, 1000, 40}); }
 // Sixty enemies of mixed kinds alive at once: planes, helicopters and ground units.
 void BM_BattleMixedEnemies(benchmark::State& state) { runBattle(state, {40, 60, 60, true}); }
-// A multi-part boss (the level-2 boss and its wings) under a storm of bullets.
-void BM_BattleBossStress(benchmark::State& state) { runBattle(state, {300, 4000, 30, true, 2}); }
+// A multi-part boss (the level-2 boss and its wings) under a storm of bullets, on its level.
+constexpr Population kBossStress{300, 4000, 30, true, 2};
+void BM_BattleBossStress(benchmark::State& state) { runBattle(state, kBossStress); }
 // How the frame grows with the enemy bullets on screen.
 void BM_BattleBullets(benchmark::State& state) { runBattle(state, {40, static_cast<int>(state.range(0)), 25}); }
+
+// ---------------------------------------------------------------- baselines on the same scene
+
+// The least any frame can do: read and write the position of every object once.
+[[gnu::noinline]] void bareLoop(engine::Node* layer) {
+    for (const auto& child : layer->getChildren()) {
+        engine::Vec2 p = child->getPosition();
+        benchmark::DoNotOptimize(p);
+        child->setPosition(p);
+    }
+    benchmark::ClobberMemory();
+}
+
+// The hit rule read literally: every bullet walks every child of the layer in child order with
+// the tests of its side and stops at the first that fires. Nothing is applied.
+template <class Children>
+bool literalHit(CBullet* bullet, const Children& children) {
+    const engine::Rect box = bullet->getBoundingBox();
+    const bool mine = bullet->getTag() == BattleTag::kPlayerBullet;
+    for (const auto& node : children) {
+        engine::Node* child = node.get();
+        const int tag = child->getTag();
+        if (mine) {
+            if (tag == BattleTag::kAirEnemy || tag == BattleTag::kGroundUnit || tag == BattleTag::kHelicopter) {
+                auto* enemy = dynamic_cast<EnemyBase*>(child);
+                if (enemy && enemy->isCheck() && box.intersectsRect(child->getBoundingBox())) return true;
+            } else if (tag == BattleTag::kBoss) {
+                auto* boss = dynamic_cast<BossBase*>(child);
+                if (boss && boss->isCheck() && box.intersectsRect(boss->getCurBoundbox())) return true;
+            } else if (tag == BattleTag::kDrone) {
+                auto* drone = dynamic_cast<DroneTarget*>(child);
+                if (drone && drone->isCheck() && box.intersectsRect(drone->getCurBoundbox())) return true;
+            } else if (tag == BattleTag::kEnemyBullet && CBullet::isShootableRocket(child)) {
+                auto* rocket = static_cast<CBullet*>(child);
+                if (rocket->isCheck() && box.intersectsRect(rocket->getBoundingBox())) return true;
+            }
+        } else if (tag == BattleTag::kPlayer) {
+            auto* player = dynamic_cast<CPlayerSprite*>(child);
+            if (!player || player->isDead()) continue;
+            const engine::Vec2 pos = bullet->getPosition(), at = child->getPosition();
+            if (pos.y > at.y && pos.distance(at) < 64 && player->isShieldTaken()) return true;
+            if (box.intersectsRect(child->getBoundingBox())) return true;
+        }
+    }
+    return false;
+}
+
+[[gnu::noinline]] void literalWalk(engine::Node* layer) {
+    const auto& children = layer->getChildren();
+    int hits = 0;
+    for (const auto& node : children) {
+        const int tag = node->getTag();
+        if ((tag != BattleTag::kPlayerBullet && tag != BattleTag::kEnemyBullet) || typeid(*node) != typeid(CBullet)) continue;
+        auto* bullet = static_cast<CBullet*>(node.get());
+        if (bullet->isCheck()) hits += literalHit(bullet, children);
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
+// Boss stress against the two baselines, all three on the same scene in the same run: our
+// frame, the bare loop, and (every tenth frame, it is slow) the literal walk.
+void BM_BossStressBaselines(benchmark::State& state) {
+    noteBuild();
+    Battle battle(kBossStress);
+    settle(battle);
+    const size_t frames = size_t(state.max_iterations);
+    FrameRecord ours(frames), bare(frames), literal(frames / 10 + 1);
+    size_t n = 0;
+    for (auto _ : state) {
+        // The holes that leaving children left in the layer's list are closed inside our frame,
+        // as the next frame's refill would close them, not in the bare loop after it.
+        state.SetIterationTime(ours.time([&] {
+            battle.frame();
+            benchmark::DoNotOptimize(battle.layer()->getChildren().size());
+        }));
+        bare.time([&] { bareLoop(battle.layer()); });
+        if (n++ % 10 == 0) literal.time([&] { literalWalk(battle.layer()); });
+    }
+    ours.report(state);
+    const double frame = ours.percentile(50), floor = bare.percentile(50), walk = literal.percentile(50);
+    state.counters["bare_p50_us"] = floor;
+    state.counters["literal_p50_us"] = walk;
+    state.counters["frame/bare"] = frame / floor;
+    state.counters["literal/frame"] = walk / frame;
+}
+
+// Every enemy bullet on screen leaves in one frame (they are all moved past the edge off the
+// clock): the frame that marks them and the frame that removes them, against the frames of the
+// same battle before. The refill of 8,000 new bullets afterwards is off the clock too.
+void BM_BattleMassExit(benchmark::State& state) {
+    noteBuild();
+    Battle battle({40, 8000, 25});
+    settle(battle);
+    constexpr int kNormalFrames = 8;
+    FrameRecord normal(size_t(state.max_iterations) * kNormalFrames), leaving(size_t(state.max_iterations) * 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kNormalFrames; ++i) normal.time([&] { battle.frame(); });
+        for (const auto& child : battle.layer()->getChildren())
+            if (child->getTag() == BattleTag::kEnemyBullet) child->setPosition({-5000, -5000});
+        state.ResumeTiming();
+        double seconds = leaving.time([&] { engine::Director::shared().step(kDt); });  // marked, moved on
+        seconds += leaving.time([&] { engine::Director::shared().step(kDt); });        // removed
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        battle.frame();  // the refill
+        state.ResumeTiming();
+    }
+    normal.report(state, "normal_");
+    state.counters["exit_max_us"] = leaving.percentile(100);
+    state.counters["exit_p50_us"] = leaving.percentile(50);
+    state.counters["exit/normal"] = leaving.percentile(100) / normal.percentile(50);
+}
 
 } // namespace
 
 BENCHMARK(BM_BattleCruise)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_BattleDense)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1500);
 BENCHMARK(BM_BattleMixedEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
-BENCHMARK(BM_BattleBossStress)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BattleBossStress)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_BattleBullets)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(600);
+BENCHMARK(BM_BossStressBaselines)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_BattleMassExit)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -32,6 +32,7 @@ struct Options {
     bool noAds = false;             // --no-ads: every host call is skipped silently
     std::string screen;             // --screen NAME: development jump to one screen (game-defined)
     bool traceInput = false;        // --trace-input: print every input event delivered
+    bool stats = false;             // --stats: print the window's frame figures every 5 s
 
     bool offscreen() const { return !screenshot.empty(); }
 };

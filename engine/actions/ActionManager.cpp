@@ -11,8 +11,24 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
+    return target ? target->m_actionElement : nullptr;
+}
+
+ActionManager::Element* ActionManager::elementFor(Node* target) {
+    if (Element* element = find(target)) return element;
+    std::unique_ptr<Element> fresh;
+    if (m_spare.empty()) {
+        fresh = std::make_unique<Element>();
+    } else {
+        fresh = std::move(m_spare.back());
+        m_spare.pop_back();
+        fresh->slots.clear();
+        fresh->dead = false;
+    }
+    fresh->target = target;
+    target->m_actionElement = fresh.get();
+    m_elements.push_back(std::move(fresh));
+    return m_elements.back().get();
 }
 
 void ActionManager::retire(RefPtr<Action>&& action) {
@@ -21,8 +37,8 @@ void ActionManager::retire(RefPtr<Action>&& action) {
 }
 
 void ActionManager::killElement(Element& element) {
+    if (!element.dead && element.target->m_actionElement == &element) element.target->m_actionElement = nullptr;
     element.dead = true;
-    m_byTarget.erase(element.target);
     m_needsCompact = true;
 }
 
@@ -31,14 +47,7 @@ Action* ActionManager::addAction(Action* action, Node* target) {
     RefPtr<Action> run(action);
     // One action object runs on one target at a time; a second target gets its own copy.
     if (action->getTarget()) run = action->clone();
-    Element* element = find(target);
-    if (!element) {
-        auto fresh = std::make_unique<Element>();
-        fresh->target = target;
-        element = fresh.get();
-        m_byTarget[target] = element;
-        m_elements.push_back(std::move(fresh));
-    }
+    Element* element = elementFor(target);
     element->slots.push_back(Slot{run, m_pass});
     run->startWithTarget(target);
     return run.get();
@@ -67,14 +76,19 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
     killElement(*element);
-    std::vector<RefPtr<Action>> removed;
+    // The actions wait in the retired list (kept alive there) while they are stopped.
+    const size_t first = m_retired.size();
     for (Slot& slot : element->slots)
-        if (slot.action) removed.push_back(std::move(slot.action));
+        if (slot.action) m_retired.push_back(std::move(slot.action));
+    const size_t end = m_retired.size();
+    m_needsCompact = true;
     // stop() may run overridden setters that start new actions: those get a new element.
-    for (auto& action : removed) {
+    ++m_removing;
+    for (size_t i = first; i < end; ++i) {
+        RefPtr<Action> action = m_retired[i];
         action->stop();
-        retire(std::move(action));
     }
+    --m_removing;
     flush();
 }
 
@@ -114,7 +128,10 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
                                              [](const Slot& s) { return s.action != nullptr; }));
 }
 
-size_t ActionManager::targetCount() const { return m_byTarget.size(); }
+size_t ActionManager::targetCount() const {
+    return static_cast<size_t>(
+        std::count_if(m_elements.begin(), m_elements.end(), [](const auto& e) { return !e->dead; }));
+}
 
 void ActionManager::update(float dt) {
     if (m_updating) return;
@@ -153,18 +170,22 @@ void ActionManager::compact() {
             std::erase_if(element->slots, [](const Slot& s) { return !s.action; });
             if (element->slots.empty()) killElement(*element);
         }
-        if (!element->dead) m_elements[live++] = std::move(element);
+        if (!element->dead)
+            m_elements[live++] = std::move(element);
+        else
+            m_spare.push_back(std::move(element));
     }
     m_elements.resize(live);
 }
 
 void ActionManager::flush() {
-    if (m_updating || m_flushing) return;
+    if (m_updating || m_flushing || m_removing > 0) return;
     m_flushing = true;
-    // Releasing actions may destroy nodes, which come back here to forget their actions.
+    // Releasing actions may destroy nodes, which come back here to forget their actions: those
+    // land in m_retired while the batch dies, and the storage of both lists is kept.
     while (!m_retired.empty()) {
-        std::vector<RefPtr<Action>> batch;
-        batch.swap(m_retired);
+        m_releasing.swap(m_retired);
+        m_releasing.clear();
     }
     m_flushing = false;
 }

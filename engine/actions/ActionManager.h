@@ -1,14 +1,27 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/PoolAllocator.h"
 
 namespace engine {
 
 class Node;
+
+// The actions of one target. The target keeps a pointer to its live element, so finding it
+// costs nothing; elements of targets that have no actions left are kept for reuse, slots and
+// all, so a battle in its working size asks the heap for nothing here.
+struct ActionElement {
+    struct Slot {
+        RefPtr<Action> action;
+        uint64_t pass = 0;  // the pass it was added in
+    };
+    Node* target = nullptr;
+    std::vector<Slot, PoolAllocator<Slot>> slots;
+    bool dead = false;
+};
 
 // Runs actions: targets in the order they got their first action, each target's actions in
 // the order they were run. A target's actions tick only while it runs and is not paused. The
@@ -38,25 +51,21 @@ public:
     void update(float dt);
 
 private:
-    struct Slot {
-        RefPtr<Action> action;
-        uint64_t pass = 0;  // the pass it was added in
-    };
-    struct Element {
-        Node* target = nullptr;
-        std::vector<Slot> slots;
-        bool dead = false;
-    };
+    using Slot = ActionElement::Slot;
+    using Element = ActionElement;
     Element* find(const Node* target) const;
+    Element* elementFor(Node* target);
     void retire(RefPtr<Action>&& action);
     void killElement(Element& element);
     void compact();
     void flush();
 
     std::vector<std::unique_ptr<Element>> m_elements;
-    std::unordered_map<const Node*, Element*> m_byTarget;
+    std::vector<std::unique_ptr<Element>> m_spare;  // dead elements, kept for reuse
     // Removed actions die here, after the pass: their destruction may release nodes.
     std::vector<RefPtr<Action>> m_retired;
+    std::vector<RefPtr<Action>> m_releasing;
+    int m_removing = 0;  // depth of removeAllActionsFromTarget, whose actions wait in m_retired
     uint64_t m_pass = 0;
     bool m_updating = false;
     bool m_flushing = false;

@@ -1,5 +1,6 @@
 #include "engine/actions/Animation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -64,8 +65,26 @@ std::string Animation::formatFrameName(const std::string& pattern, int number) {
 RefPtr<Animation> Animation::fromPattern(const std::string& pattern, float delayPerFrame, int maxFrames,
                                          bool restoreOriginalFrame) {
     if (!isOneIntegerPattern(pattern)) return create({}, delayPerFrame, restoreOriginalFrame);
-    return fromNumberedFrames([&](int n) { return formatFrameName(pattern, n); }, delayPerFrame,
-                              maxFrames, restoreOriginalFrame);
+    // Names are formatted into a buffer and looked up by view: an animation made when an item
+    // drops or a bullet is fired asks the heap for its frame list alone.
+    std::vector<RefPtr<SpriteFrame>> frames;
+    frames.reserve(static_cast<size_t>(std::clamp(maxFrames, 0, kMaxPatternFrames)));
+    const SpriteFrameCache& cache = SpriteFrameCache::shared();
+    char name[256];
+    for (int number = 1; number <= maxFrames; ++number) {
+        const int length = std::snprintf(name, sizeof name, pattern.c_str(), number);
+        if (length <= 0 || size_t(length) >= sizeof name) {
+            // Too long for the buffer: the general path, which has no limit.
+            RefPtr<SpriteFrame> frame = cache.getSpriteFrameByName(formatFrameName(pattern, number));
+            if (!frame) break;
+            frames.push_back(std::move(frame));
+            continue;
+        }
+        RefPtr<SpriteFrame> frame = cache.getSpriteFrameByName(std::string_view(name, size_t(length)));
+        if (!frame) break;
+        frames.push_back(std::move(frame));
+    }
+    return create(std::move(frames), delayPerFrame, restoreOriginalFrame);
 }
 
 void Animation::addSpriteFrame(const RefPtr<SpriteFrame>& frame) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/PoolAllocator.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ protected:
     float m_duration;
 };
 
-using FiniteTimeActionList = std::vector<RefPtr<FiniteTimeAction>>;
+// Pooled: sequences and groups are made on every hit and every shot.
+using FiniteTimeActionList = std::vector<RefPtr<FiniteTimeAction>, PoolAllocator<RefPtr<FiniteTimeAction>>>;
 
 namespace detail {
 inline RefPtr<FiniteTimeAction> asFinite(FiniteTimeAction* action) { return action; }

@@ -16,7 +16,7 @@ float totalDuration(const FiniteTimeActionList& actions) {
 }
 } // namespace
 
-RefPtr<Sequence> Sequence::create(const FiniteTimeActionList& actions) { return makeRef<Sequence>(actions); }
+RefPtr<Sequence> Sequence::create(FiniteTimeActionList actions) { return makeRef<Sequence>(std::move(actions)); }
 
 Sequence::Sequence(FiniteTimeActionList actions)
     : ActionInterval(0), m_actions(withoutNulls(std::move(actions))) {

@@ -8,7 +8,7 @@ namespace engine {
 // reached. Null members are skipped.
 class Sequence : public ActionInterval {
 public:
-    static RefPtr<Sequence> create(const FiniteTimeActionList& actions);
+    static RefPtr<Sequence> create(FiniteTimeActionList actions);
     template <class First, class... Rest>
     static RefPtr<Sequence> create(const First& first, const Rest&... rest) {
         return create(FiniteTimeActionList{detail::asFinite(first), detail::asFinite(rest)...});

@@ -245,6 +245,7 @@ SpriteFrameCache::ListResult SpriteFrameCache::readList(const std::string& plist
         // The first list to name a frame keeps it, so a later sheet cannot swap it.
         if (name.empty() || hasFrame(name)) return;
         m_frames.emplace(name, frame);
+        ++m_generation;
         ++result.added;
     };
     for (pugi::xml_node key = frames.first_child(); key; key = nextElement(key)) {
@@ -269,10 +270,12 @@ SpriteFrameCache::ListResult SpriteFrameCache::readList(const std::string& plist
 }
 
 void SpriteFrameCache::addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name) {
-    if (frame) m_frames[name] = frame;
+    if (!frame) return;
+    m_frames[name] = frame;
+    ++m_generation;
 }
 
-RefPtr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+RefPtr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
     auto it = m_frames.find(name);
     return it == m_frames.end() ? RefPtr<SpriteFrame>() : it->second;
 }
@@ -284,6 +287,9 @@ std::vector<std::string> SpriteFrameCache::frameNames() const {
     return names;
 }
 
-void SpriteFrameCache::removeAll() { m_frames.clear(); }
+void SpriteFrameCache::removeAll() {
+    m_frames.clear();
+    ++m_generation;
+}
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/SpriteFrame.h"
@@ -25,10 +27,14 @@ public:
     // Adds or replaces one frame by name.
     void addSpriteFrame(const RefPtr<SpriteFrame>& frame, const std::string& name);
 
-    RefPtr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
+    // By a view, so a name formatted into a buffer needs no string of its own.
+    RefPtr<SpriteFrame> getSpriteFrameByName(std::string_view name) const;
     bool hasFrame(const std::string& name) const { return m_frames.count(name) != 0; }
     std::vector<std::string> frameNames() const;
     void removeAll();
+    // Changes whenever a frame is added, replaced or removed, so what was built from the
+    // frames can tell it is stale.
+    uint64_t generation() const { return m_generation; }
 
 private:
     // What reading one list gave: `readable` is false for a document that is no frame list.
@@ -39,7 +45,8 @@ private:
     };
     ListResult readList(const std::string& plistText, const RefPtr<Texture2D>& texture);
 
-    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+    std::map<std::string, RefPtr<SpriteFrame>, std::less<>> m_frames;
+    uint64_t m_generation = 0;
 };
 
 } // namespace engine

@@ -12,6 +12,10 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
+    // Every reference-counted object comes from the small-object pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     void retain() { ++m_refCount; }
     void release() {
         if (--m_refCount == 0) delete this;

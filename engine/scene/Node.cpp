@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+constexpr size_t kMaxIdleHoles = 64;
 
 Scheduler& scheduler() { return Director::shared().getScheduler(); }
 ActionManager& actionManager() { return Director::shared().getActionManager(); }
@@ -27,8 +28,6 @@ Color3B multiply(Color3B a, Color3B b) {
     return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
 }
 
-bool zLess(int z, const RefPtr<Node>& child) { return z < child->getLocalZOrder(); }
-bool lessZ(const RefPtr<Node>& child, int z) { return child->getLocalZOrder() < z; }
 
 } // namespace
 
@@ -41,7 +40,8 @@ RefPtr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& child : m_children) child->m_parent = nullptr;
+    for (auto& child : m_children)
+        if (child) child->m_parent = nullptr;
     Director& director = Director::shared();
     director.getActionManager().forgetTarget(this);
     director.getScheduler().unscheduleAllForTarget(this);
@@ -74,9 +74,41 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child) {
     static uint64_t lastStamp = 0;
+    // Holes keep their keys, so the search and the insert need not close them first.
     m_childOrderStamp = ++lastStamp;
-    auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder, zLess);
-    m_children.insert(at, RefPtr<Node>(child));
+    child->m_arrival = lastStamp;
+    const int z = child->m_localZOrder;
+    auto at = std::upper_bound(m_childKeys.begin(), m_childKeys.end(), z,
+                               [](int value, const ChildKey& key) { return value < key.z; });
+    const auto index = at - m_childKeys.begin();
+    m_childKeys.insert(at, ChildKey{z, lastStamp});
+    m_children.insert(m_children.begin() + index, RefPtr<Node>(child));
+}
+
+std::ptrdiff_t Node::findChildSlot(const Node* child) const {
+    const ChildKey wanted{child->m_localZOrder, child->m_arrival};
+    auto at = std::lower_bound(m_childKeys.begin(), m_childKeys.end(), wanted, [](const ChildKey& a, const ChildKey& b) {
+        return a.z < b.z || (a.z == b.z && a.arrival < b.arrival);
+    });
+    const auto index = at - m_childKeys.begin();
+    if (at == m_childKeys.end() || m_children[size_t(index)].get() != child) return -1;
+    return index;
+}
+
+void Node::closeChildHoles() const {
+    if (m_childHoles == 0) return;
+    size_t live = 0;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (!m_children[i]) continue;
+        if (live != i) {
+            m_children[live] = std::move(m_children[i]);
+            m_childKeys[live] = m_childKeys[i];
+        }
+        ++live;
+    }
+    m_children.resize(live);
+    m_childKeys.resize(live);
+    m_childHoles = 0;
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -84,9 +116,13 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     if (child->m_parent != this) return;  // a handler already moved it
-    auto first = std::lower_bound(m_children.begin(), m_children.end(), child->m_localZOrder, lessZ);
-    auto it = std::find(first, m_children.end(), child);
-    if (it != m_children.end()) m_children.erase(it);
+    const std::ptrdiff_t slot = findChildSlot(child);
+    if (slot >= 0) {
+        m_children[size_t(slot)] = nullptr;
+        ++m_childHoles;
+        // Bounded even when nobody reads the list (a headless run): at most half of it holes.
+        if (m_childHoles > kMaxIdleHoles && m_childHoles * 2 > m_children.size()) closeChildHoles();
+    }
     child->m_parent = nullptr;
 }
 
@@ -108,22 +144,29 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (child->m_parent == this) child->m_parent = nullptr;
     }
     // Children added by the exit handlers stay.
-    std::erase_if(m_children, [this](const RefPtr<Node>& c) { return c->m_parent != this; });
+    closeChildHoles();
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i]->m_parent != this) {
+            m_children[i] = nullptr;
+            ++m_childHoles;
+        }
+    closeChildHoles();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
+// These walks skip the holes instead of closing them: they run often in a busy frame.
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : m_children)
-        if (child->m_tag == tag) return child.get();
+        if (child && child->m_tag == tag) return child.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (const auto& child : m_children)
-        if (child->m_name == name) return child.get();
+        if (child && child->m_name == name) return child.get();
     return nullptr;
 }
 
@@ -144,10 +187,10 @@ void Node::setLocalZOrder(int z) {
 void Node::reorderChild(Node* child, int z) {
     if (!child || child->m_parent != this || child->m_localZOrder == z) return;
     RefPtr<Node> keep(child);
-    auto first = std::lower_bound(m_children.begin(), m_children.end(), child->m_localZOrder, lessZ);
-    auto it = std::find(first, m_children.end(), child);
-    if (it == m_children.end()) return;
-    m_children.erase(it);
+    const std::ptrdiff_t slot = findChildSlot(child);
+    if (slot < 0) return;
+    m_children.erase(m_children.begin() + slot);
+    m_childKeys.erase(m_childKeys.begin() + slot);
     child->m_localZOrder = z;
     insertChild(child);
 }
@@ -343,15 +386,18 @@ void Node::visit(RenderContext& context, const AffineTransform& parentWorld) {
         context.color = m_cascadeColor ? displayedColor : Color3B::white();
     };
 
+    closeChildHoles();
     size_t i = 0;
     forChildren();
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
-        m_children[i]->visit(context, world);
+    // Drawing leaves the children alone; the null tests only guard against a draw that does not.
+    for (; i < m_children.size() && m_childKeys[i].z < 0; ++i)
+        if (m_children[i]) m_children[i]->visit(context, world);
     context.opacity = displayedOpacity;
     context.color = displayedColor;
     draw(context, world);
     forChildren();
-    for (; i < m_children.size(); ++i) m_children[i]->visit(context, world);
+    for (; i < m_children.size(); ++i)
+        if (m_children[i]) m_children[i]->visit(context, world);
 
     context.opacity = inheritedOpacity;
     context.color = inheritedColor;

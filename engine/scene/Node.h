@@ -13,19 +13,27 @@
 //
 // Subclasses that override one addChild overload must bring the others back with
 // `using Node::addChild;`.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
 class Action;
 class RenderContext;
+struct SchedulerEntry;
+struct ActionElement;
 struct Touch;
+
+class Node;
+// A node's children. Pooled: nodes made every frame get and copy child lists all the time.
+using NodeList = std::vector<RefPtr<Node>, PoolAllocator<RefPtr<Node>>>;
 
 class Node : public Ref {
 public:
@@ -64,10 +72,13 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Sorted by local z-order, ties in order of arrival.
-    const std::vector<RefPtr<Node>>& getChildren() const { return m_children; }
+    const NodeList& getChildren() const {
+        if (m_childHoles != 0) closeChildHoles();
+        return m_children;
+    }
     // A copy that keeps every child alive: use it for walks that may add or remove children.
-    std::vector<RefPtr<Node>> childrenSnapshot() const { return m_children; }
-    size_t getChildrenCount() const { return m_children.size(); }
+    NodeList childrenSnapshot() const { return getChildren(); }
+    size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     Node* getParent() const { return m_parent; }
     // Is this node `other` or one of its descendants?
     bool isDescendantOf(const Node* other) const;
@@ -79,7 +90,10 @@ public:
     void setUserObject(RefPtr<Ref> object) { m_userObject = std::move(object); }
     Ref* getUserObject() const { return m_userObject.get(); }
 
-    void setTag(int tag) { m_tag = tag; }
+    void setTag(int tag) {
+        m_tag = tag;
+        noteChange();
+    }
     int getTag() const { return m_tag; }
     void setName(const std::string& name) { m_name = name; }
     const std::string& getName() const { return m_name; }
@@ -88,6 +102,11 @@ public:
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     void reorderChild(Node* child, int z);
+
+    // A flag the node raises whenever its tag, transform or content size changes, for an index
+    // that caches what it derived from them (null: none). Only the watcher lowers it.
+    void setChangeWatch(bool* flag) { m_changeWatch = flag; }
+    bool* getChangeWatch() const { return m_changeWatch; }
 
     // ---- geometry (parent space, y up, degrees clockwise)
     void setPosition(Vec2 p);
@@ -206,15 +225,41 @@ public:
 
 private:
     friend class EventDispatcher;
+    friend class Scheduler;
+    friend class ActionManager;
+
+    // Where a child sits in the child list: its z-order and its arrival, a strict order that
+    // matches the list's, so a child is found by binary search even among many of equal z.
+    struct ChildKey {
+        int z;
+        uint64_t arrival;
+    };
 
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
-    void markTransformDirty() { m_transformDirty = true; }
+    // Index of `child` in the child list, or -1.
+    std::ptrdiff_t findChildSlot(const Node* child) const;
+    // A removed child leaves a hole (a null entry) until the list is next read, so that many
+    // children leaving in one frame cost one pass instead of a shift each.
+    void closeChildHoles() const;
+    void markTransformDirty() {
+        m_transformDirty = true;
+        noteChange();
+    }
+    void noteChange() {
+        if (m_changeWatch) *m_changeWatch = true;
+    }
 
     Node* m_parent = nullptr;
-    std::vector<RefPtr<Node>> m_children;
+    mutable NodeList m_children;
+    mutable std::vector<ChildKey, PoolAllocator<ChildKey>> m_childKeys;  // parallel to m_children, holes included
+    mutable size_t m_childHoles = 0;
+    uint64_t m_arrival = 0;  // this node's arrival in its parent's list
     uint64_t m_childOrderStamp = 0;
     RefPtr<Ref> m_userObject;
+    bool* m_changeWatch = nullptr;
+    SchedulerEntry* m_firstSchedule = nullptr;  // the scheduler's list of this node's entries
+    ActionElement* m_actionElement = nullptr;   // the action manager's entry for this node
     int m_tag = kInvalidTag;
     std::string m_name;
     int m_localZOrder = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SmallObjectPool.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -12,14 +13,18 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
-struct Scheduler::Entry {
+struct SchedulerEntry {
+    static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::deallocate(p, size); }
+
     Node* target = nullptr;
+    SchedulerEntry* nextOfTarget = nullptr;
     bool isUpdate = false;
     std::string key;
-    Callback callback;
+    Scheduler::Callback callback;
     double interval = 0;
     double delay = 0;
-    unsigned repeat = kRepeatForever;
+    unsigned repeat = Scheduler::kRepeatForever;
     double elapsed = 0;
     unsigned timesFired = 0;
     bool useDelay = false;
@@ -28,14 +33,27 @@ struct Scheduler::Entry {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+    compact();
+}
+
+Scheduler::Entry*& Scheduler::headOf(const Node* target) const {
+    return target ? const_cast<Node*>(target)->m_firstSchedule : m_untargeted;
+}
 
 Scheduler::Entry* Scheduler::find(const Node* target, bool isUpdate, const std::string& key) const {
-    auto it = m_byTarget.find(target);
-    if (it == m_byTarget.end()) return nullptr;
-    for (Entry* e : it->second)
+    for (Entry* e = headOf(target); e; e = e->nextOfTarget)
         if (e->isUpdate == isUpdate && (isUpdate || e->key == key)) return e;
     return nullptr;
+}
+
+void Scheduler::add(Entry* entry) {
+    Entry*& head = headOf(entry->target);
+    Entry** link = &head;
+    while (*link) link = &(*link)->nextOfTarget;
+    *link = entry;
+    m_entries.push_back(entry);
 }
 
 // The entry stays in memory (its callback may be running) until the next compaction.
@@ -43,19 +61,20 @@ void Scheduler::kill(Entry* entry) {
     if (entry->dead) return;
     entry->dead = true;
     m_needsCompact = true;
-    auto it = m_byTarget.find(entry->target);
-    if (it == m_byTarget.end()) return;
-    std::erase(it->second, entry);
-    if (it->second.empty()) m_byTarget.erase(it);
+    for (Entry** link = &headOf(entry->target); *link; link = &(*link)->nextOfTarget) {
+        if (*link != entry) continue;
+        *link = entry->nextOfTarget;
+        break;
+    }
+    entry->nextOfTarget = nullptr;
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
     if (!target || find(target, true, {})) return;
-    auto entry = std::make_unique<Entry>();
+    auto* entry = new Entry;
     entry->target = target;
     entry->isUpdate = true;
-    m_byTarget[target].push_back(entry.get());
-    m_entries.push_back(std::move(entry));
+    add(entry);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
@@ -69,7 +88,7 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, unsign
     if (!callback) return;
     // A re-schedule is a new entry (placed last): the old callback may be the one running now.
     if (Entry* old = find(target, false, key)) kill(old);
-    auto entry = std::make_unique<Entry>();
+    auto* entry = new Entry;
     entry->target = target;
     entry->key = key;
     entry->callback = std::move(callback);
@@ -77,8 +96,7 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, unsign
     entry->delay = std::max(0.0f, delay);
     entry->repeat = repeat;
     entry->useDelay = entry->delay > 0;
-    m_byTarget[target].push_back(entry.get());
-    m_entries.push_back(std::move(entry));
+    add(entry);
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
@@ -90,25 +108,30 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
-    auto it = m_byTarget.find(target);
-    if (it == m_byTarget.end()) return;
-    for (Entry* e : it->second) {
+    Entry*& head = headOf(target);
+    for (Entry* e = head; e;) {
+        Entry* next = e->nextOfTarget;
         e->dead = true;
+        e->nextOfTarget = nullptr;
         m_needsCompact = true;
+        e = next;
     }
-    m_byTarget.erase(it);
+    head = nullptr;
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& e : m_entries) e->dead = true;
-    m_byTarget.clear();
+    for (Entry* e : m_entries) {
+        if (!e->dead) headOf(e->target) = nullptr;
+        e->dead = true;
+        e->nextOfTarget = nullptr;
+    }
+    m_untargeted = nullptr;
     m_needsCompact = true;
     if (!m_updating) compact();
 }
 
 size_t Scheduler::entryCount() const {
-    return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry* e) { return !e->dead; }));
 }
 
 void Scheduler::fire(Entry& e, float dt) {
@@ -148,18 +171,19 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    if (!m_needsCompact || m_updating) return;
+    if (!m_needsCompact || m_updating || !m_dying.empty()) return;
     m_needsCompact = false;
-    std::vector<std::unique_ptr<Entry>> dead;
     size_t live = 0;
-    for (auto& e : m_entries) {
+    for (Entry* e : m_entries) {
         if (e->dead)
-            dead.push_back(std::move(e));
+            m_dying.push_back(e);
         else
-            m_entries[live++] = std::move(e);
+            m_entries[live++] = e;
     }
     m_entries.resize(live);
-    // `dead` goes last: destroying callbacks may release nodes, which unschedule themselves.
+    // Last: destroying callbacks may release nodes, which unschedule themselves.
+    for (size_t i = 0; i < m_dying.size(); ++i) delete m_dying[i];
+    m_dying.clear();
 }
 
 } // namespace engine

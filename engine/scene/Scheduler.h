@@ -1,13 +1,12 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Node;
+struct SchedulerEntry;
 
 // Per-step callbacks in order of scheduling: node updates (Node::update) and timed callbacks
 // with interval, repeat and delay. An entry of a node acts only while the node runs and is not
@@ -43,14 +42,19 @@ public:
     size_t entryCount() const;
 
 private:
-    struct Entry;
+    using Entry = SchedulerEntry;
+    // The first entry of `target`'s list (each node keeps the head of its own; callbacks of no
+    // node share one here).
+    Entry*& headOf(const Node* target) const;
     Entry* find(const Node* target, bool isUpdate, const std::string& key) const;
+    void add(Entry* entry);
     void kill(Entry* entry);
     void fire(Entry& entry, float dt);
     void compact();
 
-    std::vector<std::unique_ptr<Entry>> m_entries;
-    std::unordered_map<const Node*, std::vector<Entry*>> m_byTarget;
+    std::vector<Entry*> m_entries;  // owned, in order of scheduling
+    std::vector<Entry*> m_dying;    // taken out by compact(), destroyed after it
+    mutable Entry* m_untargeted = nullptr;
     bool m_updating = false;
     bool m_needsCompact = false;
 };

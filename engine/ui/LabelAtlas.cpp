@@ -32,7 +32,7 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
 void LabelAtlas::setString(const std::string& text) {
     if (text == m_text) return;
     m_text = text;
-    m_codes = TextMetrics::decodeUtf8(text);
+    TextMetrics::decodeUtf8(text, m_codes);
     updateContentSize();
 }
 

@@ -118,6 +118,12 @@ private:
 
 std::u32string TextMetrics::decodeUtf8(std::string_view text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void TextMetrics::decodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -142,7 +148,6 @@ std::u32string TextMetrics::decodeUtf8(std::string_view text) {
         out.push_back(c);
         i += length;
     }
-    return out;
 }
 
 void TextMetrics::appendUtf8(std::string& out, char32_t c) {

@@ -32,6 +32,8 @@ public:
 
     // Code points of UTF-8 text; every malformed byte reads as U+FFFD.
     static std::u32string decodeUtf8(std::string_view text);
+    // The same into `out`, whose storage is kept (a label changing every frame).
+    static void decodeUtf8(std::string_view text, std::u32string& out);
     static void appendUtf8(std::string& out, char32_t codePoint);
 
     // Advance of one character in 1/1000 em (0 for control characters).

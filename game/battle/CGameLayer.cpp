@@ -32,6 +32,7 @@
 #include "game/menus/VedioLayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/player/ItemKinds.h"
+#include "game/projectiles/TargetIndex.h"
 
 namespace {
 
@@ -99,6 +100,12 @@ CGameLayer::~CGameLayer() {
 }
 
 // ---------------------------------------------------------------- set-up
+
+void CGameLayer::addChild(engine::Node* child, int localZOrder, int tag) {
+    const uint64_t stampBefore = getChildOrderStamp();
+    engine::Layer::addChild(child, localZOrder, tag);
+    if (child && child->getParent() == this) TargetIndex::of(this)->childAdded(child, stampBefore);
+}
 
 bool CGameLayer::init() {
     m_winSize = engine::Director::shared().getVisibleSize();

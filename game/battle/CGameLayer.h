@@ -47,6 +47,10 @@ public:
     // The set-up: builds the battle in its fixed order. Always true.
     bool init() override;
 
+    using engine::Layer::addChild;
+    // Also tells the bullets' target index of the new child, so it need not be rebuilt.
+    void addChild(engine::Node* child, int localZOrder, int tag) override;
+
     void gameUpdate(float dt);
     void moveMap(float dt);
     void moveCloud(float dt);

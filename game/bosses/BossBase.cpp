@@ -134,7 +134,7 @@ void BossBase::updateRage(float percentage) {
 
 // ---------------------------------------------------------------- tint
 
-std::vector<engine::RefPtr<engine::Sprite>> BossBase::tintedParts() const {
+BossBase::TintedParts BossBase::tintedParts() const {
     if (!m_pBaseSprite) return {};
     return {m_pBaseSprite};
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/scene/Node.h"
@@ -140,8 +141,10 @@ protected:
     void updateRage(float percentage);
 
     // ---- the red tint of a hit
+    // Pooled: asked every frame while the boss shows a hit.
+    using TintedParts = std::vector<engine::RefPtr<engine::Sprite>, engine::PoolAllocator<engine::RefPtr<engine::Sprite>>>;
     // The parts a hit colours red; the base sprite unless a boss says otherwise.
-    virtual std::vector<engine::RefPtr<engine::Sprite>> tintedParts() const;
+    virtual TintedParts tintedParts() const;
     // Remembers `part`'s colour as the one the tint gives back (at entry); flash restored.
     void saveTintColor(const engine::Node* part);
     // Colours the tinted parts red unless the tint already shows.

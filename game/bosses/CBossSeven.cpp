@@ -167,7 +167,7 @@ void CBossSeven::underAttack(int damage) {
     runEffect();
 }
 
-std::vector<engine::RefPtr<engine::Sprite>> CBossSeven::tintedParts() const {
+BossBase::TintedParts CBossSeven::tintedParts() const {
     if (!m_pCoreGun) return {};
     return {m_pCoreGun};
 }

@@ -53,7 +53,7 @@ public:
     engine::Sprite* getTargetPart() const { return m_pTarget; }
 
 protected:
-    std::vector<engine::RefPtr<engine::Sprite>> tintedParts() const override;
+    TintedParts tintedParts() const override;
 
 private:
     void buildParts();

@@ -116,8 +116,8 @@ void CBossSix::buildExtraParts() {
     addChild(m_pHitBand);
 }
 
-std::vector<engine::RefPtr<engine::Sprite>> CBossSix::tintedParts() const {
-    std::vector<engine::RefPtr<engine::Sprite>> parts;
+BossBase::TintedParts CBossSix::tintedParts() const {
+    TintedParts parts;
     for (int part : {kPartA, kPartB, kPartC})
         if (engine::Sprite* sprite = getPart(part)) parts.emplace_back(sprite);
     return parts;

@@ -34,7 +34,7 @@ protected:
     void endStageExtras(int stage) override;
     void fireTimedWeapons(float dt) override;
     const engine::Node* hitPart() const override { return m_pHitBand.get(); }
-    std::vector<engine::RefPtr<engine::Sprite>> tintedParts() const override;
+    TintedParts tintedParts() const override;
 
 private:
     // Where turret `index` aims and fires from, in the parent's coordinates.

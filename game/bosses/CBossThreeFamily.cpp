@@ -126,7 +126,7 @@ void CBossThreeFamily::underAttack(int damage) {
     if (damageStage(damage, m_design.stages, stage)) endStage(stage);
 }
 
-std::vector<engine::RefPtr<engine::Sprite>> CBossThreeFamily::tintedParts() const {
+BossBase::TintedParts CBossThreeFamily::tintedParts() const {
     if (!m_pTarget) return {};
     return {engine::RefPtr<engine::Sprite>(m_pTarget)};
 }

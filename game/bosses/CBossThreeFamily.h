@@ -108,7 +108,7 @@ protected:
     virtual void fireTimedWeapons(float dt) = 0;
     // The node whose box takes the hits; the target part unless a boss says otherwise.
     virtual const engine::Node* hitPart() const { return m_pTarget; }
-    std::vector<engine::RefPtr<engine::Sprite>> tintedParts() const override;
+    TintedParts tintedParts() const override;
 
     // Adds dt to `timer`; once it is above `period` it restarts at 0 and the answer is true.
     static bool tick(float& timer, float dt, float period);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -39,10 +40,10 @@ constexpr CEnemySprite::ShotData kAimedShot{BT_BULLET10, BT_BULLET03, 250.0f};
 constexpr float kDefaultShotChance = 0.6f;
 constexpr int kSpreadCount = 10;
 
-std::string attitudeFrameName(int picture, int frame) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%02d_%04d.png", kFramePrefix, picture, frame);
-    return name;
+// Into a buffer: looked up once per picture of every enemy that arrives.
+std::string_view attitudeFrameName(int picture, int frame, char (&name)[64]) {
+    const int length = std::snprintf(name, sizeof name, "%s%02d_%04d.png", kFramePrefix, picture, frame);
+    return {name, length > 0 ? std::min(size_t(length), sizeof name - 1) : 0};
 }
 
 engine::Vec2 centreOf(const engine::Rect& box) { return {box.getMidX(), box.getMidY()}; }
@@ -87,8 +88,10 @@ void CEnemySprite::createSprite(ENEMY_KINDS kind) {
 }
 
 void CEnemySprite::buildAttitudeFrames() {
+    char name[64];
+    m_vFrames.reserve(kMaxAttitudeFrames);
     for (int i = 1; i <= kMaxAttitudeFrames; ++i) {
-        auto frame = m_pFrameCache->getSpriteFrameByName(attitudeFrameName(m_data.mPictureIndex, i));
+        auto frame = m_pFrameCache->getSpriteFrameByName(attitudeFrameName(m_data.mPictureIndex, i, name));
         if (!frame) break;
         auto sprite = engine::Sprite::createWithSpriteFrame(frame);
         sprite->setPosition(kContentSize.width / 2, kContentSize.height / 2);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/base/PoolAllocator.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/GameRecords.h"
@@ -66,7 +67,9 @@ public:
     int getShots() const { return m_nShots; }
     float getFireInterval() const { return m_fFireInterval; }
     int getCurrentFrame() const { return m_nCurFrame; }
-    const std::vector<engine::RefPtr<engine::Sprite>>& getFrames() const { return m_vFrames; }
+    // Pooled: every enemy that arrives builds its list.
+    using FrameSprites = std::vector<engine::RefPtr<engine::Sprite>, engine::PoolAllocator<engine::RefPtr<engine::Sprite>>>;
+    const FrameSprites& getFrames() const { return m_vFrames; }
     bool isFlashRestored() const { return m_hitTint.isNormalColor(); }
 
     // Look, motion and speed of one weapon's bullets.
@@ -109,7 +112,7 @@ private:
     engine::Size m_winSize;
     engine::SpriteFrameCache* m_pFrameCache = nullptr;
     ENEMY_DATA m_data{EK_DEFAULT, 1, 0, 300.0f, 5, 2};
-    std::vector<engine::RefPtr<engine::Sprite>> m_vFrames;
+    FrameSprites m_vFrames;
     engine::Sprite* m_pExplosion = nullptr;
     int m_nCurFrame = 0;
     int m_nState = kCreated;

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyBase.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -17,7 +18,7 @@ void EnemyBase::runHitFlash(engine::Node* owner, engine::Vec2 point, int tag) {
     flash->setAnchorPoint({0.0f, 0.0f});
     flash->setPosition(point);
     owner->addChild(flash, kHitFlashZ, tag);
-    auto animation = engine::Animation::fromPattern(kHitFlashFrames, kHitFlashFrameDelay,
+    auto animation = engine::AnimationCache::shared().fromPattern(kHitFlashFrames, kHitFlashFrameDelay,
                                                     engine::Animation::kMaxPatternFrames, true);
     // The overlay dies with its owner, so the owner outlives this call-back.
     flash->runAction(engine::Sequence::create(engine::Animate::create(animation),
@@ -32,6 +33,6 @@ void EnemyBase::playExplosion(engine::Node* carrier, const char* framePattern, f
         then();
         return;
     }
-    auto animation = engine::Animation::fromPattern(framePattern, frameDelay, engine::Animation::kMaxPatternFrames, true);
+    auto animation = engine::AnimationCache::shared().fromPattern(framePattern, frameDelay, engine::Animation::kMaxPatternFrames, true);
     carrier->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::CallFunc::create(std::move(then))));
 }

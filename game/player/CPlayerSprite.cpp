@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/scene/Director.h"
 #include "game/services/Music.h"
 #include "game/battle/BattleTypes.h"
@@ -359,7 +360,7 @@ void CPlayerSprite::showMuzzleFlash() {
     addChild(flash, -1);
     m_pFlash = flash.get();
     flash->stopAllActions();
-    auto animation = engine::Animation::fromPattern(kFlashFrames, kFlashDelay, kMaxPictures, true);
+    auto animation = engine::AnimationCache::shared().fromPattern(kFlashFrames, kFlashDelay, kMaxPictures, true);
     flash->runAction(engine::Animate::create(animation));
 }
 

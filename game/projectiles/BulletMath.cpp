@@ -1,5 +1,6 @@
 #include "game/projectiles/BulletMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Node.h"
@@ -8,6 +9,8 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr float kBoxSlack = 0.05f;
+constexpr float kReachSlack = 0.5f;
+constexpr float kReachGrowth = 1.001f;
 } // namespace
 
 float BulletMath::heading(engine::Vec2 v) {
@@ -29,7 +32,7 @@ engine::Vec2 BulletMath::directionOfRotation(float degrees) {
     return {static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r))};
 }
 
-bool BulletMath::mayMeet(const engine::Rect& box, const engine::Node& node) {
+BulletMath::Extent BulletMath::extentOf(const engine::Node& node) {
     // The box of a transformed rectangle: its centre, and half extents from the matrix.
     const engine::AffineTransform& t = node.nodeToParentTransform();
     const engine::Size size = node.getContentSize();
@@ -37,6 +40,21 @@ bool BulletMath::mayMeet(const engine::Rect& box, const engine::Node& node) {
     const float cx = t.a * hw + t.c * hh + t.tx, cy = t.b * hw + t.d * hh + t.ty;
     const float ex = std::fabs(t.a) * hw + std::fabs(t.c) * hh + kBoxSlack;
     const float ey = std::fabs(t.b) * hw + std::fabs(t.d) * hh + kBoxSlack;
-    return !(cx + ex < box.getMinX() || box.getMaxX() < cx - ex || cy + ey < box.getMinY() ||
-             box.getMaxY() < cy - ey);
+    return {cx - ex, cx + ex, cy - ey, cy + ey};
+}
+
+float BulletMath::reachRadius(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 anchor = node.getAnchorPointInPoints();
+    const float dx = std::max(std::fabs(anchor.x), std::fabs(size.width - anchor.x));
+    const float dy = std::max(std::fabs(anchor.y), std::fabs(size.height - anchor.y));
+    const float scale = std::max(std::fabs(node.getScaleX()), std::fabs(node.getScaleY()));
+    return std::sqrt(dx * dx + dy * dy) * scale * kReachGrowth + kReachSlack;
+}
+
+engine::Rect BulletMath::reachBox(const engine::Node& node, float reach) {
+    // A node placed by its corner turns about position + anchor.
+    const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition() ? node.getPosition() + node.getAnchorPointInPoints()
+                                                                       : node.getPosition();
+    return engine::Rect{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
 }

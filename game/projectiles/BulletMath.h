@@ -15,8 +15,24 @@ public:
     static engine::Vec2 turnClockwise(engine::Vec2 v, float degrees);
     // (0, 1) turned clockwise by `degrees`: (sin, cos) of the angle.
     static engine::Vec2 directionOfRotation(float degrees);
-    // False only when `node`'s bounding box surely misses `box`: the box comes straight from the
-    // node's cached transform, widened a little for rounding. A cheap first test before the
+    // A box that holds `node`'s bounding box, straight from its cached transform, widened a
+    // little for rounding.
+    struct Extent {
+        float minX, maxX, minY, maxY;
+    };
+    static Extent extentOf(const engine::Node& node);
+    // False only when `node`'s bounding box surely misses `box`. A cheap first test before the
     // exact one.
-    static bool mayMeet(const engine::Rect& box, const engine::Node& node);
+    static bool mayMeet(const engine::Rect& box, const engine::Node& node) { return mayMeet(box, extentOf(node)); }
+    static bool mayMeet(const engine::Rect& box, const Extent& extent) {
+        return !(extent.maxX < box.getMinX() || box.getMaxX() < extent.minX || extent.maxY < box.getMinY() ||
+                 box.getMaxY() < extent.minY);
+    }
+    // A square about `node`'s centre of turning that holds its bounding box at any rotation:
+    // the farthest corner's reach, scaled, widened for rounding. Needs no trigonometry, so a
+    // spinning bullet far from everything never has its exact box computed.
+    static engine::Rect reachBox(const engine::Node& node) { return reachBox(node, reachRadius(node)); }
+    // The half side of that square, which depends only on the size, anchor and scale.
+    static float reachRadius(const engine::Node& node);
+    static engine::Rect reachBox(const engine::Node& node, float radius);
 };

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "game/battle/BattleTypes.h"
@@ -51,10 +52,8 @@ std::string stillPictureName(int picture) {
 }
 
 // "Bullet05_%02d.png" for picture 5: a one-integer pattern for the animation builder.
-std::string animationPattern(int picture) {
-    char pattern[32];
+void animationPattern(int picture, char (&pattern)[32]) {
     std::snprintf(pattern, sizeof pattern, "Bullet%02d_%%02d.png", picture);
-    return pattern;
 }
 
 bool isEnemyTag(int tag) {
@@ -69,11 +68,6 @@ float cappedTurn(float diff, float rate, float dt) {
     const float signedRate = diff > 0 ? rate : -rate;
     const float turn = signedRate * dt;
     return std::abs(static_cast<int>(turn)) > std::abs(static_cast<int>(rate)) ? signedRate : turn;
-}
-
-// Only the few nodes near the bullet have their exact box computed.
-bool boxesMeet(const engine::Rect& box, const engine::Node* node) {
-    return BulletMath::mayMeet(box, *node) && box.intersectsRect(node->getBoundingBox());
 }
 
 bool enemyCanBeHit(const engine::Node* node) {
@@ -122,11 +116,13 @@ void CBullet::beginLook() {
 }
 
 void CBullet::showAnimated(BULLET_KINDS look) {
-    const int picture = pictureOf(look);
-    const std::string pattern = animationPattern(picture);
-    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(engine::Animation::formatFrameName(pattern, 1)));
+    char pattern[32];
+    animationPattern(pictureOf(look), pattern);
+    auto animation = engine::AnimationCache::shared().fromPattern(pattern, kAnimationDelay);
+    // The first frame of the animation is the pattern's frame 01, when there is one.
+    const auto& frames = animation->getFrames();
+    setSpriteFrame(frames.empty() ? engine::RefPtr<engine::SpriteFrame>() : frames.front());
     setAnchorPoint({0.5f, 0.5f});
-    auto animation = engine::Animation::fromPattern(pattern, kAnimationDelay);
     runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
 }
 
@@ -357,6 +353,52 @@ void CBullet::fighterLogic() {
     applyHit(findHit());
 }
 
+// A cheap necessary condition of every test below that looks at boxes, from what the index
+// keeps of the node: false only where the full test surely finds nothing.
+inline bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
+    if (isEnemyTag(probe.tag) || probe.tag == BattleTag::kEnemyBullet) return box.mayMeet(probe.extent);
+    if (probe.tag == BattleTag::kPlayer) {
+        if (box.mayMeet(probe.extent)) return true;
+        const engine::Vec2 pos = getPosition();
+        // A side of the square about the plane already as long as the reach puts it out of reach.
+        const float dx = std::fabs(pos.x - probe.position.x), dy = pos.y - probe.position.y;
+        return dy > 0 && dx < kShieldReach && dy < kShieldReach && pos.distance(probe.position) < kShieldReach;
+    }
+    return true;
+}
+
+engine::Rect CBullet::reachBox() const {
+    const engine::Size size = getContentSize();
+    const engine::Vec2 anchor = getAnchorPoint();
+    if (m_reach.radius < 0 || size.width != m_reach.size.width || size.height != m_reach.size.height ||
+        anchor.x != m_reach.anchor.x || anchor.y != m_reach.anchor.y || getScaleX() != m_reach.scaleX ||
+        getScaleY() != m_reach.scaleY)
+        m_reach = Reach{size, anchor, getScaleX(), getScaleY(), BulletMath::reachRadius(*this)};
+    return BulletMath::reachBox(*this, m_reach.radius);
+}
+
+CBullet::LazyBox::LazyBox(const CBullet& bullet) : m_bullet(bullet), m_reach(bullet.reachBox()) {}
+
+const engine::Rect& CBullet::LazyBox::exact() {
+    if (!m_haveExact) {
+        m_exact = m_bullet.getBoundingBox();
+        m_haveExact = true;
+    }
+    return m_exact;
+}
+
+// The exact box lies inside the reach, so a node that misses the reach misses the box too.
+bool CBullet::LazyBox::meets(const engine::Node& node) {
+    return BulletMath::mayMeet(m_reach, node) && BulletMath::mayMeet(exact(), node) &&
+           exact().intersectsRect(node.getBoundingBox());
+}
+
+inline bool CBullet::LazyBox::mayMeet(const BulletMath::Extent& extent) const { return BulletMath::mayMeet(m_reach, extent); }
+
+bool CBullet::LazyBox::meets(const engine::Rect& rect) {
+    return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);
+}
+
 CBullet::Hit CBullet::findHit() {
     const int side = getTag();
     if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
@@ -364,43 +406,47 @@ CBullet::Hit CBullet::findHit() {
     if (!index) return {};
     // Each side's tests fire only for its own list's tags, so walking that list alone finds the
     // same first child as walking every child.
-    const engine::Rect box = getBoundingBox();
+    LazyBox box(*this);
     const bool mine = side == BattleTag::kPlayerBullet;
-    for (const auto& node : mine ? index->foes() : index->players()) {
+    const TargetIndex::View view = mine ? index->foeView() : index->playerView();
+    for (size_t i = 0; i < view.nodes.size(); ++i) {
+        if (!mayConcern(view.probes[i], box)) continue;
+        engine::Node* node = view.nodes[i].get();
         if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
-        Hit hit = mine ? testPlayerBulletAgainst(node.get(), box) : testEnemyBulletAgainst(node.get(), box);
+        const TargetIndex::Probe& probe = view.probes[i];
+        Hit hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
         if (hit.kind != HitKind::None) return hit;
     }
     return {};
 }
 
-CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box) {
+CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
-        if (boxesMeet(box, child) && enemyCanBeHit(child)) return {HitKind::Enemy, child};
+        if (box.meets(*child) && probe.enemy && probe.enemy->isCheck()) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
-        auto* boss = dynamic_cast<BossBase*>(child);
-        if (boss && boss->isCheck() && box.intersectsRect(boss->getCurBoundbox())) return {HitKind::Boss, child};
+        BossBase* boss = probe.boss;
+        if (boss && boss->isCheck() && box.meets(boss->getCurBoundbox())) return {HitKind::Boss, child};
     } else if (tag == BattleTag::kDrone) {
-        auto* drone = dynamic_cast<DroneTarget*>(child);
-        if (drone && drone->isCheck() && box.intersectsRect(drone->getCurBoundbox())) return {HitKind::Drone, child};
+        DroneTarget* drone = probe.drone;
+        if (drone && drone->isCheck() && box.meets(drone->getCurBoundbox())) return {HitKind::Drone, child};
     } else if (tag == BattleTag::kEnemyBullet && isShootableRocket(child)) {
         const auto* rocket = static_cast<const CBullet*>(child);
-        if (rocket->isCheck() && boxesMeet(box, rocket)) return {HitKind::Rocket, child};
+        if (rocket->isCheck() && box.meets(*rocket)) return {HitKind::Rocket, child};
     }
     return {};
 }
 
-CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box) {
+CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
     if (child->getTag() != BattleTag::kPlayer) return {};
     // Geometry first: most bullets are nowhere near the plane.
     const engine::Vec2 pos = getPosition();
     const engine::Vec2 playerPos = child->getPosition();
     const bool inShieldReach = pos.y > playerPos.y && pos.distance(playerPos) < kShieldReach;
-    const bool touching = boxesMeet(box, child);
+    const bool touching = box.meets(*child);
     if (!inShieldReach && !touching) return {};
-    auto* player = dynamic_cast<CPlayerSprite*>(child);
+    CPlayerSprite* player = probe.player;
     if (!player || player->isDead()) return {};
     if (inShieldReach && player->isShieldTaken()) return {HitKind::Reflect, child};
     if (touching) return {HitKind::Player, child};
@@ -472,7 +518,7 @@ void CBullet::runEffect() {
         removeSelf();
         return;
     }
-    auto animation = engine::Animation::fromPattern(kExplosionFrames, kExplosionDelay,
+    auto animation = engine::AnimationCache::shared().fromPattern(kExplosionFrames, kExplosionDelay,
                                                     engine::Animation::kMaxPatternFrames, true);
     m_pEffectNode->stopAllActions();
     m_pEffectNode->runAction(engine::Sequence::create(engine::Animate::create(animation),

@@ -2,8 +2,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
-
-class TargetIndex;
+#include "game/projectiles/TargetIndex.h"
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
 // drawn; once on the battle layer it moves, steers, hits and removes itself. Its tag is its
@@ -81,10 +80,31 @@ private:
     void setFlightRotation(float rotation);
     void spin(float dt);
 
+    // The bullet's box for one walk: a cheap reach first, the exact box only once something is
+    // near enough to need it.
+    class LazyBox {
+    public:
+        explicit LazyBox(const CBullet& bullet);
+        // Do the boxes meet `node`'s bounding box?
+        bool meets(const engine::Node& node);
+        bool meets(const engine::Rect& rect);
+        // Might the boxes meet a node of this extent?
+        bool mayMeet(const BulletMath::Extent& extent) const;
+
+    private:
+        const engine::Rect& exact();
+        const CBullet& m_bullet;
+        engine::Rect m_reach;
+        engine::Rect m_exact;
+        bool m_haveExact = false;
+    };
+
     TargetIndex* targets();
     Hit findHit();
-    Hit testPlayerBulletAgainst(engine::Node* child, const engine::Rect& box);
-    Hit testEnemyBulletAgainst(engine::Node* child, const engine::Rect& box);
+    bool mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const;
+    // `probe` is what the index keeps of `child`.
+    Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
+    Hit testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     void applyHit(const Hit& hit);
     // The bullet's position in `node`'s own coordinates.
     engine::Vec2 positionIn(const engine::Node* node) const;
@@ -105,4 +125,15 @@ private:
     engine::Vec2 m_startPos;
     int m_nHealthPoint = 30;
     engine::Sprite* m_pEffectNode = nullptr;
+
+    // The reach radius (BulletMath::reachRadius) and what it was worked out from: it changes
+    // only when the bullet grows, while the square root would be taken every frame.
+    struct Reach {
+        engine::Size size;
+        engine::Vec2 anchor;
+        float scaleX = 0, scaleY = 0;
+        float radius = -1;
+    };
+    mutable Reach m_reach;
+    engine::Rect reachBox() const;
 };

@@ -1,18 +1,44 @@
 #include "game/projectiles/TargetIndex.h"
 
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/scene/Director.h"
+
 #include "game/battle/BattleTypes.h"
+#include "game/bosses/BossBase.h"
+#include "game/bosses/DroneTarget.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
 engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
-    if (auto* index = dynamic_cast<TargetIndex*>(layer->getUserObject()); index && index->layer() == layer)
-        return engine::RefPtr<TargetIndex>(index);
+    // Asked by every bullet every frame: an exact type test is far cheaper than a cast.
+    engine::Ref* object = layer->getUserObject();
+    if (object && typeid(*object) == typeid(TargetIndex)) {
+        auto* index = static_cast<TargetIndex*>(object);
+        if (index->layer() == layer) return engine::RefPtr<TargetIndex>(index);
+    }
     auto index = engine::makeRef<TargetIndex>(layer);
     layer->setUserObject(engine::RefPtr<engine::Ref>(index.get()));
     return index;
 }
 
+TargetIndex::~TargetIndex() {
+    m_players.unwatch();
+    m_foes.unwatch();
+}
+
 TargetIndex& TargetIndex::refreshed() {
-    if (!m_built || m_stamp != m_layer->getChildOrderStamp()) rebuild();
+    if (!m_built || m_stamp != m_layer->getChildOrderStamp()) {
+        rebuild();
+    } else if (const uint64_t frame = engine::Director::shared().getTotalFrames(); frame != m_prunedFrame) {
+        // Once a frame, so the nodes that left do not live on here.
+        m_prunedFrame = frame;
+        std::erase_if(m_all, [this](const auto& node) { return node->getParent() != m_layer; });
+        m_players.prune(m_layer);
+        m_foes.prune(m_layer);
+    }
     return *this;
 }
 
@@ -36,8 +62,101 @@ void TargetIndex::rebuild() {
     for (const auto& child : m_layer->getChildren()) {
         if (!isTarget(child.get())) continue;
         m_all.push_back(child);
-        (child->getTag() == BattleTag::kPlayer ? m_players : m_foes).push_back(child);
+        Watched& list = child->getTag() == BattleTag::kPlayer ? m_players : m_foes;
+        list.nodes.push_back(child);
+        list.probes.emplace_back();
     }
+    m_players.watch();
+    m_foes.watch();
     m_stamp = m_layer->getChildOrderStamp();
+    m_prunedFrame = engine::Director::shared().getTotalFrames();
     m_built = true;
+}
+
+void TargetIndex::childAdded(engine::Node* child, uint64_t stampBefore) {
+    // Only an index that was up to date before this add can take it in place.
+    if (!m_built || m_stamp != stampBefore || child->getParent() != m_layer) return;
+    m_stamp = m_layer->getChildOrderStamp();
+    if (!isTarget(child)) return;
+    // A node listed from an earlier stay on the layer would be listed twice.
+    if (std::any_of(m_all.begin(), m_all.end(), [child](const auto& node) { return node.get() == child; })) {
+        m_built = false;
+        return;
+    }
+    const int z = child->getLocalZOrder();
+    m_all.insert(m_all.begin() + std::ptrdiff_t(insertionPoint(m_all, z)), engine::RefPtr<engine::Node>(child));
+    Watched& list = child->getTag() == BattleTag::kPlayer ? m_players : m_foes;
+    list.insert(insertionPoint(list.nodes, z), child);
+}
+
+size_t TargetIndex::insertionPoint(const List& list, int z) const {
+    for (size_t i = list.size(); i > 0; --i) {
+        const engine::Node* node = list[i - 1].get();
+        if (node->getParent() == m_layer && node->getLocalZOrder() <= z) return i;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- watched lists
+
+TargetIndex::View TargetIndex::Watched::view() {
+    for (size_t i = 0; i < probes.size(); ++i) {
+        Probe& probe = probes[i];
+        if (!probe.changed) continue;
+        engine::Node& node = *nodes[i];
+        if (!probe.typed) {
+            probe.enemy = dynamic_cast<EnemyBase*>(&node);
+            probe.boss = dynamic_cast<BossBase*>(&node);
+            probe.drone = dynamic_cast<DroneTarget*>(&node);
+            probe.player = dynamic_cast<CPlayerSprite*>(&node);
+            probe.typed = true;
+        }
+        probe.tag = node.getTag();
+        probe.position = node.getPosition();
+        probe.extent = BulletMath::extentOf(node);
+        probe.changed = false;
+    }
+    return {nodes, probes};
+}
+
+void TargetIndex::Watched::insert(size_t at, engine::Node* node) {
+    unwatch();
+    nodes.insert(nodes.begin() + std::ptrdiff_t(at), engine::RefPtr<engine::Node>(node));
+    probes.insert(probes.begin() + std::ptrdiff_t(at), Probe{});
+    watch();
+}
+
+void TargetIndex::Watched::clear() {
+    unwatch();
+    nodes.clear();
+    probes.clear();
+}
+
+void TargetIndex::Watched::watch() {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->setChangeWatch(&probes[i].changed);
+        probes[i].changed = true;
+        probes[i].typed = false;
+    }
+}
+
+void TargetIndex::Watched::unwatch() {
+    // A node that has moved on to another layer's index keeps that one's watch.
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i]->getChangeWatch() == &probes[i].changed) nodes[i]->setChangeWatch(nullptr);
+}
+
+void TargetIndex::Watched::prune(const engine::Node* layer) {
+    if (std::all_of(nodes.begin(), nodes.end(), [layer](const auto& node) { return node->getParent() == layer; })) return;
+    unwatch();
+    size_t kept = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->getParent() != layer) continue;
+        nodes[kept] = std::move(nodes[i]);
+        probes[kept] = probes[i];
+        ++kept;
+    }
+    nodes.resize(kept);
+    probes.resize(kept);
+    watch();
 }

@@ -1,5 +1,7 @@
 #include "game/services/Music.h"
 
+#include <string>
+
 #include "engine/audio/AudioEngine.h"
 
 namespace {
@@ -23,7 +25,15 @@ engine::AudioEngine& audio() { return engine::AudioEngine::shared(); }
 void playMusic(const char* file, bool loop) { audio().playBackgroundMusic(file, loop); }
 
 // Effects play once at pitch 1, pan 0, gain 1: their loudness is the effect volume alone.
-void playEffect(const char* file) { audio().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+// The names are made once; one made per shot or hit would cost an allocation each time.
+void playEffect(const std::string& file) { audio().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+
+enum EffectSound { kClickSound, kItemSound, kFireSound, kExplode1Sound, kExplode2Sound, kExplode3Sound };
+
+const std::string& effectName(EffectSound which) {
+    static const std::string names[] = {kClick, kItem, kFire, kExplode1, kExplode2, kExplode3};
+    return names[which];
+}
 
 } // namespace
 
@@ -32,12 +42,12 @@ void Music::playLevel_1_BgMusic() { playMusic(kLevelMusic, true); }
 void Music::playBoss_1_BgMusic() { playMusic(kBossMusic, true); }
 void Music::playWarnEffect() { playMusic(kWarning, false); }
 
-void Music::playClickEffect() { playEffect(kClick); }
-void Music::playItemEffect() { playEffect(kItem); }
-void Music::playFireEffect() { playEffect(kFire); }
-void Music::playExplode1Effect() { playEffect(kExplode1); }
-void Music::playExplode2Effect() { playEffect(kExplode2); }
-void Music::playExplode3Effect() { playEffect(kExplode3); }
+void Music::playClickEffect() { playEffect(effectName(kClickSound)); }
+void Music::playItemEffect() { playEffect(effectName(kItemSound)); }
+void Music::playFireEffect() { playEffect(effectName(kFireSound)); }
+void Music::playExplode1Effect() { playEffect(effectName(kExplode1Sound)); }
+void Music::playExplode2Effect() { playEffect(effectName(kExplode2Sound)); }
+void Music::playExplode3Effect() { playEffect(effectName(kExplode3Sound)); }
 
 void Music::pauseBackgroundMusic() { audio().pauseBackgroundMusic(); }
 void Music::resumeBackgroundMusic() { audio().resumeBackgroundMusic(); }

@@ -17,12 +17,15 @@
 #include "platform/AppEntry.h"
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/FixedStepClock.h"
+#include "platform/desktop/FrameMonitor.h"
+#include "platform/desktop/FramePacer.h"
 #include "platform/desktop/LifecycleTracker.h"
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
 #include "platform/desktop/ScreenshotPlace.h"
 #include "platform/desktop/SdlRenderBackend.h"
+#include "platform/desktop/UnchangedFrameFilter.h"
 #include "platform/desktop/WindowGeometry.h"
 #include "platform/desktop/WindowKeeper.h"
 #include "platform/headless/AppControl.h"
@@ -81,7 +84,7 @@ private:
     void keepShape(PixelSize size);
     void apply(LifecycleTracker::Change change);
     engine::Vec2 toDesign(int x, int y) const;
-    void render();
+    bool render();
     void saveScreenshot();
     void quit(const char* why);
 
@@ -90,6 +93,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlRenderBackend> m_backend;
+    std::unique_ptr<UnchangedFrameFilter> m_frames;
     bool m_vsync = false;
     PixelSize m_size;
     PixelSize m_refusedSize;  // a size the window manager insisted on: accepted as it is
@@ -100,10 +104,13 @@ private:
     bool m_screenshotPending = false;
     DesktopControls m_controls;
     WindowKeeper m_keeper;
+    FramePacer m_pacer{FixedStepClock::kStep};
+    FrameMonitor m_monitor{m_options.stats};
 };
 
 DesktopSession::~DesktopSession() {
     if (m_window) m_keeper.remember(m_window);
+    m_frames.reset();
     m_backend.reset();  // its textures belong to the renderer
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -134,6 +141,7 @@ bool DesktopSession::open(std::string& error) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer, &info) == 0) m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_backend = std::make_unique<SdlRenderBackend>(m_renderer);
+    m_frames = std::make_unique<UnchangedFrameFilter>(*m_backend);
     m_keeper.restore(m_window);
     SDL_ShowWindow(m_window);
     return true;
@@ -207,6 +215,10 @@ void DesktopSession::handleKey(const SDL_KeyboardEvent& event, bool down, StepLo
             steps.touches().keyReleased(dispatcher, engine::KeyCode::Menu);
         return;
     }
+    if (down && key == SDLK_F3 && !event.repeat) {
+        m_monitor.toggleOverlay();
+        return;
+    }
     SDL_Event wrapped{};
     wrapped.key = event;
     m_controls.handle(wrapped, steps.touches(), dispatcher);
@@ -242,15 +254,19 @@ void DesktopSession::quit(const char* why) {
     AppControl::requestQuit(0);
 }
 
-void DesktopSession::render() {
+bool DesktopSession::render() {
     engine::Director& director = engine::Director::shared();
     m_backend->setDesignSize(director.getWinSize());
     WindowKeeper::letterbox(m_renderer);
     m_controls.beforeDraw();
-    director.drawScene(*m_backend);
+    if (m_needsRedraw || m_screenshotPending || m_monitor.overlayDue()) m_frames->force();
+    director.drawScene(*m_frames);
+    if (!m_frames->passed()) return false;  // the same picture: the window keeps it
+    m_monitor.drawOverlay(*m_backend);
     if (m_screenshotPending) saveScreenshot();
     SDL_RenderPresent(m_renderer);
     m_needsRedraw = false;
+    return true;
 }
 
 void DesktopSession::saveScreenshot() {
@@ -289,20 +305,20 @@ void DesktopSession::loop(StepLoop& steps) {
         if (background || !engine::Director::shared().isAnimating()) {
             // Nothing moves; the picture is only repainted when the window asks for it.
             clock.reset();
+            m_pacer.reset();
             if (m_needsRedraw && !m_minimized) render();
             if (!background) SDL_Delay(kBackgroundWaitMs / 10);
             continue;
         }
+        m_monitor.beginSteps();
         for (int n = clock.advance(elapsed); n > 0 && !AppControl::quitRequested() && !limitReached(); --n) {
             m_controls.step(engine::Director::shared().getEventDispatcher(), float(FixedStepClock::kStep));
             steps.step();
         }
-        render();
-        if (!m_vsync) {
-            // No vsync to pace us: sleep off the rest of the step.
-            const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
-            if (spent < FixedStepClock::kStep) SDL_Delay(Uint32((FixedStepClock::kStep - spent) * 1000));
-        }
+        m_monitor.beginDrawing();
+        m_monitor.endFrame(render());
+        // Also with vsync: a driver may claim it and return at once.
+        m_pacer.waitForNextFrame();
     }
 }
 

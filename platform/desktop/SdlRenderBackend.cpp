@@ -208,9 +208,11 @@ void SdlRenderBackend::submit(const engine::DrawList& list) {
     m_toPixels = DesignToPixels(m_output, m_design);
 
     applyClip(std::nullopt);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, m_clear.a);
-    SDL_RenderClear(m_renderer);
+    if (m_clearsFirst) {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, m_clear.a);
+        SDL_RenderClear(m_renderer);
+    }
 
     for (const engine::DrawCommand& command : list.commands()) {
         if (const auto* mesh = std::get_if<engine::MeshCommand>(&command)) {

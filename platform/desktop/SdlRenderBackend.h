@@ -31,6 +31,8 @@ public:
 
     void setDesignSize(engine::Size size) { m_design = size; }
     void setClearColor(engine::Color4B color) { m_clear = color; }
+    // Off: submit() draws over what is there (an overlay after the scene).
+    void setClearsFirst(bool clears) { m_clearsFirst = clears; }
     void submit(const engine::DrawList& list) override;
 
     SDL_Renderer* renderer() const { return m_renderer; }
@@ -52,6 +54,7 @@ private:
     uint64_t m_id;
     engine::Size m_design{480, 800};
     engine::Color4B m_clear{0, 0, 0, 255};
+    bool m_clearsFirst = true;
     DesignToPixels m_toPixels;
     PixelSize m_output;
     bool m_clippedAway = false;  // the clip in force is empty: nothing shows

@@ -111,6 +111,9 @@ const std::vector<Flag>& flags() {
         {"--screen", "NAME", "development: open one screen directly (names defined by the game)",
          text(&Options::screen, "--screen")},
         {"--trace-input", nullptr, "print every touch and key as it is delivered", on(&Options::traceInput)},
+        {"--stats", nullptr, "in the window: print frames per second, step and draw times and CPU share every 5 s "
+                             "(F3 shows them on screen)",
+         on(&Options::stats)},
     };
     return table;
 }

@@ -5,7 +5,7 @@ set(WEB_ASSETS ${TESSARO_NATIVE_BUILD}/assets)
 set(WEB_OUT ${PROJECT_BINARY_DIR}/site)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck)\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck|WebHeatMap)\\.cpp$")
 add_executable(tessaro_web ${PROJECT_SOURCE_DIR}/platform/web/main.cpp ${WEB_SOURCES}
   ${PROJECT_SOURCE_DIR}/platform/desktop/FixedStepClock.cpp
   ${PROJECT_SOURCE_DIR}/platform/desktop/LifecycleTracker.cpp)

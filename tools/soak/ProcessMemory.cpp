@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <fstream>
 
+#include "engine/base/SmallObjectPool.h"
 #include "tools/soak/SanitizerBuild.h"
 
 #ifdef TESSARO_SOAK_ASAN
@@ -25,7 +26,10 @@ int64_t ProcessMemory::heapInUseKb() {
 #ifdef TESSARO_SOAK_ASAN
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
+    // Blocks the engine's pool holds free for reuse are not in use.
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
+    const size_t used = info.uordblks + info.hblkhd;
+    const size_t idle = engine::SmallObjectPool::idleBytes();
+    return static_cast<int64_t>((used > idle ? used - idle : 0) / 1024);
 #endif
 }

@@ -8,7 +8,8 @@ public:
     // cannot be read.
     static int64_t residentKb();
     // Heap blocks the program holds now, in kilobytes: what it allocated and has not freed.
-    // Unlike the resident set it leaves out what the allocator keeps for reuse, and under
-    // AddressSanitizer the freed blocks it holds back to catch late uses.
+    // Unlike the resident set it leaves out what the allocator and the engine's small-object
+    // pool keep for reuse, and under AddressSanitizer the freed blocks it holds back to catch
+    // late uses.
     static int64_t heapInUseKb();
 };

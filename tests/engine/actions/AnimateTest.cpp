@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/WorldFixture.h"
 
@@ -123,6 +124,34 @@ TEST_F(AnimateTest, OnANodeThatIsNoSpriteItOnlyWaits) {
     node->runAction(Animate::create(Animation::fromPattern("Flash_%02d.png", 0.1f, 32, true)));
     stepFrames(6);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AnimationCacheTest, SharesOneAnimationPerPatternUntilTheFramesChange) {
+    SpriteFrameCache& frames = SpriteFrameCache::shared();
+    frames.removeAll();
+    testing::makeFrame(4, 4, "CacheFx_01.png");
+    testing::makeFrame(4, 4, "CacheFx_02.png");
+    AnimationCache& cache = AnimationCache::shared();
+    auto first = cache.fromPattern("CacheFx_%02d.png", 0.1f);
+    EXPECT_EQ(first->getFrameCount(), 2u);
+    EXPECT_EQ(cache.fromPattern("CacheFx_%02d.png", 0.1f).get(), first.get());
+    // Another delay or restore flag is another animation.
+    EXPECT_NE(cache.fromPattern("CacheFx_%02d.png", 0.2f).get(), first.get());
+    EXPECT_TRUE(cache.fromPattern("CacheFx_%02d.png", 0.1f, Animation::kMaxPatternFrames, true)->getRestoreOriginalFrame());
+    // A third frame arrives: the animation is made again and finds it.
+    testing::makeFrame(4, 4, "CacheFx_03.png");
+    auto later = cache.fromPattern("CacheFx_%02d.png", 0.1f);
+    EXPECT_EQ(later->getFrameCount(), 3u);
+    EXPECT_EQ(first->getFrameCount(), 2u) << "an animation already handed out is left as it was";
+    frames.removeAll();
+    EXPECT_EQ(cache.fromPattern("CacheFx_%02d.png", 0.1f)->getFrameCount(), 0u);
+    cache.clear();
 }
 
 } // namespace

@@ -103,6 +103,100 @@ TEST(NodeTree, SnapshotKeepsChildrenAliveThroughRemoval) {
     EXPECT_EQ(visited, 4);
 }
 
+// Many children leaving at once, among many of the same z, in any order: the rest keep their
+// order, each removed child is released at once, and adds and reorders after the removals
+// land where they would have without them.
+TEST(NodeTree, MassRemovalKeepsOrderAndReleasesAtOnce) {
+    auto parent = Node::create();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 300; ++i) {
+        auto kid = named(std::to_string(i));
+        parent->addChild(kid, i % 3);  // three runs of equal z
+        kids.push_back(kid.get());
+    }
+    // Remove every child whose number is not a multiple of 7, last first for half of them.
+    std::vector<RefPtr<Node>> watched;
+    for (int i = 299; i >= 0; --i) {
+        if (i % 7 == 0) continue;
+        if (i % 2 == 0) continue;
+        watched.push_back(RefPtr<Node>(kids[size_t(i)]));
+        kids[size_t(i)]->removeFromParent();
+    }
+    for (int i = 0; i < 300; ++i)
+        if (i % 7 != 0 && i % 2 == 0) kids[size_t(i)]->removeFromParent();
+    for (const auto& node : watched) {
+        EXPECT_EQ(node->getParent(), nullptr);
+        EXPECT_EQ(node->referenceCount(), 1) << "the parent let go of it at once";
+    }
+    EXPECT_EQ(parent->getChildrenCount(), 43u);
+    parent->addChild(named("new"), 1);
+    parent->reorderChild(kids[0], 2);
+    std::string expected;
+    for (int z = 0; z < 3; ++z) {
+        for (int i = 0; i < 300; ++i)
+            if (i % 7 == 0 && i % 3 == z && i != 0) expected += std::to_string(i);
+        if (z == 1) expected += "new";
+        if (z == 2) expected += "0";
+    }
+    EXPECT_EQ(order(*parent), expected);
+    EXPECT_EQ(parent->getChildrenCount(), 44u);
+    EXPECT_EQ(parent->getChildByName("new")->getLocalZOrder(), 1);
+}
+
+// A busy frame: children leave and arrive in turn, too few removals for the list to be closed
+// up; every arrival still lands after its z's last sibling and every search finds its child.
+TEST(NodeTree, ArrivalsBetweenRemovalsLandInOrder) {
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> kids;
+    for (int i = 0; i < 20; ++i) {
+        kids.push_back(named("k" + std::to_string(i), i));
+        parent->addChild(kids.back(), i % 2 ? 30 : 40);
+    }
+    kids[3]->removeFromParent();
+    parent->addChild(named("a", 100), 30);
+    kids[8]->removeFromParent();
+    parent->addChild(named("b", 101), 40);
+    kids[4]->removeFromParent();
+    parent->addChild(named("c", 102), 30);
+    kids[5]->setLocalZOrder(40);
+    kids[19]->removeFromParent();
+    EXPECT_EQ(parent->getChildByTag(101)->getName(), "b");
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    EXPECT_EQ(parent->getChildByName("k6"), kids[6].get());
+    EXPECT_EQ(order(*parent), "k1k7k9k11k13k15k17ack0k2k6k10k12k14k16k18bk5");
+    EXPECT_EQ(parent->getChildrenCount(), 19u);
+}
+
+TEST(NodeTree, ChangeWatchRisesOnTagAndTransformChanges) {
+    auto node = Node::create();
+    bool changed = false;
+    node->setChangeWatch(&changed);
+    const struct {
+        const char* name;
+        void (*change)(Node&);
+    } cases[] = {
+        {"position", [](Node& n) { n.setPosition(3, 4); }},
+        {"rotation", [](Node& n) { n.setRotation(30); }},
+        {"scale", [](Node& n) { n.setScale(2); }},
+        {"anchor", [](Node& n) { n.setAnchorPoint({0.5f, 0.5f}); }},
+        {"content size", [](Node& n) { n.setContentSize({10, 10}); }},
+        {"tag", [](Node& n) { n.setTag(7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed = false;
+        c.change(*node);
+        EXPECT_TRUE(changed);
+    }
+    changed = false;
+    node->setVisible(false);
+    node->setColor({1, 2, 3});
+    EXPECT_FALSE(changed) << "what no box depends on leaves it down";
+    node->setChangeWatch(nullptr);
+    node->setPosition(5, 5);
+    EXPECT_FALSE(changed);
+}
+
 struct BoxCase {
     const char* name;
     Vec2 anchor;

@@ -1,0 +1,103 @@
+#include "engine/base/SmallObjectPool.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kChunkBytes = 8 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+class Pools {
+public:
+    void* take(std::size_t size) {
+        const std::size_t index = (size - 1) / kGrain;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_free[index]) grow(index);
+        FreeBlock* block = m_free[index];
+        m_free[index] = block->next;
+        m_idle -= (index + 1) * kGrain;
+        return block;
+    }
+
+    void give(void* p, std::size_t size) noexcept {
+        const std::size_t index = (size - 1) / kGrain;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto* block = static_cast<FreeBlock*>(p);
+        block->next = m_free[index];
+        m_free[index] = block;
+        m_idle += (index + 1) * kGrain;
+    }
+
+    std::size_t idle() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_idle;
+    }
+
+private:
+    void grow(std::size_t index) {
+        const std::size_t blockBytes = (index + 1) * kGrain;
+        const std::size_t count = kChunkBytes / blockBytes;
+        auto* chunk = static_cast<unsigned char*>(::operator new(blockBytes * count));
+        m_chunks.push_back(chunk);
+        m_idle += blockBytes * count;
+        for (std::size_t i = count; i > 0; --i) {
+            auto* block = reinterpret_cast<FreeBlock*>(chunk + (i - 1) * blockBytes);
+            block->next = m_free[index];
+            m_free[index] = block;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::array<FreeBlock*, kClasses> m_free{};
+    std::vector<unsigned char*> m_chunks;  // kept for the life of the process
+    std::size_t m_idle = 0;
+};
+
+// Never destroyed: objects freed during the process's exit still come back here.
+Pools& pools() {
+    static Pools* instance = new Pools;
+    return *instance;
+}
+
+bool pooledSize(std::size_t size) { return kPooled && size > 0 && size <= kLargest; }
+
+} // namespace
+
+void* SmallObjectPool::allocate(std::size_t size) {
+    return pooledSize(size) ? pools().take(size) : ::operator new(size);
+}
+
+std::size_t SmallObjectPool::idleBytes() { return kPooled ? pools().idle() : 0; }
+
+void SmallObjectPool::deallocate(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (pooledSize(size))
+        pools().give(block, size);
+    else
+        ::operator delete(block);
+}
+
+} // namespace engine
