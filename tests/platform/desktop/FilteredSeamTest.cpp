@@ -3,12 +3,17 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "platform/desktop/SdlRenderBackend.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // The window's renderer (OpenGL, linear filtering) drawing two map tiles cut from a sheet with
 // transparent padding beside them, as the art pack lays them out. Runs without a display
@@ -35,9 +40,20 @@ RefPtr<engine::SpriteFrame> tileOfASheet() {
                                                 engine::Size{kFrameW, kFrameH});
 }
 
+// The OpenGL driver keeps allocations of its own past SDL's shutdown, and is unloaded by then, so
+// they cannot be suppressed by name: leak checking pauses while the driver is loaded and used.
+// The backend's own drawing is leak-checked by the software renderer's tests.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
 class FilteredSeam : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_driver.emplace();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
         m_video = true;
@@ -51,6 +67,7 @@ protected:
         if (m_window) SDL_DestroyWindow(m_window);
         SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
         if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_driver.reset();
     }
 
     // Draws the scene into a w x h picture and reads it back, rows from the top.
@@ -70,6 +87,7 @@ protected:
         return pixels;
     }
 
+    std::optional<DriverAllocations> m_driver;
     bool m_video = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
