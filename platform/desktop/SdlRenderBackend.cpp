@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/TexelInset.h"
 #include "platform/desktop/QuadCopy.h"
 #include "platform/desktop/TextRasterizer.h"
 
@@ -114,10 +115,16 @@ void SdlRenderBackend::drawMesh(const engine::DrawList& list, const engine::Mesh
         SDL_SetRenderDrawBlendMode(m_renderer, sdlBlend(mesh.blend));
     }
 
-    if (m_software && texture)
+    if (m_software && texture) {
         drawSoftware(texture, vertices, indices);
-    else
+    } else if (texture) {
+        // The window's renderer filters linearly: its picture quads sample half a texel in.
+        m_inset.assign(vertices.begin(), vertices.end());
+        engine::TexelInset::apply(m_inset, indices, mesh.texture->pixelsWide(), mesh.texture->pixelsHigh());
+        drawGeometry(texture, m_inset, indices);
+    } else {
         drawGeometry(texture, vertices, indices);
+    }
 }
 
 // SDL's software renderer: upright one-colour quads go as exact picture copies (QuadCopy); the

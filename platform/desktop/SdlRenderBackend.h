@@ -60,6 +60,7 @@ private:
     bool m_clippedAway = false;  // the clip in force is empty: nothing shows
     bool m_software = false;
     std::vector<float> m_xy;
+    std::vector<engine::Vertex> m_inset;
     std::vector<engine::Vertex> m_splitVertices;
     std::vector<uint32_t> m_splitIndices;
     std::vector<std::weak_ptr<DeviceTexture>> m_uploaded;

@@ -9,6 +9,7 @@
 #include "engine/base/Device.h"
 #include "engine/base/Random.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/data/LocalDate.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/DataPlaces.h"
 #include "platform/host/DesktopHostBridge.h"
@@ -45,6 +46,12 @@ void EngineSetup::apply(const Options& options, int64_t defaultSeed) {
         engine::Device::setLanguageOverride(engine::LanguageType::Chinese);
     else if (options.lang == "en")
         engine::Device::setLanguageOverride(engine::LanguageType::English);
+
+    // Each run keeps to its own day: one given to an earlier run in this process is forgotten.
+    if (options.today)
+        LocalDate::setTodayOverride({options.today->year, options.today->month, options.today->day});
+    else
+        LocalDate::clearTodayOverride();
 
     engine::Random::shared().setSeed(options.seed.value_or(defaultSeed));
     engine::Random::fixClockSeed(options.seed);

@@ -8,8 +8,8 @@
 namespace platform {
 
 // Points the engine's services at what the options ask for, the same way in every runtime:
-// search paths (art pack, then our documents), store folder, language, random seed, and a
-// clean quit flag. Sound and pictures are the runtime's business.
+// search paths (art pack, then our documents), store folder, language, the sign-in calendar's
+// day, random seed, and a clean quit flag. Sound and pictures are the runtime's business.
 class EngineSetup {
 public:
     // `defaultSeed` when --seed is absent.

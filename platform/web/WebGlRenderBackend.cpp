@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "engine/render/TexelInset.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace platform {
@@ -256,6 +257,19 @@ void WebGlRenderBackend::drawText(const engine::TextCommand& text) {
     }
 }
 
+// Textures filter linearly: each picture quad samples half a texel inside its frame, so the
+// sheet's padding never bleeds into its edges.
+const std::vector<engine::Vertex>& WebGlRenderBackend::insetPictureQuads(const engine::DrawList& list) {
+    m_insetVertices = list.vertices();
+    for (const engine::DrawCommand& command : list.commands()) {
+        const auto* mesh = std::get_if<engine::MeshCommand>(&command);
+        if (!mesh || !mesh->texture || mesh->firstVertex + mesh->vertexCount > m_insetVertices.size()) continue;
+        const std::span<engine::Vertex> own(m_insetVertices.data() + mesh->firstVertex, mesh->vertexCount);
+        engine::TexelInset::apply(own, list.indices(*mesh), mesh->texture->pixelsWide(), mesh->texture->pixelsHigh());
+    }
+    return m_insetVertices;
+}
+
 void WebGlRenderBackend::submit(const engine::DrawList& list) {
     if (!m_ok) return;
     emscripten_webgl_make_context_current(m_context);
@@ -269,7 +283,7 @@ void WebGlRenderBackend::submit(const engine::DrawList& list) {
     glUniform2f(m_scaleUniform, 2.0f / m_design.width, 2.0f / m_design.height);
     glActiveTexture(GL_TEXTURE0);
 
-    const auto& vertices = list.vertices();
+    const auto& vertices = insetPictureQuads(list);
     const auto& indices = list.indices();
     glBindBuffer(GL_ARRAY_BUFFER, m_frameVertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(engine::Vertex)), vertices.data(), GL_STREAM_DRAW);

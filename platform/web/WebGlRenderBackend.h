@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawList.h"
@@ -44,6 +45,7 @@ private:
     void drawMesh(const engine::MeshCommand& mesh);
     void drawText(const engine::TextCommand& text);
     int textPixelSize(float pointSize, float verticalScale) const;
+    const std::vector<engine::Vertex>& insetPictureQuads(const engine::DrawList& list);
 
     bool m_ok = false;
     intptr_t m_context = 0;
@@ -61,6 +63,7 @@ private:
     int m_drawCalls = 0;
     std::optional<engine::BlendMode> m_blend;
     WebTextCache m_text;
+    std::vector<engine::Vertex> m_insetVertices;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/data/LocalDate.h"
 #include "platform/AppEntry.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -38,6 +40,7 @@ public:
     bool applicationDidFinishLaunching(const Options& options) override {
         ++launches;
         language = engine::Device::getLanguage();
+        today = LocalDate::today();
         firstDraw = engine::Random::shared().next31();
         recordingAudio = engine::AudioEngine::shared().recording() != nullptr;
         seenOptions = options;
@@ -54,6 +57,7 @@ public:
     int quitAtStep = -1;
     int quitCode = 0;
     engine::LanguageType language = engine::LanguageType::Other;
+    CalendarDate today;
     int32_t firstDraw = 0;
     bool recordingAudio = false;
     Options seenOptions;
@@ -69,6 +73,7 @@ protected:
     }
     void TearDown() override {
         engine::Device::clearLanguageOverride();
+        LocalDate::clearTodayOverride();
         fs::remove_all(dir);
     }
     std::string writeScript(const std::string& text) {
@@ -111,6 +116,29 @@ TEST_F(HeadlessRun, AppliesTheOptionsBeforeLaunch) {
     EXPECT_TRUE(app.recordingAudio);
     EXPECT_EQ(app.seenOptions.lang, "zh");
     EXPECT_EQ(fs::path(engine::KeyValueStore::shared().filePath()).parent_path(), fs::path(options.dataDir));
+}
+
+TEST_F(HeadlessRun, EachRunInAProcessStartsFromItsOwnDay) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const CalendarDate clock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    struct Run {
+        std::optional<platform::DateOption> today;
+        CalendarDate expected;
+    };
+    // A replay with its recorded day, then a session on the real calendar, then another day.
+    const Run runs[] = {{platform::DateOption{2024, 7, 14}, {2024, 7, 14}},
+                        {std::nullopt, clock},
+                        {platform::DateOption{2023, 2, 28}, {2023, 2, 28}},
+                        {std::nullopt, clock}};
+    options.frames = 1;
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        options.today = runs[i].today;
+        ASSERT_EQ(HeadlessRuntime::run(app, options), 0);
+        EXPECT_EQ(app.today, runs[i].expected) << "run " << i << " launched on " << app.today.year << "-"
+                                               << app.today.month << "-" << app.today.day;
+    }
 }
 
 TEST_F(HeadlessRun, SameSeedSameDraws) {
