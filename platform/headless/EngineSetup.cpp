@@ -46,6 +46,8 @@ void EngineSetup::apply(const Options& options, int64_t defaultSeed) {
         engine::Device::setLanguageOverride(engine::LanguageType::Chinese);
     else if (options.lang == "en")
         engine::Device::setLanguageOverride(engine::LanguageType::English);
+    else
+        engine::Device::clearLanguageOverride();  // as the day below: each run keeps its own
 
     // Each run keeps to its own day: one given to an earlier run in this process is forgotten.
     if (options.today)

@@ -141,6 +141,20 @@ TEST_F(HeadlessRun, EachRunInAProcessStartsFromItsOwnDay) {
     }
 }
 
+TEST_F(HeadlessRun, ALanguageGivenToOneRunIsNotKeptForTheNext) {
+    engine::Device::clearLanguageOverride();
+    const engine::LanguageType device = engine::Device::getLanguage();
+    const engine::LanguageType other =
+        device == engine::LanguageType::Chinese ? engine::LanguageType::English : engine::LanguageType::Chinese;
+    options.frames = 1;
+    options.lang = other == engine::LanguageType::Chinese ? "zh" : "en";
+    ASSERT_EQ(HeadlessRuntime::run(app, options), 0);
+    EXPECT_EQ(app.language, other);
+    options.lang.clear();
+    ASSERT_EQ(HeadlessRuntime::run(app, options), 0);
+    EXPECT_EQ(app.language, device) << "the earlier run's --lang stayed";
+}
+
 TEST_F(HeadlessRun, SameSeedSameDraws) {
     options.frames = 0;
     options.seed = 123;
