@@ -36,6 +36,7 @@
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
@@ -44,6 +45,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 // Frames flown before measuring, so pools and caches have reached their working size.
 constexpr int kSettleFrames = 300;
+// An hour of game time; the longest run here flies about a minute.
+constexpr float kShieldSeconds = 3600.0f;
 
 // Sound is not what is measured, and a recording backend would grow for ever.
 class SilentAudio final : public engine::AudioBackend {
@@ -89,7 +92,11 @@ public:
         m_scene->addChild(m_layer);
         m_layer->m_vFlyQueue.clear();
         m_layer->m_vLandQueue.clear();
+        warmItemLooks();
         for (int i = 0; i < 90; ++i) engine::Director::shared().step(kDt);  // the plane is in
+        // The game's own invincibility (the skill's iron curtain), for longer than any run: the
+        // bullets still hit the plane, but it never falls, so no frame is a revive.
+        if (m_layer->m_pPlayer) m_layer->m_pPlayer->grantItemKind(IK_IRONCURTAIN, kShieldSeconds);
         if (target.bossLevel != 0) {
             m_layer->addChild(SpawnFactory::createBoss(target.bossLevel), BattleZ::kBoss);
             for (int i = 0; i < 600; ++i) engine::Director::shared().step(kDt);  // through its entry
@@ -113,6 +120,12 @@ public:
     CGameLayer* layer() const { return m_layer.get(); }
 
 private:
+    // An item of each kind, made and dropped, so the first drop of a kind in the timed frames
+    // finds its animation cached as every later one does.
+    static void warmItemLooks() {
+        for (int kind = IK_HP; kind <= IK_SIDEBULLET; ++kind) CItemSprite::createItem(static_cast<ITEM_KINDS>(kind));
+    }
+
     void topUp() {
         int shots = 0, bullets = 0, enemies = 0;
         for (const auto& child : m_layer->getChildren()) {
@@ -125,7 +138,7 @@ private:
         for (; shots < m_target.playerShots; ++shots) addPlayerShot();
         for (; bullets < m_target.enemyBullets; ++bullets) addEnemyBullet();
         for (; enemies < m_target.enemies; ++enemies) addEnemy(enemies);
-        // The plane may fall; lives keep the battle going without a results screen.
+        // Should the plane fall after all, lives keep the battle going without a results screen.
         if (m_data->m_nLifeNumber != 9) {
             m_data->m_pUserDefault->setIntegerForKey(ProgressStore::kLifeNumber, 9);
             m_data->m_nLifeNumber = 9;

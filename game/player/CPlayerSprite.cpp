@@ -96,6 +96,9 @@ void CPlayerSprite::buildPictures(PLAYER_KINDS kind) {
     m_pFrameCache = &engine::SpriteFrameCache::shared();
     m_curData = globalData().getDataByKind(kind);
     m_maxData = m_curData;
+    // One entry per item kind at a time (and a finished one awaiting removal): picking up an
+    // item in the battle then never grows the list.
+    m_vItems.reserve(2 * IK_SIDEBULLET);
     setContentSize({kWidth, kHeight});
     setAnchorPoint({0.5f, 0.5f});
     const engine::Vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
