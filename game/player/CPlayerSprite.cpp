@@ -84,11 +84,10 @@ engine::RefPtr<CPlayerSprite> CPlayerSprite::createShowPlayer(PLAYER_KINDS kind,
     return plane;
 }
 
-std::string CPlayerSprite::pictureName(int number) const {
+std::string_view CPlayerSprite::pictureName(int number, NameBuffer& buffer) const {
     const char* prefix = m_curData.mKind == PK_GHOST ? "Ghost_Plane" : "PC_Plane";
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%02d_%04d.png", prefix, m_curData.mIndex, number);
-    return name;
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%s%02d_%04d.png", prefix, m_curData.mIndex, number);
+    return {buffer.data(), std::min(buffer.size() - 1, static_cast<size_t>(std::max(length, 0)))};
 }
 
 void CPlayerSprite::buildPictures(PLAYER_KINDS kind) {
@@ -104,7 +103,8 @@ void CPlayerSprite::buildPictures(PLAYER_KINDS kind) {
     const engine::Vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
 
     for (int n = 1; n <= kMaxPictures; ++n) {
-        auto frame = m_pFrameCache->getSpriteFrameByName(pictureName(n));
+        NameBuffer buffer;
+        auto frame = m_pFrameCache->getSpriteFrameByName(pictureName(n, buffer));
         if (!frame) break;
         auto picture = engine::Sprite::createWithSpriteFrame(frame);
         picture->setPosition(centre);
@@ -667,7 +667,8 @@ void CPlayerSprite::removeIronCurtain() {
 
 void CPlayerSprite::addWingMan() {
     const int level = static_cast<int>(m_vFrames.size() / 2) + 1;
-    const std::string name = pictureName(level);
+    NameBuffer buffer;
+    const auto frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(pictureName(level, buffer));
     const engine::Vec2 position = getPosition();
     const engine::Vec2 startLeft{-kWidth - position.x, -kHeight - position.y};
     const engine::Vec2 startRight{kWidth + m_winSize.width - position.x, -kHeight - position.y};
@@ -675,7 +676,7 @@ void CPlayerSprite::addWingMan() {
     const engine::Vec2 slotRight{1.5f * kWidth, -kHeight};
 
     auto makeWingMan = [&](engine::Vec2 from, engine::Vec2 to) {
-        auto wingMan = engine::Sprite::create(name);
+        auto wingMan = engine::Sprite::createWithSpriteFrame(frame);
         wingMan->setAnchorPoint({0.5f, 0.5f});
         wingMan->setScale(kWingManScale);
         wingMan->setPosition(from);
