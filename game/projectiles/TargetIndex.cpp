@@ -13,16 +13,24 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
-engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
+TargetIndex* TargetIndex::find(const engine::Node* layer) {
     // Asked by every bullet every frame: an exact type test is far cheaper than a cast.
     engine::Ref* object = layer->getUserObject();
-    if (object && typeid(*object) == typeid(TargetIndex)) {
-        auto* index = static_cast<TargetIndex*>(object);
-        if (index->layer() == layer) return engine::RefPtr<TargetIndex>(index);
-    }
+    if (!object || typeid(*object) != typeid(TargetIndex)) return nullptr;
+    auto* index = static_cast<TargetIndex*>(object);
+    return index->layer() == layer ? index : nullptr;
+}
+
+engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
+    if (TargetIndex* index = find(layer)) return engine::RefPtr<TargetIndex>(index);
     auto index = engine::makeRef<TargetIndex>(layer);
     layer->setUserObject(engine::RefPtr<engine::Ref>(index.get()));
     return index;
+}
+
+TargetIndex* TargetIndex::on(engine::Node* layer) {
+    if (TargetIndex* index = find(layer)) return index;
+    return of(layer).get();  // the layer keeps the new index alive
 }
 
 TargetIndex::~TargetIndex() {

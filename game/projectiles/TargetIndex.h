@@ -50,6 +50,8 @@ public:
 
     // The index of `layer`, made and attached on first use.
     static engine::RefPtr<TargetIndex> of(engine::Node* layer);
+    // The same index, not held: the layer keeps it alive. For callers that must not hold it.
+    static TargetIndex* on(engine::Node* layer);
 
     explicit TargetIndex(engine::Node* layer) : m_layer(layer) {}
     ~TargetIndex() override;
@@ -91,6 +93,9 @@ public:
     static bool isTarget(const engine::Node* child);
 
 private:
+    // The index attached to `layer`, or null.
+    static TargetIndex* find(const engine::Node* layer);
+
     // A list whose nodes raise the change flags of their probes.
     struct Watched {
         // The probes' change flags, eight to a block: every bullet asks for a view, and one
