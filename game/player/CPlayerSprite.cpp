@@ -691,11 +691,16 @@ void CPlayerSprite::addWingMan() {
 void CPlayerSprite::sendWingMenAway() {
     // The pair that leaves is captured here, so a new pair that arrives meanwhile stays. The
     // call-back runs on the left one, which it must not hold itself.
+    // The left one holds the right one (its user object), so the call-back captures two plain
+    // pointers and fits in the call-back's own storage instead of the heap.
     engine::RefPtr<engine::Sprite> left(m_pWingManLeft), right(m_pWingManRight);
     if (left) {
+        left->setUserObject(engine::RefPtr<engine::Ref>(right.get()));
         left->runAction(engine::Sequence::create(
             engine::MoveTo::create(kWingManFlight, {-kWingManFarAway, -kWingManFarAway}),
-            engine::CallFunc::create([this, leaving = left.get(), right] { removeWingMenPair(leaving, right.get()); })));
+            engine::CallFunc::create([this, leaving = left.get()] {
+                removeWingMenPair(leaving, static_cast<engine::Sprite*>(leaving->getUserObject()));
+            })));
     }
     if (right) right->runAction(engine::MoveTo::create(kWingManFlight, {kWingManFarAway, -kWingManFarAway}));
 }
