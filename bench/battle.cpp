@@ -36,14 +36,18 @@
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// Frames flown before measuring, so pools and caches have reached their working size.
-constexpr int kSettleFrames = 300;
+// Frames flown before measuring (20 s), so pools and caches have reached their working size:
+// most kinds of ground unit have been destroyed once, and the busiest hit flashes have been.
+constexpr int kSettleFrames = 1200;
+// An hour of game time; the longest run here flies about a minute.
+constexpr float kShieldSeconds = 3600.0f;
 
 // Sound is not what is measured, and a recording backend would grow for ever.
 class SilentAudio final : public engine::AudioBackend {
@@ -89,7 +93,9 @@ public:
         m_scene->addChild(m_layer);
         m_layer->m_vFlyQueue.clear();
         m_layer->m_vLandQueue.clear();
+        warmLooks();
         for (int i = 0; i < 90; ++i) engine::Director::shared().step(kDt);  // the plane is in
+        keepPlaneShielded();
         if (target.bossLevel != 0) {
             m_layer->addChild(SpawnFactory::createBoss(target.bossLevel), BattleZ::kBoss);
             for (int i = 0; i < 600; ++i) engine::Director::shared().step(kDt);  // through its entry
@@ -113,6 +119,28 @@ public:
     CGameLayer* layer() const { return m_layer.get(); }
 
 private:
+    // An item and a bullet of each kind, made and dropped, so the first drop of a kind (or the
+    // first shot of the weapon it brings) in the timed frames finds its animation cached as
+    // every later one does.
+    static void warmLooks() {
+        for (int kind = IK_HP; kind <= IK_SIDEBULLET; ++kind) CItemSprite::createItem(static_cast<ITEM_KINDS>(kind));
+        for (int kind = BT_DEFAULT; kind <= BT_BULLET15; ++kind) {
+            BULLET_DATA data;
+            data.mKind = static_cast<BULLET_KINDS>(kind);
+            CBullet::createBullet(BattleTag::kPlayerBullet, data, data.mKind);
+        }
+    }
+
+    // The game's own invincibility (the skill's iron curtain), for longer than any run: the
+    // bullets still hit the plane, but it never falls, so no frame is a revive. A collected
+    // iron curtain item cuts it to the item's time; it is granted again then.
+    void keepPlaneShielded() {
+        CPlayerSprite* plane = m_layer->m_pPlayer;
+        if (!plane || plane->m_nState > CPlayerSprite::kActive) return;
+        if (!plane->isExistItem(IK_IRONCURTAIN) || plane->m_fIronCurtainBase != kShieldSeconds)
+            plane->grantItemKind(IK_IRONCURTAIN, kShieldSeconds);
+    }
+
     void topUp() {
         int shots = 0, bullets = 0, enemies = 0;
         for (const auto& child : m_layer->getChildren()) {
@@ -125,7 +153,8 @@ private:
         for (; shots < m_target.playerShots; ++shots) addPlayerShot();
         for (; bullets < m_target.enemyBullets; ++bullets) addEnemyBullet();
         for (; enemies < m_target.enemies; ++enemies) addEnemy(enemies);
-        // The plane may fall; lives keep the battle going without a results screen.
+        keepPlaneShielded();
+        // Should the plane fall after all, lives keep the battle going without a results screen.
         if (m_data->m_nLifeNumber != 9) {
             m_data->m_pUserDefault->setIntegerForKey(ProgressStore::kLifeNumber, 9);
             m_data->m_nLifeNumber = 9;

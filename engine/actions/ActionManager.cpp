@@ -19,6 +19,9 @@ ActionManager::Element* ActionManager::elementFor(Node* target) {
     std::unique_ptr<Element> fresh;
     if (m_spare.empty()) {
         fresh = std::make_unique<Element>();
+        // Every element ever made may be spare at once: room for them all now, while a new one
+        // is being made anyway, rather than in a later compact.
+        if (m_spare.capacity() < ++m_made) m_spare.reserve(2 * m_made);
     } else {
         fresh = std::move(m_spare.back());
         m_spare.pop_back();

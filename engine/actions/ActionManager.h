@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/base/PoolAllocator.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace engine {
 
@@ -14,6 +16,11 @@ class Node;
 // costs nothing; elements of targets that have no actions left are kept for reuse, slots and
 // all, so a battle in its working size asks the heap for nothing here.
 struct ActionElement {
+    // From the pool: a target that gets its first action (a hit flash) is made every frame,
+    // and the pool grows in chunks where the heap would be asked once per new element.
+    static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::deallocate(p, size); }
+
     struct Slot {
         RefPtr<Action> action;
         uint64_t pass = 0;  // the pass it was added in
@@ -62,6 +69,7 @@ private:
 
     std::vector<std::unique_ptr<Element>> m_elements;
     std::vector<std::unique_ptr<Element>> m_spare;  // dead elements, kept for reuse
+    size_t m_made = 0;  // elements made, live or spare
     // Removed actions die here, after the pass: their destruction may release nodes.
     std::vector<RefPtr<Action>> m_retired;
     std::vector<RefPtr<Action>> m_releasing;

@@ -1,5 +1,6 @@
 #include "engine/base/SmallObjectPool.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -21,10 +22,31 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
+// Blocks up to kFineLargest come in steps of kGrain; above it, in powers of two up to kLargest,
+// the sizes a growing list of a busy node asks for.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 1024;
-constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kFineLargest = 1024;
+constexpr std::size_t kFineClasses = kFineLargest / kGrain;
+constexpr std::size_t kLargest = 16 * 1024;
+constexpr std::size_t kClasses = kFineClasses + 4;  // 2, 4, 8 and 16 KiB
+// A class's first chunk; each later one is twice the one before, up to kMaxChunkBytes, so a
+// working set that creeps up now and then asks the heap ever more rarely.
 constexpr std::size_t kChunkBytes = 8 * 1024;
+constexpr std::size_t kMaxChunkBytes = 64 * 1024;
+
+constexpr std::size_t classOf(std::size_t size) {
+    if (size <= kFineLargest) return (size - 1) / kGrain;
+    std::size_t index = kFineClasses;
+    for (std::size_t block = 2 * kFineLargest; block < size; block *= 2) ++index;
+    return index;
+}
+
+constexpr std::size_t blockBytesOf(std::size_t index) {
+    return index < kFineClasses ? (index + 1) * kGrain : kFineLargest << (index - kFineClasses + 1);
+}
+
+static_assert(classOf(kLargest) == kClasses - 1 && blockBytesOf(kClasses - 1) == kLargest);
+static_assert(classOf(kFineLargest + 1) == kFineClasses && blockBytesOf(kFineClasses) == 2 * kFineLargest);
 
 struct FreeBlock {
     FreeBlock* next;
@@ -33,22 +55,22 @@ struct FreeBlock {
 class Pools {
 public:
     void* take(std::size_t size) {
-        const std::size_t index = (size - 1) / kGrain;
+        const std::size_t index = classOf(size);
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_free[index]) grow(index);
         FreeBlock* block = m_free[index];
         m_free[index] = block->next;
-        m_idle -= (index + 1) * kGrain;
+        m_idle -= blockBytesOf(index);
         return block;
     }
 
     void give(void* p, std::size_t size) noexcept {
-        const std::size_t index = (size - 1) / kGrain;
+        const std::size_t index = classOf(size);
         std::lock_guard<std::mutex> lock(m_mutex);
         auto* block = static_cast<FreeBlock*>(p);
         block->next = m_free[index];
         m_free[index] = block;
-        m_idle += (index + 1) * kGrain;
+        m_idle += blockBytesOf(index);
     }
 
     std::size_t idle() {
@@ -58,8 +80,11 @@ public:
 
 private:
     void grow(std::size_t index) {
-        const std::size_t blockBytes = (index + 1) * kGrain;
-        const std::size_t count = kChunkBytes / blockBytes;
+        const std::size_t blockBytes = blockBytesOf(index);
+        std::size_t& chunkBytes = m_nextChunkBytes[index];
+        if (chunkBytes == 0) chunkBytes = std::max(kChunkBytes, 2 * blockBytes);
+        const std::size_t count = chunkBytes / blockBytes;
+        chunkBytes = std::min(2 * chunkBytes, std::max(kMaxChunkBytes, chunkBytes));
         auto* chunk = static_cast<unsigned char*>(::operator new(blockBytes * count));
         m_chunks.push_back(chunk);
         m_idle += blockBytes * count;
@@ -72,6 +97,7 @@ private:
 
     std::mutex m_mutex;
     std::array<FreeBlock*, kClasses> m_free{};
+    std::array<std::size_t, kClasses> m_nextChunkBytes{};
     std::vector<unsigned char*> m_chunks;  // kept for the life of the process
     std::size_t m_idle = 0;
 };

@@ -4,8 +4,9 @@
 namespace engine {
 
 // Recycles the memory of small objects that come and go every frame (nodes, actions,
-// scheduler entries): blocks of a few sizes, carved from large chunks and handed back to a free
-// list when freed, so a battle that has reached its working size asks the heap for nothing.
+// scheduler entries) and the child lists of busy nodes (up to 16 KiB): blocks of a few sizes,
+// carved from large chunks and handed back to a free list when freed, so a battle that has
+// reached its working size asks the heap for nothing.
 // Memory is kept for the life of the process. Thread-safe. Under AddressSanitizer it passes
 // straight through to the heap, so freed objects stay poisoned.
 class SmallObjectPool {

@@ -140,6 +140,15 @@ void Scheduler::fire(Entry& e, float dt) {
         return;
     }
     e.elapsed += dt;
+    // Every step, for ever (a bullet's update): nothing is due or carried over.
+    if (e.interval <= 0 && !e.useDelay && e.repeat == kRepeatForever) {
+        if (e.elapsed + kTimeEpsilon < 0) return;
+        const float sinceLast = static_cast<float>(e.elapsed);
+        e.elapsed = 0.0;
+        ++e.timesFired;
+        e.callback(sinceLast);
+        return;
+    }
     double due = e.useDelay ? e.delay : e.interval;
     if (e.elapsed + kTimeEpsilon < due) return;
     const float sinceLast = static_cast<float>(e.elapsed);

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
@@ -74,8 +75,9 @@ void CItemSprite::createSprite(ITEM_KINDS kind) {
     else
         randomItem();
     initWithSpriteFrameName(kInitialFrame);
-    auto animation = engine::Animation::fromPattern(framePatternOf(m_nKind), kFrameDelay,
-                                                    engine::Animation::kMaxPatternFrames, true);
+    // One shared animation per kind: an item drops every few seconds for the whole battle.
+    auto animation = engine::AnimationCache::shared().fromPattern(framePatternOf(m_nKind), kFrameDelay,
+                                                                  engine::Animation::kMaxPatternFrames, true);
     runAction(engine::RepeatForever::create(engine::Animate::create(animation).get()));
     m_nState = kInPlay;
 }

@@ -85,11 +85,10 @@ engine::RefPtr<CPlayerSprite> CPlayerSprite::createShowPlayer(PLAYER_KINDS kind,
     return plane;
 }
 
-std::string CPlayerSprite::pictureName(int number) const {
+std::string_view CPlayerSprite::pictureName(int number, NameBuffer& buffer) const {
     const char* prefix = m_curData.mKind == PK_GHOST ? "Ghost_Plane" : "PC_Plane";
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%02d_%04d.png", prefix, m_curData.mIndex, number);
-    return name;
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%s%02d_%04d.png", prefix, m_curData.mIndex, number);
+    return {buffer.data(), std::min(buffer.size() - 1, static_cast<size_t>(std::max(length, 0)))};
 }
 
 void CPlayerSprite::buildPictures(PLAYER_KINDS kind) {
@@ -97,12 +96,16 @@ void CPlayerSprite::buildPictures(PLAYER_KINDS kind) {
     m_pFrameCache = &engine::SpriteFrameCache::shared();
     m_curData = globalData().getDataByKind(kind);
     m_maxData = m_curData;
+    // One entry per item kind at a time (and a finished one awaiting removal): picking up an
+    // item in the battle then never grows the list.
+    m_vItems.reserve(2 * IK_SIDEBULLET);
     setContentSize({kWidth, kHeight});
     setAnchorPoint({0.5f, 0.5f});
     const engine::Vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
 
     for (int n = 1; n <= kMaxPictures; ++n) {
-        auto frame = m_pFrameCache->getSpriteFrameByName(pictureName(n));
+        NameBuffer buffer;
+        auto frame = m_pFrameCache->getSpriteFrameByName(pictureName(n, buffer));
         if (!frame) break;
         auto picture = engine::Sprite::createWithSpriteFrame(frame);
         picture->setPosition(centre);
@@ -665,7 +668,8 @@ void CPlayerSprite::removeIronCurtain() {
 
 void CPlayerSprite::addWingMan() {
     const int level = static_cast<int>(m_vFrames.size() / 2) + 1;
-    const std::string name = pictureName(level);
+    NameBuffer buffer;
+    const auto frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(pictureName(level, buffer));
     const engine::Vec2 position = getPosition();
     const engine::Vec2 startLeft{-kWidth - position.x, -kHeight - position.y};
     const engine::Vec2 startRight{kWidth + m_winSize.width - position.x, -kHeight - position.y};
@@ -673,7 +677,7 @@ void CPlayerSprite::addWingMan() {
     const engine::Vec2 slotRight{1.5f * kWidth, -kHeight};
 
     auto makeWingMan = [&](engine::Vec2 from, engine::Vec2 to) {
-        auto wingMan = engine::Sprite::create(name);
+        auto wingMan = engine::Sprite::createWithSpriteFrame(frame);
         wingMan->setAnchorPoint({0.5f, 0.5f});
         wingMan->setScale(kWingManScale);
         wingMan->setPosition(from);
@@ -688,11 +692,16 @@ void CPlayerSprite::addWingMan() {
 void CPlayerSprite::sendWingMenAway() {
     // The pair that leaves is captured here, so a new pair that arrives meanwhile stays. The
     // call-back runs on the left one, which it must not hold itself.
+    // The left one holds the right one (its user object), so the call-back captures two plain
+    // pointers and fits in the call-back's own storage instead of the heap.
     engine::RefPtr<engine::Sprite> left(m_pWingManLeft), right(m_pWingManRight);
     if (left) {
+        left->setUserObject(engine::RefPtr<engine::Ref>(right.get()));
         left->runAction(engine::Sequence::create(
             engine::MoveTo::create(kWingManFlight, {-kWingManFarAway, -kWingManFarAway}),
-            engine::CallFunc::create([this, leaving = left.get(), right] { removeWingMenPair(leaving, right.get()); })));
+            engine::CallFunc::create([this, leaving = left.get()] {
+                removeWingMenPair(leaving, static_cast<engine::Sprite*>(leaving->getUserObject()));
+            })));
     }
     if (right) right->runAction(engine::MoveTo::create(kWingManFlight, {kWingManFarAway, -kWingManFarAway}));
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/SpriteFrameCache.h"
@@ -131,7 +133,9 @@ public:
 private:
     void buildPictures(PLAYER_KINDS kind);
     void startUpdating();
-    std::string pictureName(int number) const;
+    using NameBuffer = std::array<char, 64>;
+    // Formatted into the caller's buffer: a wing man is made in the battle, without the heap.
+    std::string_view pictureName(int number, NameBuffer& buffer) const;
     void updateAttitude(float dt);
     void updateAutoFlight(float dt);
     void fireVolley();

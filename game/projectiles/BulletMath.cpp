@@ -52,9 +52,3 @@ float BulletMath::reachRadius(const engine::Node& node) {
     return std::sqrt(dx * dx + dy * dy) * scale * kReachGrowth + kReachSlack;
 }
 
-engine::Rect BulletMath::reachBox(const engine::Node& node, float reach) {
-    // A node placed by its corner turns about position + anchor.
-    const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition() ? node.getPosition() + node.getAnchorPointInPoints()
-                                                                       : node.getPosition();
-    return engine::Rect{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
-}

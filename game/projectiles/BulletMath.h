@@ -1,9 +1,6 @@
 #pragma once
 #include "engine/base/Geometry.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/scene/Node.h"
 
 // The two pieces of vector arithmetic every weapon shares.
 class BulletMath {
@@ -34,5 +31,12 @@ public:
     static engine::Rect reachBox(const engine::Node& node) { return reachBox(node, reachRadius(node)); }
     // The half side of that square, which depends only on the size, anchor and scale.
     static float reachRadius(const engine::Node& node);
-    static engine::Rect reachBox(const engine::Node& node, float radius);
+    // Inline: every bullet asks for its square every frame.
+    static engine::Rect reachBox(const engine::Node& node, float radius) {
+        // A node placed by its corner turns about position + anchor.
+        const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition()
+                                        ? node.getPosition() + node.getAnchorPointInPoints()
+                                        : node.getPosition();
+        return engine::Rect{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    }
 };

@@ -326,7 +326,7 @@ TargetIndex* CBullet::targets() {
     if (!layer) return nullptr;
     // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
     // rockets, and the cycle would outlive the battle.
-    return TargetIndex::of(layer).get();
+    return TargetIndex::on(layer);
 }
 
 void CBullet::checkTarget() {

@@ -1,6 +1,7 @@
 #include "game/projectiles/TargetIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/scene/Director.h"
@@ -12,16 +13,24 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
-engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
+TargetIndex* TargetIndex::find(const engine::Node* layer) {
     // Asked by every bullet every frame: an exact type test is far cheaper than a cast.
     engine::Ref* object = layer->getUserObject();
-    if (object && typeid(*object) == typeid(TargetIndex)) {
-        auto* index = static_cast<TargetIndex*>(object);
-        if (index->layer() == layer) return engine::RefPtr<TargetIndex>(index);
-    }
+    if (!object || typeid(*object) != typeid(TargetIndex)) return nullptr;
+    auto* index = static_cast<TargetIndex*>(object);
+    return index->layer() == layer ? index : nullptr;
+}
+
+engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
+    if (TargetIndex* index = find(layer)) return engine::RefPtr<TargetIndex>(index);
     auto index = engine::makeRef<TargetIndex>(layer);
     layer->setUserObject(engine::RefPtr<engine::Ref>(index.get()));
     return index;
+}
+
+TargetIndex* TargetIndex::on(engine::Node* layer) {
+    if (TargetIndex* index = find(layer)) return index;
+    return of(layer).get();  // the layer keeps the new index alive
 }
 
 TargetIndex::~TargetIndex() {
@@ -100,23 +109,33 @@ size_t TargetIndex::insertionPoint(const List& list, int z) const {
 // ---------------------------------------------------------------- watched lists
 
 TargetIndex::View TargetIndex::Watched::view() {
-    for (size_t i = 0; i < probes.size(); ++i) {
-        Probe& probe = probes[i];
-        if (!probe.changed) continue;
-        engine::Node& node = *nodes[i];
-        if (!probe.typed) {
-            probe.enemy = dynamic_cast<EnemyBase*>(&node);
-            probe.boss = dynamic_cast<BossBase*>(&node);
-            probe.drone = dynamic_cast<DroneTarget*>(&node);
-            probe.player = dynamic_cast<CPlayerSprite*>(&node);
-            probe.typed = true;
+    for (size_t block = 0; block < flags.size(); ++block) {
+        std::array<bool, 8>& changed = flags[block].changed;
+        uint64_t any = 0;
+        std::memcpy(&any, changed.data(), sizeof any);
+        if (any == 0) continue;
+        for (size_t j = 0; j < changed.size(); ++j) {
+            if (!changed[j]) continue;
+            refresh(block * 8 + j);
+            changed[j] = false;
         }
-        probe.tag = node.getTag();
-        probe.position = node.getPosition();
-        probe.extent = BulletMath::extentOf(node);
-        probe.changed = false;
     }
     return {nodes, probes};
+}
+
+void TargetIndex::Watched::refresh(size_t i) {
+    Probe& probe = probes[i];
+    engine::Node& node = *nodes[i];
+    if (!probe.typed) {
+        probe.enemy = dynamic_cast<EnemyBase*>(&node);
+        probe.boss = dynamic_cast<BossBase*>(&node);
+        probe.drone = dynamic_cast<DroneTarget*>(&node);
+        probe.player = dynamic_cast<CPlayerSprite*>(&node);
+        probe.typed = true;
+    }
+    probe.tag = node.getTag();
+    probe.position = node.getPosition();
+    probe.extent = BulletMath::extentOf(node);
 }
 
 void TargetIndex::Watched::insert(size_t at, engine::Node* node) {
@@ -130,20 +149,23 @@ void TargetIndex::Watched::clear() {
     unwatch();
     nodes.clear();
     probes.clear();
+    flags.clear();
 }
 
 void TargetIndex::Watched::watch() {
+    // The flags past the last node stay false for good: nothing watches them.
+    flags.assign((nodes.size() + 7) / 8, FlagBlock{});
     for (size_t i = 0; i < nodes.size(); ++i) {
-        nodes[i]->setChangeWatch(&probes[i].changed);
-        probes[i].changed = true;
+        nodes[i]->setChangeWatch(&changedFlag(i));
+        changedFlag(i) = true;
         probes[i].typed = false;
     }
 }
 
 void TargetIndex::Watched::unwatch() {
     // A node that has moved on to another layer's index keeps that one's watch.
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i]->getChangeWatch() == &probes[i].changed) nodes[i]->setChangeWatch(nullptr);
+    for (size_t i = 0; i < nodes.size() && i / 8 < flags.size(); ++i)
+        if (nodes[i]->getChangeWatch() == &changedFlag(i)) nodes[i]->setChangeWatch(nullptr);
 }
 
 void TargetIndex::Watched::prune(const engine::Node* layer) {

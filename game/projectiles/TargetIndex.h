@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,6 @@ public:
         int tag = 0;
         engine::Vec2 position;
         BulletMath::Extent extent{};
-        bool changed = true;
         // The node as each kind of target it may be (null where it is not one), found once:
         // a node's class never changes.
         bool typed = false;
@@ -50,6 +50,8 @@ public:
 
     // The index of `layer`, made and attached on first use.
     static engine::RefPtr<TargetIndex> of(engine::Node* layer);
+    // The same index, not held: the layer keeps it alive. For callers that must not hold it.
+    static TargetIndex* on(engine::Node* layer);
 
     explicit TargetIndex(engine::Node* layer) : m_layer(layer) {}
     ~TargetIndex() override;
@@ -91,10 +93,21 @@ public:
     static bool isTarget(const engine::Node* child);
 
 private:
+    // The index attached to `layer`, or null.
+    static TargetIndex* find(const engine::Node* layer);
+
     // A list whose nodes raise the change flags of their probes.
     struct Watched {
+        // The probes' change flags, eight to a block: every bullet asks for a view, and one
+        // that finds nothing changed reads a word per eight probes instead of every probe.
+        struct FlagBlock {
+            std::array<bool, 8> changed{};
+        };
+        static_assert(sizeof(FlagBlock) == sizeof(uint64_t));
+
         List nodes;
         std::vector<Probe> probes;
+        std::vector<FlagBlock> flags;  // entry i is flags[i / 8].changed[i % 8]
 
         View view();
         void insert(size_t at, engine::Node* node);
@@ -104,6 +117,10 @@ private:
         void unwatch();
         // Drops the nodes no longer on `layer`.
         void prune(const engine::Node* layer);
+
+    private:
+        bool& changedFlag(size_t i) { return flags[i / 8].changed[i % 8]; }
+        void refresh(size_t i);
     };
 
     TargetIndex& refreshed();

@@ -10,7 +10,9 @@
 struct SoakBounds {
     size_t cyclesCompared = 3;    // cycles in each of the two windows compared
     long liveSlack = 25;          // objects
-    long teardownSlack = 16;      // objects the caches may keep after the battle is released
+    // Objects the caches may keep after the battle is released; 10 of them are the animation
+    // cache's item animations, one per item kind that has dropped.
+    long teardownSlack = 26;
     int64_t heapSlackKb = 64;
     double heapSlackShare = 0.05;
     int64_t residentSlackKb = 4096;

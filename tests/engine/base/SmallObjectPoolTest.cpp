@@ -57,3 +57,29 @@ TEST(SmallObjectPool, CountsWhatItHoldsFreeForReuse) {
     EXPECT_EQ(after - whileHeld, 100u * 48u) << "every block given back is counted idle";
     EXPECT_GE(after, before);
 }
+
+TEST(SmallObjectPool, GrownListsGoBackToThePoolUpToSixteenKibibytes) {
+    struct Case {
+        size_t size;
+        size_t held;  // what the pool keeps of a freed block of this size; 0: the heap's
+    };
+    // Lists grow by doubling: these are the sizes a busy node's child list passes through.
+    const Case cases[] = {{1024, 1024}, {1025, 2048}, {2048, 2048}, {3000, 4096}, {8192, 8192},
+                          {16384, 16384}, {16385, 0}, {40000, 0}};
+    void* probe = SmallObjectPool::allocate(48);
+    const bool pooled = SmallObjectPool::idleBytes() != 0;
+    SmallObjectPool::deallocate(probe, 48);
+    if (!pooled) GTEST_SKIP() << "not pooled in this build";
+    for (const Case& c : cases) {
+        void* first = SmallObjectPool::allocate(c.size);
+        std::memset(first, 0xCD, c.size);
+        const size_t before = SmallObjectPool::idleBytes();
+        SmallObjectPool::deallocate(first, c.size);
+        EXPECT_EQ(SmallObjectPool::idleBytes() - before, c.held) << c.size;
+        void* again = SmallObjectPool::allocate(c.size);
+        if (c.held != 0) {
+            EXPECT_EQ(again, first) << c.size << ": the block just freed is handed out next";
+        }
+        SmallObjectPool::deallocate(again, c.size);
+    }
+}
