@@ -1,6 +1,7 @@
 #include "engine/assets/TextureCache.h"
 
 #include <array>
+#include <limits>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
@@ -149,6 +150,20 @@ bool TextureCache::loaderThread() const {
 std::optional<Image> TextureCache::decodeSizeOnly(const std::vector<uint8_t>& bytes) {
     if (auto png = pngSize(bytes)) return png;
     return jpegSize(bytes);
+}
+
+std::optional<Image> TextureCache::decodableSize(const std::vector<uint8_t>& bytes) {
+    // The area counts as well as the sides: a few hundred bytes of progressive JPEG can claim
+    // 15000 x 15000 pixels, and its decoder holds several bytes per pixel before we see any.
+    // 4096 x 4096 is four times our largest sheet and as large as a phone's GPU takes.
+    constexpr int kMaxSide = 16384;
+    constexpr size_t kMaxPixels = size_t(4096) * 4096;
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
+    std::optional<Image> header = decodeSizeOnly(bytes);
+    if (!header) return std::nullopt;
+    const int w = header->width, h = header->height;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || size_t(w) * size_t(h) > kMaxPixels) return std::nullopt;
+    return header;
 }
 
 std::optional<Image> TextureCache::decode(const ImageDecoder& decoder, const std::string& path,

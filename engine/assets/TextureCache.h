@@ -36,6 +36,10 @@ public:
     void setLoaderThread(bool enabled);
     bool loaderThread() const;
     static std::optional<Image> decodeSizeOnly(const std::vector<uint8_t>& bytes);
+    // The picture's size when a decoder may go on to its pixels: only PNG or JPEG, within the
+    // sides and area every runtime's decoder accepts. Anything else is refused before any pixel
+    // is allocated.
+    static std::optional<Image> decodableSize(const std::vector<uint8_t>& bytes);
 
     RefPtr<Texture2D> addImage(const std::string& name);
     void addImageAsync(const std::string& name, Callback callback);

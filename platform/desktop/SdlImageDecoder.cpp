@@ -4,32 +4,16 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
-#include <limits>
 
 #include "engine/assets/TextureCache.h"
 
 namespace platform {
 
-namespace {
-// Pictures larger than this are refused rather than risking a huge allocation. The area counts
-// as well as the sides: a few hundred bytes of progressive JPEG can claim 15000 x 15000 pixels,
-// and its decoder holds several bytes per pixel before we see any. 4096 x 4096 is four times
-// our largest sheet and as large as a phone's GPU takes.
-constexpr int kMaxSide = 16384;
-constexpr size_t kMaxPixels = size_t(4096) * 4096;
-
-bool withinLimits(int width, int height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           size_t(width) * size_t(height) <= kMaxPixels;
-}
-} // namespace
-
 std::optional<engine::Image> SdlImageDecoder::decode(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
     // The header reader of the headless runtime decides first: the picture is refused before
     // any pixel is allocated when it is too large, and every runtime agrees on its size.
-    const std::optional<engine::Image> header = engine::TextureCache::decodeSizeOnly(bytes);
-    if (!header || !withinLimits(header->width, header->height)) return std::nullopt;
+    const std::optional<engine::Image> header = engine::TextureCache::decodableSize(bytes);
+    if (!header) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return std::nullopt;
     // Only the two formats we ship: left to itself SDL_image picks any loader it has (SVG,
@@ -46,7 +30,7 @@ std::optional<engine::Image> SdlImageDecoder::decode(const std::vector<uint8_t>&
     if (!rgba) return std::nullopt;
 
     std::optional<engine::Image> image;
-    if (withinLimits(rgba->w, rgba->h) && SDL_LockSurface(rgba) == 0) {
+    if (SDL_LockSurface(rgba) == 0) {  // its size is the checked header's
         image.emplace();
         image->width = rgba->w;
         image->height = rgba->h;

@@ -91,17 +91,7 @@ const Table& table() {
 } // namespace
 
 CampaignCommandLine::Result CampaignCommandLine::parse(const std::vector<std::string>& args) {
-    Result result;
-    std::string error;
-    switch (table().parse(args, result.options, error)) {
-    case Table::Outcome::Help: result.outcome = Outcome::Help; break;
-    case Table::Outcome::Error:
-        result.outcome = Outcome::Error;
-        result.message = error;
-        break;
-    case Table::Outcome::Run: break;
-    }
-    return result;
+    return table().parseInto<Result>(args);
 }
 
 std::string CampaignCommandLine::usage(const std::string& program) {

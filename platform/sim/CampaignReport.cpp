@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/data/GameKinds.h"
+#include "platform/sim/JsonPut.h"
 #include "rapidjson/document.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
@@ -28,31 +29,6 @@ std::string refitText(const Refit& r) {
     return std::to_string(r.armor) + "," + std::to_string(r.attack) + "," + std::to_string(r.bonus);
 }
 
-template <class Writer>
-void put(Writer& w, const char* key, int value) {
-    w.Key(key);
-    w.Int(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, int64_t value) {
-    w.Key(key);
-    w.Int64(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, double value) {
-    w.Key(key);
-    w.Double(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, bool value) {
-    w.Key(key);
-    w.Bool(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, const char* value) {
-    w.Key(key);
-    w.String(value);
-}
 
 template <class Writer>
 void writeMission(Writer& w, const CampaignMission& m) {

@@ -56,6 +56,24 @@ public:
         return Outcome::Run;
     }
 
+    // The same as a command line's result record {outcome, options, message}, whose Outcome
+    // names Run, Help and Error as this table does.
+    template <class Result>
+    Result parseInto(const std::vector<std::string>& args) const {
+        using ResultOutcome = decltype(Result::outcome);
+        Result result;
+        std::string error;
+        switch (parse(args, result.options, error)) {
+        case Outcome::Help: result.outcome = ResultOutcome::Help; break;
+        case Outcome::Error:
+            result.outcome = ResultOutcome::Error;
+            result.message = error;
+            break;
+        case Outcome::Run: break;
+        }
+        return result;
+    }
+
     // One line per flag, the help text in a column.
     std::string describe() const {
         std::ostringstream out;

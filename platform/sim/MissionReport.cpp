@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/sim/MissionObserver.h"
+#include "platform/sim/JsonPut.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
 
@@ -69,31 +70,6 @@ void writeKinds(Writer& w, const std::array<int, N>& sent, const std::array<int,
     w.EndObject();
 }
 
-template <class Writer>
-void put(Writer& w, const char* key, int value) {
-    w.Key(key);
-    w.Int(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, int64_t value) {
-    w.Key(key);
-    w.Int64(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, uint64_t value) {
-    w.Key(key);
-    w.Uint64(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, double value) {
-    w.Key(key);
-    w.Double(value);
-}
-template <class Writer>
-void put(Writer& w, const char* key, const char* value) {
-    w.Key(key);
-    w.String(value);
-}
 
 template <class Writer>
 void writeOptionalSeconds(Writer& w, const char* key, const std::optional<float>& value) {

@@ -64,17 +64,7 @@ const Table& table() {
 } // namespace
 
 SweepCommandLine::Result SweepCommandLine::parse(const std::vector<std::string>& args) {
-    Result result;
-    std::string error;
-    switch (table().parse(args, result.options, error)) {
-    case Table::Outcome::Help: result.outcome = Outcome::Help; break;
-    case Table::Outcome::Error:
-        result.outcome = Outcome::Error;
-        result.message = error;
-        break;
-    case Table::Outcome::Run: break;
-    }
-    return result;
+    return table().parseInto<Result>(args);
 }
 
 std::string SweepCommandLine::usage(const std::string& program) {

@@ -1,7 +1,6 @@
 #include "platform/web/WebImageDecoder.h"
 
 #include <cstring>
-#include <limits>
 
 #include "engine/assets/TextureCache.h"
 
@@ -13,22 +12,9 @@
 
 namespace platform {
 
-namespace {
-// The same bounds as the desktop decoder: four times our largest sheet, as much as a phone's
-// GPU takes.
-constexpr int kMaxSide = 16384;
-constexpr size_t kMaxPixels = size_t(4096) * 4096;
-
-bool withinLimits(int width, int height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           size_t(width) * size_t(height) <= kMaxPixels;
-}
-} // namespace
-
 std::optional<engine::Image> WebImageDecoder::decode(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
-    const std::optional<engine::Image> header = engine::TextureCache::decodeSizeOnly(bytes);
-    if (!header || !withinLimits(header->width, header->height)) return std::nullopt;
+    const std::optional<engine::Image> header = engine::TextureCache::decodableSize(bytes);
+    if (!header) return std::nullopt;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) return std::nullopt;
