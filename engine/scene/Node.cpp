@@ -197,14 +197,9 @@ void Node::reorderChild(Node* child, int z) {
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setPosition(Vec2 p) {
-    m_position = p;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     m_anchorPoint = anchor;
-    markTransformDirty();
+    markShapeChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -213,17 +208,12 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchorForPosition = ignore;
-    markTransformDirty();
+    markShapeChanged();
 }
 
 void Node::setContentSize(Size size) {
     m_contentSize = size;
-    markTransformDirty();
-}
-
-void Node::setRotation(float degrees) {
-    m_rotation = degrees;
-    markTransformDirty();
+    markShapeChanged();
 }
 
 void Node::setScale(float s) { setScale(s, s); }
@@ -231,7 +221,7 @@ void Node::setScale(float s) { setScale(s, s); }
 void Node::setScale(float sx, float sy) {
     m_scaleX = sx;
     m_scaleY = sy;
-    markTransformDirty();
+    markShapeChanged();
 }
 
 void Node::setScaleX(float sx) { setScale(sx, m_scaleY); }

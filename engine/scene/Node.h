@@ -109,7 +109,11 @@ public:
     bool* getChangeWatch() const { return m_changeWatch; }
 
     // ---- geometry (parent space, y up, degrees clockwise)
-    void setPosition(Vec2 p);
+    // Inline: every bullet moves every frame.
+    void setPosition(Vec2 p) {
+        m_position = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, m_position.y}); }
     void setPositionY(float y) { setPosition(Vec2{m_position.x, y}); }
@@ -129,7 +133,10 @@ public:
     virtual void setContentSize(Size size);
     Size getContentSize() const { return m_contentSize; }
 
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        m_rotation = degrees;
+        markTransformDirty();
+    }
     float getRotation() const { return m_rotation; }
     void setScale(float s);
     void setScale(float sx, float sy);
@@ -139,6 +146,9 @@ public:
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
+    // Takes a new value whenever the content size, anchor or scale changes (not the position or
+    // rotation), so what is derived from the untransformed shape can be kept until then.
+    uint32_t getShapeStamp() const { return m_shapeStamp; }
 
     virtual void setVisible(bool visible) { m_visible = visible; }
     bool isVisible() const { return m_visible; }
@@ -246,6 +256,10 @@ private:
         m_transformDirty = true;
         noteChange();
     }
+    void markShapeChanged() {
+        ++m_shapeStamp;
+        markTransformDirty();
+    }
     void noteChange() {
         if (m_changeWatch) *m_changeWatch = true;
     }
@@ -269,6 +283,7 @@ private:
     Size m_contentSize;
     float m_rotation = 0;
     float m_scaleX = 1, m_scaleY = 1;
+    uint32_t m_shapeStamp = 0;
     bool m_ignoreAnchorForPosition = false;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;

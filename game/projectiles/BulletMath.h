@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -31,12 +33,15 @@ public:
     static engine::Rect reachBox(const engine::Node& node) { return reachBox(node, reachRadius(node)); }
     // The half side of that square, which depends only on the size, anchor and scale.
     static float reachRadius(const engine::Node& node);
-    // Inline: every bullet asks for its square every frame.
+    // It always holds the node's position too. Inline: every bullet asks for its square every
+    // frame.
     static engine::Rect reachBox(const engine::Node& node, float radius) {
+        const engine::Vec2 p = node.getPosition();
+        if (!node.isIgnoreAnchorPointForPosition()) return engine::Rect{p.x - radius, p.y - radius, 2 * radius, 2 * radius};
         // A node placed by its corner turns about position + anchor.
-        const engine::Vec2 centre = node.isIgnoreAnchorPointForPosition()
-                                        ? node.getPosition() + node.getAnchorPointInPoints()
-                                        : node.getPosition();
-        return engine::Rect{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+        const engine::Vec2 centre = p + node.getAnchorPointInPoints();
+        const float minX = std::min(p.x, centre.x - radius), minY = std::min(p.y, centre.y - radius);
+        const float maxX = std::max(p.x, centre.x + radius), maxY = std::max(p.y, centre.y + radius);
+        return engine::Rect{minX, minY, maxX - minX, maxY - minY};
     }
 };

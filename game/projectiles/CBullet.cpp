@@ -1,5 +1,6 @@
 #include "game/projectiles/CBullet.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +37,9 @@ constexpr float kRocketSoftRate = 6.0f;
 constexpr float kBallSteerTime = 4.0f;
 constexpr float kBallTurnRate = 60.0f;
 constexpr double kSineCycle = 6.28;
-constexpr float kShieldReach = 64.0f;
 constexpr float kExplosionDelay = 0.066f;
 constexpr int kEndlessLevel = 8;
+constexpr size_t kShortList = 8;
 constexpr const char* kRocketHitFrame = "Bullet06_EX.png";
 constexpr const char* kExplosionFrames = "Explode01_%02d.png";
 
@@ -321,7 +322,7 @@ void CBullet::steerBall(float dt) {
 
 // ---------------------------------------------------------------- targets and hits
 
-TargetIndex* CBullet::targets() {
+__attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
     engine::Node* layer = getParent();
     if (!layer) return nullptr;
     // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
@@ -367,13 +368,9 @@ inline bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) c
     return true;
 }
 
-engine::Rect CBullet::reachBox() const {
-    const engine::Size size = getContentSize();
-    const engine::Vec2 anchor = getAnchorPoint();
-    if (m_reach.radius < 0 || size.width != m_reach.size.width || size.height != m_reach.size.height ||
-        anchor.x != m_reach.anchor.x || anchor.y != m_reach.anchor.y || getScaleX() != m_reach.scaleX ||
-        getScaleY() != m_reach.scaleY)
-        m_reach = Reach{size, anchor, getScaleX(), getScaleY(), BulletMath::reachRadius(*this)};
+__attribute__((always_inline)) inline engine::Rect CBullet::reachBox() const {
+    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp())
+        m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this)};
     return BulletMath::reachBox(*this, m_reach.radius);
 }
 
@@ -409,13 +406,41 @@ CBullet::Hit CBullet::findHit() {
     LazyBox box(*this);
     const bool mine = side == BattleTag::kPlayerBullet;
     const TargetIndex::View view = mine ? index->foeView() : index->playerView();
-    for (size_t i = 0; i < view.nodes.size(); ++i) {
-        if (!mayConcern(view.probes[i], box)) continue;
+    const engine::Rect reach = box.reach();
+    const float minX = reach.getMinX(), maxX = reach.getMaxX(), minY = reach.getMinY(), maxY = reach.getMaxY();
+    const BulletMath::Extent* gates = view.gates;
+    Hit hit;
+    // Entry i, once its gate met the reach: false when the walk is over.
+    auto test = [&](size_t i) __attribute__((always_inline)) {
+        const BulletMath::Extent& gate = gates[i];
+        if (gate.maxX < minX || maxX < gate.minX || gate.maxY < minY || maxY < gate.minY) return true;
+        if (!mayConcern(view.probes[i], box)) return true;
         engine::Node* node = view.nodes[i].get();
-        if (node->getParent() != index->layer()) continue;  // left the battle since the rebuild
+        if (node->getParent() != index->layer()) return true;  // left the battle since the rebuild
         const TargetIndex::Probe& probe = view.probes[i];
-        Hit hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
-        if (hit.kind != HitKind::None) return hit;
+        hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
+        return hit.kind == HitKind::None;
+    };
+    const size_t count = view.count;
+    // A short list (the player's) is cheaper to walk than to look up by column.
+    if (count <= kShortList) {
+        for (size_t i = 0; i < count; ++i)
+            if (!test(i)) return hit;
+        return {};
+    }
+    // Only entries filed under the reach's columns can meet it; a reach that is not a number
+    // meets every gate.
+    const bool known = minX == minX && maxX == maxX;
+    const int first = known ? TargetIndex::columnOf(minX) : 0;
+    const int last = known ? TargetIndex::columnOf(maxX) : TargetIndex::kColumns - 1;
+    const uint64_t* columns = view.columns;
+    const size_t words = view.words;
+    for (size_t w = 0; w < words; ++w) {
+        uint64_t candidates = 0;
+        for (int c = first; c <= last; ++c) candidates |= columns[size_t(c) * words + w];
+        // Lowest bit first: the entries in list order, that is in child order.
+        for (; candidates != 0; candidates &= candidates - 1)
+            if (!test(w * 64 + size_t(std::countr_zero(candidates)))) return hit;
     }
     return {};
 }

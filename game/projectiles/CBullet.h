@@ -14,6 +14,8 @@ public:
     static constexpr int kFlying = 1;
     static constexpr int kExploding = 2;
     static constexpr int kRemoving = 3;
+    // How near above a shielded plane an enemy bullet is turned.
+    static constexpr float kShieldReach = 64.0f;
 
     // A new bullet, not yet placed; its update is already scheduled.
     static engine::RefPtr<CBullet> createBullet(int tag, BULLET_DATA data, BULLET_KINDS look);
@@ -90,6 +92,7 @@ private:
         bool meets(const engine::Rect& rect);
         // Might the boxes meet a node of this extent?
         bool mayMeet(const BulletMath::Extent& extent) const;
+        const engine::Rect& reach() const { return m_reach; }
 
     private:
         const engine::Rect& exact();
@@ -126,12 +129,10 @@ private:
     int m_nHealthPoint = 30;
     engine::Sprite* m_pEffectNode = nullptr;
 
-    // The reach radius (BulletMath::reachRadius) and what it was worked out from: it changes
-    // only when the bullet grows, while the square root would be taken every frame.
+    // The reach radius (BulletMath::reachRadius) and the shape stamp it was worked out at: it
+    // changes only when the bullet grows, while the square root would be taken every frame.
     struct Reach {
-        engine::Size size;
-        engine::Vec2 anchor;
-        float scaleX = 0, scaleY = 0;
+        uint32_t shapeStamp = 0;
         float radius = -1;
     };
     mutable Reach m_reach;

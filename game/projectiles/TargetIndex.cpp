@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/scene/Director.h"
@@ -13,13 +14,31 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 
-TargetIndex* TargetIndex::find(const engine::Node* layer) {
-    // Asked by every bullet every frame: an exact type test is far cheaper than a cast.
-    engine::Ref* object = layer->getUserObject();
-    if (!object || typeid(*object) != typeid(TargetIndex)) return nullptr;
-    auto* index = static_cast<TargetIndex*>(object);
-    return index->layer() == layer ? index : nullptr;
+namespace {
+
+constexpr float kFar = std::numeric_limits<float>::infinity();
+constexpr BulletMath::Extent kBoundless{-kFar, kFar, -kFar, kFar};
+
+// Air enemies, ground units, helicopters and enemy rockets are hit by their own box. The plane
+// is hit by its box and turns bullets in the square above it that holds its shield's reach; a
+// bullet's position lies inside its reach. Bosses and drones pass every reach to the full test.
+BulletMath::Extent gateOf(const TargetIndex::Probe& probe) {
+    switch (probe.tag) {
+    case BattleTag::kAirEnemy:
+    case BattleTag::kGroundUnit:
+    case BattleTag::kHelicopter:
+    case BattleTag::kEnemyBullet: return probe.extent;
+    case BattleTag::kPlayer: {
+        const BulletMath::Extent& box = probe.extent;
+        const engine::Vec2 at = probe.position;
+        return {std::min(box.minX, at.x - CBullet::kShieldReach), std::max(box.maxX, at.x + CBullet::kShieldReach),
+                std::min(box.minY, at.y), std::max(box.maxY, at.y + CBullet::kShieldReach)};
+    }
+    default: return kBoundless;
+    }
 }
+
+} // namespace
 
 engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
     if (TargetIndex* index = find(layer)) return engine::RefPtr<TargetIndex>(index);
@@ -28,20 +47,16 @@ engine::RefPtr<TargetIndex> TargetIndex::of(engine::Node* layer) {
     return index;
 }
 
-TargetIndex* TargetIndex::on(engine::Node* layer) {
-    if (TargetIndex* index = find(layer)) return index;
-    return of(layer).get();  // the layer keeps the new index alive
-}
 
 TargetIndex::~TargetIndex() {
     m_players.unwatch();
     m_foes.unwatch();
 }
 
-TargetIndex& TargetIndex::refreshed() {
+TargetIndex& TargetIndex::refreshNow() {
     if (!m_built || m_stamp != m_layer->getChildOrderStamp()) {
         rebuild();
-    } else if (const uint64_t frame = engine::Director::shared().getTotalFrames(); frame != m_prunedFrame) {
+    } else if (const uint64_t frame = m_director->getTotalFrames(); frame != m_prunedFrame) {
         // Once a frame, so the nodes that left do not live on here.
         m_prunedFrame = frame;
         std::erase_if(m_all, [this](const auto& node) { return node->getParent() != m_layer; });
@@ -74,11 +89,12 @@ void TargetIndex::rebuild() {
         Watched& list = child->getTag() == BattleTag::kPlayer ? m_players : m_foes;
         list.nodes.push_back(child);
         list.probes.emplace_back();
+        list.gates.push_back(kBoundless);
     }
     m_players.watch();
     m_foes.watch();
     m_stamp = m_layer->getChildOrderStamp();
-    m_prunedFrame = engine::Director::shared().getTotalFrames();
+    m_prunedFrame = m_director->getTotalFrames();
     m_built = true;
 }
 
@@ -108,19 +124,13 @@ size_t TargetIndex::insertionPoint(const List& list, int z) const {
 
 // ---------------------------------------------------------------- watched lists
 
-TargetIndex::View TargetIndex::Watched::view() {
-    for (size_t block = 0; block < flags.size(); ++block) {
-        std::array<bool, 8>& changed = flags[block].changed;
-        uint64_t any = 0;
-        std::memcpy(&any, changed.data(), sizeof any);
-        if (any == 0) continue;
-        for (size_t j = 0; j < changed.size(); ++j) {
-            if (!changed[j]) continue;
-            refresh(block * 8 + j);
-            changed[j] = false;
-        }
+void TargetIndex::Watched::refreshBlock(size_t block) {
+    std::array<bool, 8>& changed = flags[block].changed;
+    for (size_t j = 0; j < changed.size(); ++j) {
+        if (!changed[j]) continue;
+        refresh(block * 8 + j);
+        changed[j] = false;
     }
-    return {nodes, probes};
 }
 
 void TargetIndex::Watched::refresh(size_t i) {
@@ -136,12 +146,27 @@ void TargetIndex::Watched::refresh(size_t i) {
     probe.tag = node.getTag();
     probe.position = node.getPosition();
     probe.extent = BulletMath::extentOf(node);
+    gates[i] = gateOf(probe);
+    file(i);
+}
+
+void TargetIndex::Watched::file(size_t i) {
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    uint64_t* word = columns.data() + i / 64;
+    for (int c = spans[i][0]; c <= spans[i][1]; ++c) word[size_t(c) * words] &= ~bit;
+    const BulletMath::Extent& gate = gates[i];
+    // A gate that is not a number meets every reach, as the comparisons of a walk would find.
+    const bool known = gate.minX == gate.minX && gate.maxX == gate.maxX;
+    const int first = known ? columnOf(gate.minX) : 0, last = known ? columnOf(gate.maxX) : kColumns - 1;
+    spans[i] = {uint8_t(first), uint8_t(last)};
+    for (int c = first; c <= last; ++c) word[size_t(c) * words] |= bit;
 }
 
 void TargetIndex::Watched::insert(size_t at, engine::Node* node) {
     unwatch();
     nodes.insert(nodes.begin() + std::ptrdiff_t(at), engine::RefPtr<engine::Node>(node));
     probes.insert(probes.begin() + std::ptrdiff_t(at), Probe{});
+    gates.insert(gates.begin() + std::ptrdiff_t(at), kBoundless);
     watch();
 }
 
@@ -149,12 +174,16 @@ void TargetIndex::Watched::clear() {
     unwatch();
     nodes.clear();
     probes.clear();
+    gates.clear();
     flags.clear();
 }
 
 void TargetIndex::Watched::watch() {
     // The flags past the last node stay false for good: nothing watches them.
     flags.assign((nodes.size() + 7) / 8, FlagBlock{});
+    words = (nodes.size() + 63) / 64;
+    columns.assign(kColumns * words, 0);
+    spans.assign(nodes.size(), {1, 0});
     for (size_t i = 0; i < nodes.size(); ++i) {
         nodes[i]->setChangeWatch(&changedFlag(i));
         changedFlag(i) = true;
@@ -176,9 +205,11 @@ void TargetIndex::Watched::prune(const engine::Node* layer) {
         if (nodes[i]->getParent() != layer) continue;
         nodes[kept] = std::move(nodes[i]);
         probes[kept] = probes[i];
+        gates[kept] = gates[i];
         ++kept;
     }
     nodes.resize(kept);
     probes.resize(kept);
+    gates.resize(kept);
     watch();
 }

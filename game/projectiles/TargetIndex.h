@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/projectiles/BulletMath.h"
 
@@ -42,18 +45,41 @@ public:
         DroneTarget* drone = nullptr;
         CPlayerSprite* player = nullptr;
     };
-    // A list with its probes, entry by entry.
+    // A list with its probes, entry by entry, and each entry's gate: a box that a bullet's
+    // reach must meet for the entry to concern it at all (a boundless one where the test
+    // looks at more than the node's own box).
+    // The entries are also filed by the screen columns their gates span, so a bullet reads
+    // only the entries of its own columns: `columns` holds a bit set of `words` words per
+    // column, bit i for entry i.
     struct View {
-        const List& nodes;
-        const std::vector<Probe>& probes;
+        const engine::RefPtr<engine::Node>* nodes;
+        const Probe* probes;
+        const BulletMath::Extent* gates;
+        const uint64_t* columns;
+        size_t count;
+        size_t words;
     };
+    // Columns 32 points wide from x = -64; the first and the last also take everything beyond.
+    static constexpr int kColumns = 20;
+    static constexpr float kColumnsLeft = -64.0f;
+    static constexpr float kColumnWidth = 32.0f;
+    // The column of x, which must not be NaN.
+    static int columnOf(float x) {
+        const float c = (x - kColumnsLeft) * (1.0f / kColumnWidth);
+        if (!(c >= 1.0f)) return 0;
+        if (c >= float(kColumns - 1)) return kColumns - 1;
+        return static_cast<int>(c);
+    }
 
     // The index of `layer`, made and attached on first use.
     static engine::RefPtr<TargetIndex> of(engine::Node* layer);
     // The same index, not held: the layer keeps it alive. For callers that must not hold it.
-    static TargetIndex* on(engine::Node* layer);
+    static TargetIndex* on(engine::Node* layer) {
+        if (TargetIndex* index = find(layer)) return index;
+        return of(layer).get();  // the layer keeps the new index alive
+    }
 
-    explicit TargetIndex(engine::Node* layer) : m_layer(layer) {}
+    explicit TargetIndex(engine::Node* layer) : m_layer(layer), m_director(&engine::Director::shared()) {}
     ~TargetIndex() override;
 
     engine::Node* layer() const { return m_layer; }
@@ -93,8 +119,14 @@ public:
     static bool isTarget(const engine::Node* child);
 
 private:
-    // The index attached to `layer`, or null.
-    static TargetIndex* find(const engine::Node* layer);
+    // The index attached to `layer`, or null. Asked by every bullet every frame: an exact type
+    // test is far cheaper than a cast.
+    static TargetIndex* find(const engine::Node* layer) {
+        engine::Ref* object = layer->getUserObject();
+        if (!object || typeid(*object) != typeid(TargetIndex)) return nullptr;
+        auto* index = static_cast<TargetIndex*>(object);
+        return index->layer() == layer ? index : nullptr;
+    }
 
     // A list whose nodes raise the change flags of their probes.
     struct Watched {
@@ -107,9 +139,23 @@ private:
 
         List nodes;
         std::vector<Probe> probes;
+        std::vector<BulletMath::Extent> gates;
         std::vector<FlagBlock> flags;  // entry i is flags[i / 8].changed[i % 8]
+        // Column c's bit set is columns[c * words, (c + 1) * words); spans[i] the first and last
+        // column of entry i's gate (first above last: none yet).
+        std::vector<uint64_t> columns;
+        std::vector<std::array<uint8_t, 2>> spans;
+        size_t words = 0;
 
-        View view();
+        // Inline: every bullet asks every frame, and mostly nothing has changed.
+        View view() {
+            for (size_t block = 0; block < flags.size(); ++block) {
+                uint64_t any = 0;
+                std::memcpy(&any, flags[block].changed.data(), sizeof any);
+                if (any != 0) refreshBlock(block);
+            }
+            return {nodes.data(), probes.data(), gates.data(), columns.data(), nodes.size(), words};
+        }
         void insert(size_t at, engine::Node* node);
         void clear();
         // The nodes' change watches point at the probes again (after the probes moved).
@@ -121,15 +167,25 @@ private:
     private:
         bool& changedFlag(size_t i) { return flags[i / 8].changed[i % 8]; }
         void refresh(size_t i);
+        void refreshBlock(size_t block);
+        // Files entry i under the columns of its gate instead of its old ones.
+        void file(size_t i);
     };
 
-    TargetIndex& refreshed();
+    // Inline: every bullet asks every frame, and nearly always nothing is to be done.
+    TargetIndex& refreshed() {
+        if (m_built && m_stamp == m_layer->getChildOrderStamp() && m_prunedFrame == m_director->getTotalFrames())
+            return *this;
+        return refreshNow();
+    }
+    TargetIndex& refreshNow();
     void rebuild();
     // Where a new child of z-order `z` goes in `list`: after every listed child still on the
     // layer whose z is not above it.
     size_t insertionPoint(const List& list, int z) const;
 
     engine::Node* m_layer;
+    const engine::Director* m_director;
     uint64_t m_stamp = 0;
     bool m_built = false;
     uint64_t m_prunedFrame = 0;

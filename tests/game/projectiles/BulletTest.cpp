@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -426,6 +427,81 @@ TEST_F(BulletTest, ShieldReflectsBulletsFromAboveOnly) {
     EXPECT_LT(player->m_curData.mHealthPoint, hp);
     step(50);  // the reflected one flies up into the enemy
     EXPECT_EQ(enemy->hits, std::vector<int>{7});
+}
+
+// A crowd of targets over the whole screen and beyond its sides, turned and of all sizes, some
+// not hittable: every player bullet hits exactly the first child in child order whose box its
+// own box meets, as a walk of every child finds it.
+TEST_F(BulletTest, InACrowdEachBulletHitsTheFirstMeetingTargetInChildOrder) {
+    std::mt19937 rng(5);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const int tags[] = {10000, 11000, 13000};
+    const int zs[] = {11, 31, 34};
+    std::vector<TestEnemy*> enemies;
+    std::vector<TestDrone*> drones;
+    for (int i = 0; i < 60; ++i) {
+        auto enemy = TestEnemy::make(tags[rng() % 3], {uniform(-150, 630), uniform(-50, 850)},
+                                     {uniform(4, 140), uniform(4, 90)});
+        enemy->setRotation(rng() % 4 == 0 ? uniform(0, 360) : 0);
+        enemy->hittable = rng() % 5 != 0;
+        enemies.push_back(add(enemy, zs[rng() % 3]));
+        if (i % 20 == 0) drones.push_back(add(TestDrone::make({uniform(0, 480), uniform(0, 800)}), 34));
+    }
+    std::vector<CBullet*> bullets;
+    for (int i = 0; i < 400; ++i) {
+        const BULLET_KINDS look = rng() % 2 ? BT_DEFAULT : BT_CRESCENT01;
+        bullets.push_back(fire(kPlayerSide, record(BT_DEFAULT, 0, {0, 1}, i + 1), look,
+                               {uniform(0, 480), uniform(0, 800)}, 40).get());
+    }
+    // Bullets that stand still and targets that take hits without dying: each bullet's hit is
+    // the one its box finds now.
+    std::map<const engine::Node*, std::vector<int>> expected;
+    for (CBullet* bullet : bullets) {
+        const engine::Rect box = bullet->getBoundingBox();
+        for (const auto& child : layer->getChildren()) {
+            auto* enemy = dynamic_cast<TestEnemy*>(child.get());
+            auto* drone = dynamic_cast<TestDrone*>(child.get());
+            if (enemy && enemy->hittable && box.intersectsRect(enemy->getBoundingBox())) {
+                expected[enemy].push_back(bullet->getData().mAttack);
+                break;
+            }
+            if (drone && box.intersectsRect(drone->getCurBoundbox())) {
+                expected[drone].push_back(bullet->getData().mAttack);
+                break;
+            }
+        }
+    }
+    step();
+    size_t hit = 0;
+    for (TestEnemy* enemy : enemies) {
+        EXPECT_EQ(enemy->hits, expected[enemy]);
+        hit += enemy->hits.size();
+    }
+    for (TestDrone* drone : drones) {
+        EXPECT_EQ(drone->hits, expected[drone]);
+        hit += drone->hits.size();
+    }
+    EXPECT_GT(hit, 100u);
+    EXPECT_LT(hit, bullets.size());
+}
+
+// The shield's reach is a half disc above the plane, far wider than the plane's own box.
+TEST_F(BulletTest, ShieldReachesSixtyFourPointsAboveThePlaneAtAnyAngle) {
+    CPlayerSprite* player = addPlayer({240, 300});
+    player->addItem(IK_SHIELDTAKEN);
+    const struct {
+        Vec2 offset;
+        bool turned;
+    } cases[] = {
+        {{-55, 20}, true}, {{55, 20}, true}, {{-30, 56}, true}, {{0, 63}, true}, {{62, 1}, true},
+        {{-60, 30}, false}, {{0, 65}, false}, {{45, -5}, false}, {{-63, -1}, false},
+    };
+    for (const auto& c : cases) {
+        auto bullet = fire(kEnemySide, record(BT_DEFAULT, 0, {0, -1}, 1), BT_DEFAULT, player->getPosition() + c.offset);
+        step();
+        EXPECT_EQ(bullet->getTag(), c.turned ? kPlayerSide : kEnemySide) << c.offset.x << ", " << c.offset.y;
+        bullet->removeFromParent();
+    }
 }
 
 TEST_F(BulletTest, HitsThatRemoveNodesAreSafe) {

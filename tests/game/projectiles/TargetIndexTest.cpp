@@ -152,8 +152,7 @@ TEST_F(TargetIndexTest, ReportedAddsAndCachedProbesMatchTheLayerAsItChanges) {
         ASSERT_EQ(live(index->foes(), reporting.get()), naiveAll(reporting.get(), false)) << round;
         // Every probe says what the node says now.
         for (const TargetIndex::View view : {index->foeView(), index->playerView()}) {
-            ASSERT_EQ(view.nodes.size(), view.probes.size());
-            for (size_t i = 0; i < view.nodes.size(); ++i) {
+            for (size_t i = 0; i < view.count; ++i) {
                 const engine::Node& node = *view.nodes[i];
                 const BulletMath::Extent fresh = BulletMath::extentOf(node);
                 ASSERT_EQ(view.probes[i].tag, node.getTag()) << round;
