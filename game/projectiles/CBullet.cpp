@@ -1,5 +1,6 @@
 #include "game/projectiles/CBullet.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -46,15 +47,34 @@ constexpr const char* kExplosionFrames = "Explode01_%02d.png";
 // Picture number of a look: the look value plus one.
 int pictureOf(BULLET_KINDS look) { return static_cast<int>(look) + 1; }
 
-std::string stillPictureName(int picture) {
+// The names of every look's picture, formatted once: bullets are made all the time. `format`
+// takes the picture number.
+template <size_t N>
+std::array<std::string, N> namesOfPictures(const char* format) {
+    std::array<std::string, N> names;
+    for (size_t look = 0; look < N; ++look) {
+        char name[32];
+        std::snprintf(name, sizeof name, format, pictureOf(static_cast<BULLET_KINDS>(look)));
+        names[look] = name;
+    }
+    return names;
+}
+
+constexpr size_t kLooks = BT_BULLET15 + 1;
+
+std::string stillPictureName(BULLET_KINDS look) {
+    static const auto names = namesOfPictures<kLooks>("Bullet_%02d.png");
+    if (look >= 0 && size_t(look) < kLooks) return names[size_t(look)];
     char name[32];
-    std::snprintf(name, sizeof name, "Bullet_%02d.png", picture);
+    std::snprintf(name, sizeof name, "Bullet_%02d.png", pictureOf(look));
     return name;
 }
 
-// "Bullet05_%02d.png" for picture 5: a one-integer pattern for the animation builder.
-void animationPattern(int picture, char (&pattern)[32]) {
-    std::snprintf(pattern, sizeof pattern, "Bullet%02d_%%02d.png", picture);
+// "Bullet05_%02d.png" for look 4: a one-integer pattern for the animation builder. Only the
+// animated looks ask.
+const std::string& animationPattern(BULLET_KINDS look) {
+    static const auto patterns = namesOfPictures<kLooks>("Bullet%02d_%%02d.png");
+    return patterns[size_t(look)];
 }
 
 bool isEnemyTag(int tag) {
@@ -117,9 +137,7 @@ void CBullet::beginLook() {
 }
 
 void CBullet::showAnimated(BULLET_KINDS look) {
-    char pattern[32];
-    animationPattern(pictureOf(look), pattern);
-    auto animation = engine::AnimationCache::shared().fromPattern(pattern, kAnimationDelay);
+    auto animation = engine::AnimationCache::shared().fromPattern(animationPattern(look), kAnimationDelay);
     // The first frame of the animation is the pattern's frame 01, when there is one.
     const auto& frames = animation->getFrames();
     setSpriteFrame(frames.empty() ? engine::RefPtr<engine::SpriteFrame>() : frames.front());
@@ -131,7 +149,7 @@ void CBullet::turnToHeading() { setRotation(BulletMath::heading(m_data.mDirectio
 
 void CBullet::createSprite(BULLET_KINDS look) {
     beginLook();
-    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(stillPictureName(pictureOf(look))));
+    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(stillPictureName(look)));
     turnToHeading();
     endLook();
 }
@@ -351,7 +369,9 @@ void CBullet::checkTarget() {
 
 void CBullet::fighterLogic() {
     if (!isCheck()) return;
-    applyHit(findHit());
+    // Nearly every bullet finds nothing in nearly every frame.
+    const Hit hit = findHit();
+    if (hit.kind != HitKind::None) applyHit(hit);
 }
 
 // A cheap necessary condition of every test below that looks at boxes, from what the index
@@ -374,7 +394,8 @@ __attribute__((always_inline)) inline engine::Rect CBullet::reachBox() const {
     return BulletMath::reachBox(*this, m_reach.radius);
 }
 
-CBullet::LazyBox::LazyBox(const CBullet& bullet) : m_bullet(bullet), m_reach(bullet.reachBox()) {}
+__attribute__((always_inline)) inline CBullet::LazyBox::LazyBox(const CBullet& bullet)
+    : m_bullet(bullet), m_reach(bullet.reachBox()) {}
 
 const engine::Rect& CBullet::LazyBox::exact() {
     if (!m_haveExact) {

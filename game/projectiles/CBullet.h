@@ -113,28 +113,31 @@ private:
     engine::Vec2 positionIn(const engine::Node* node) const;
     int bossLevel() const;
 
-    engine::Size m_winSize;
-    engine::SpriteFrameCache* m_pFrameCache = nullptr;
-    BULLET_DATA m_data{BT_DEFAULT, 900.0f, {0.0f, 1.0f}, 10, 0.0f};
-    int m_nState = kCreated;
-    // Held, not owned in the game's sense: a target removed from the battle stays valid here
-    // until the next check replaces it.
-    engine::RefPtr<engine::Node> m_pTarget;
-    int m_nTargetTag = 0;
-    float m_fSteerTime = 0.0f;
-    float m_fTurnRate = 0.0f;
-    int m_nLevelId = 0;
-    float m_fAge = 0.0f;
-    engine::Vec2 m_startPos;
-    int m_nHealthPoint = 30;
-    engine::Sprite* m_pEffectNode = nullptr;
-
     // The reach radius (BulletMath::reachRadius) and the shape stamp it was worked out at: it
     // changes only when the bullet grows, while the square root would be taken every frame.
     struct Reach {
         uint32_t shapeStamp = 0;
         float radius = -1;
     };
+
+    // What every frame reads comes first, so a flying bullet's update touches one cache line of
+    // its own.
+    BULLET_DATA m_data{BT_DEFAULT, 900.0f, {0.0f, 1.0f}, 10, 0.0f};
+    int m_nState = kCreated;
+    int m_nTargetTag = 0;
+    float m_fAge = 0.0f;
+    engine::Size m_winSize;
     mutable Reach m_reach;
+    int m_nLevelId = 0;
+    // Held, not owned in the game's sense: a target removed from the battle stays valid here
+    // until the next check replaces it.
+    engine::RefPtr<engine::Node> m_pTarget;
+    float m_fSteerTime = 0.0f;
+    float m_fTurnRate = 0.0f;
+    engine::Vec2 m_startPos;
+    int m_nHealthPoint = 30;
+    engine::SpriteFrameCache* m_pFrameCache = nullptr;
+    engine::Sprite* m_pEffectNode = nullptr;
+
     engine::Rect reachBox() const;
 };
