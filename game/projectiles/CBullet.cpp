@@ -219,7 +219,7 @@ void CBullet::onEnter() {
 
 // ---------------------------------------------------------------- frame
 
-void CBullet::bulletUpdate(float dt) {
+__attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
     switch (m_nState) {
     case kFlying:
         if (isOffScreen()) m_nState = kRemoving;  // still moves this frame
