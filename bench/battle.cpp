@@ -2,8 +2,8 @@
 // fixed population of player shots, enemy bullets and enemies. Each iteration is one 1/60 s step
 // of the director with the refill of whatever left the layer inside the timed frame. Enemy
 // bullets start anywhere on the upper screen and fly in every direction, as in a boss fight.
-// Reports the median and 99th percentile frame time and the heap allocations per frame (counted
-// by the benchmark's own operator new) once the battle has settled.
+// Reports the median, 99th percentile and slowest frame time and the heap allocations per frame
+// (counted by the benchmark's own operator new) once the battle has settled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -245,6 +245,7 @@ public:
         state.counters[prefix + "p50_us"] = p50;
         state.counters[prefix + "p99_us"] = p99;
         state.counters[prefix + "p99/p50"] = p99 / p50;
+        state.counters[prefix + "max_us"] = percentile(100);
         state.counters[prefix + "allocs/frame"] = double(m_allocations) / double(m_micros.size());
         state.counters[prefix + "max_allocs"] = double(m_maxAllocations);
         state.counters[prefix + "frames_allocating"] = double(m_framesAllocating);
@@ -270,9 +271,13 @@ void runBattle(benchmark::State& state, Population population) {
     noteBuild();
     Battle battle(population);
     settle(battle);
+    const bool bonusLifeBefore = battle.layer()->m_bBonusLifeGiven;
     FrameRecord record(size_t(state.max_iterations));
     for (auto _ : state) state.SetIterationTime(record.time([&] { battle.frame(); }));
     record.report(state);
+    // The 20,000-point life saves the store (a write and a sync) inside its frame: 1 when that
+    // frame was among the timed ones, so its allocations are in the figures above.
+    state.counters["bonus_life_timed"] = battle.layer()->m_bBonusLifeGiven && !bonusLifeBefore;
 }
 
 void BM_BattleCruise(benchmark::State& state) { runBattle(state, {40, 60, 25}); }

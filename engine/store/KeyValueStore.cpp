@@ -46,17 +46,36 @@ uint64_t fnv1a(std::string_view bytes) {
     return h;
 }
 
-std::string hex16(uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
+// The writers below append to a string and never make one of their own, so a flush that finds
+// its buffer large enough allocates nothing.
+template <class T>
+void appendNumber(std::string& out, T value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec == std::errc())
+        out.append(buf, end);
+    else
+        out += '0';
+}
+
+// The longest text appendNumber writes for an int or a float (shortest round trip).
+constexpr size_t kMaxNumberSize = 16;
+// "end " <records> " " <checksum> "\n"
+constexpr size_t kMaxTrailerSize = 4 + 20 + 1 + 16 + 1;
+
+void appendTrailer(std::string& out, size_t records, uint64_t checksum) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "end ";
+    appendNumber(out, records);
+    out += ' ';
+    for (int shift = 60; shift >= 0; shift -= 4) out += kDigits[(checksum >> shift) & 15];
+    out += '\n';
 }
 
 bool needsEscape(unsigned char c) { return c <= 0x20 || c == 0x7F || c == '%'; }
 
-std::string encodeKey(const std::string& key) {
+void appendEncodedKey(std::string& out, std::string_view key) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
     for (unsigned char c : key) {
         if (needsEscape(c)) {
             out += '%';
@@ -66,7 +85,6 @@ std::string encodeKey(const std::string& key) {
             out += char(c);
         }
     }
-    return out;
 }
 
 int hexDigit(char c) {
@@ -99,13 +117,6 @@ std::optional<T> parseNumber(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-template <class T>
-std::string formatNumber(T value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 // One "<type> <value> <key>" line (without its newline) into `values`.
@@ -143,7 +154,7 @@ std::optional<Map> parseStore(std::string_view text) {
     size_t endLine = text.rfind('\n', text.size() - 2);
     if (endLine == std::string_view::npos || endLine + 1 < kHeader.size()) return std::nullopt;
     std::string_view body = text.substr(0, endLine + 1);
-    std::string_view trailer = text.substr(endLine + 1, text.size() - endLine - 2);
+    std::string_view trailer = text.substr(endLine + 1);
 
     Map values;
     size_t records = 0;
@@ -152,7 +163,8 @@ std::optional<Map> parseStore(std::string_view text) {
         if (!parseRecord<Map, Value>(body.substr(pos, nl - pos), values)) return std::nullopt;
         pos = nl + 1;
     }
-    std::string expected = "end " + std::to_string(records) + " " + hex16(fnv1a(body));
+    std::string expected;
+    appendTrailer(expected, records, fnv1a(body));
     if (trailer != expected) return std::nullopt;
     return values;
 }
@@ -178,6 +190,11 @@ void syncDirectory(const std::string& dir) {
 bool pathExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // What reading the store file gave: its text, a file that is not a store (damaged: set aside),
@@ -286,9 +303,16 @@ void KeyValueStore::removeStaleTemporaries() const {
 }
 
 // Unique for every flush of every process, so two writers never share a temporary file.
-std::string KeyValueStore::temporaryPath() const {
+const std::string& KeyValueStore::temporaryPath() {
     static std::atomic<unsigned long> counter{0};
-    return m_path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    // Room for the longest pid and count, so a count that gains a digit does not reallocate.
+    m_temporary.reserve(m_path.size() + 5 + 20 + 1 + 20);
+    m_temporary.assign(m_path);
+    m_temporary += ".tmp-";
+    appendNumber(m_temporary, static_cast<long>(::getpid()));
+    m_temporary += '-';
+    appendNumber(m_temporary, ++counter);
+    return m_temporary;
 }
 
 void KeyValueStore::load() {
@@ -364,51 +388,74 @@ std::string KeyValueStore::defaultDirectory() {
     return "tessaro";
 }
 
-bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+bool KeyValueStore::getBoolForKey(std::string_view key, bool defaultValue) const {
     auto it = m_values.find(key);
     const bool* v = it == m_values.end() ? nullptr : std::get_if<bool>(&it->second);
     return v ? *v : defaultValue;
 }
 
-int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) const {
     auto it = m_values.find(key);
     const int* v = it == m_values.end() ? nullptr : std::get_if<int>(&it->second);
     return v ? *v : defaultValue;
 }
 
-float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) const {
+float KeyValueStore::getFloatForKey(std::string_view key, float defaultValue) const {
     auto it = m_values.find(key);
     const float* v = it == m_values.end() ? nullptr : std::get_if<float>(&it->second);
     return v ? *v : defaultValue;
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) { m_values[key] = value; }
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) { m_values[key] = value; }
-void KeyValueStore::setFloatForKey(const std::string& key, float value) { m_values[key] = value; }
+// A key already there keeps its entry, and with it the memory of its name.
+void KeyValueStore::setValue(std::string_view key, Value value) {
+    if (auto it = m_values.find(key); it != m_values.end())
+        it->second = value;
+    else
+        m_values.emplace(std::string(key), value);
+}
+
+void KeyValueStore::setBoolForKey(std::string_view key, bool value) { setValue(key, value); }
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) { setValue(key, value); }
+void KeyValueStore::setFloatForKey(std::string_view key, float value) { setValue(key, value); }
 
 bool KeyValueStore::loadFromText(const std::string& text) {
-    auto values = parseStore<std::map<std::string, Value>, Value>(text);
+    auto values = parseStore<Values, Value>(text);
     if (!values) return false;
     m_values = std::move(*values);
     return true;
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+bool KeyValueStore::hasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
 
 std::string KeyValueStore::toText() const {
-    std::string text(kHeader);
-    for (const auto& [key, value] : m_values) {
-        if (const bool* b = std::get_if<bool>(&value))
-            text += *b ? "b 1 " : "b 0 ";
-        else if (const int* i = std::get_if<int>(&value))
-            text += "i " + formatNumber(*i) + " ";
-        else
-            text += "f " + formatNumber(std::get<float>(value)) + " ";
-        text += encodeKey(key);
-        text += '\n';
-    }
-    text += "end " + std::to_string(m_values.size()) + " " + hex16(fnv1a(text)) + "\n";
+    std::string text;
+    writeText(text);
     return text;
+}
+
+// Replaces `out` with the file's text. It is first made large enough for any values of the
+// current keys, so only a new key can make a later text outgrow it.
+void KeyValueStore::writeText(std::string& out) const {
+    size_t longest = kHeader.size() + kMaxTrailerSize;
+    for (const auto& entry : m_values) longest += 2 + kMaxNumberSize + 1 + 3 * entry.first.size() + 1;
+    out.reserve(longest);
+    out.assign(kHeader);
+    for (const auto& [key, value] : m_values) {
+        if (const bool* b = std::get_if<bool>(&value)) {
+            out += *b ? "b 1 " : "b 0 ";
+        } else if (const int* i = std::get_if<int>(&value)) {
+            out += "i ";
+            appendNumber(out, *i);
+            out += ' ';
+        } else {
+            out += "f ";
+            appendNumber(out, std::get<float>(value));
+            out += ' ';
+        }
+        appendEncodedKey(out, key);
+        out += '\n';
+    }
+    appendTrailer(out, m_values.size(), fnv1a(out));
 }
 
 // A second copy, or a file kept because it could not be read, is never written over.
@@ -425,16 +472,17 @@ bool KeyValueStore::flush() {
     // An unreadable file that could not be set aside yet must not be replaced by this one.
     if (m_pendingQuarantine && pathExists(m_path) && !quarantine()) return fail("the unreadable store cannot be set aside");
     m_pendingQuarantine = false;
-    if (!m_directory.empty()) {
+    if (!m_directory.empty() && !isDirectory(m_directory)) {
         std::error_code ec;
         fs::create_directories(m_directory, ec);
     }
-    const std::string tmp = temporaryPath();
+    const std::string& tmp = temporaryPath();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot write in \"" + (m_directory.empty() ? std::string(".") : m_directory) + "\"");
     int error = 0;
     errno = 0;
-    if (!writeAll(fd, toText()))
+    writeText(m_text);
+    if (!writeAll(fd, m_text))
         error = errno ? errno : ENOSPC;  // a write that takes nothing: the disk is full
     else if (::fsync(fd) != 0)
         error = errno;

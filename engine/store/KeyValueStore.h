@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -16,6 +17,8 @@ class DataFolderLock;
 // are not written by the destructor.
 // A second process on the same folder reads the file but never writes it (the folder is locked
 // by the first), and a file that exists but cannot be read is left as it is and never replaced.
+// Once a flush has written the current keys, setting them again and flushing allocates nothing:
+// a flush can come in the middle of a battle frame.
 class KeyValueStore {
 public:
     // Why flush() does not keep the values, if it does not.
@@ -40,13 +43,13 @@ public:
     static void resetShared();
     static std::string defaultDirectory();
 
-    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
-    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
-    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int value);
-    void setFloatForKey(const std::string& key, float value);
-    bool hasKey(const std::string& key) const;
+    bool getBoolForKey(std::string_view key, bool defaultValue = false) const;
+    int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
+    float getFloatForKey(std::string_view key, float defaultValue = 0.0f) const;
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int value);
+    void setFloatForKey(std::string_view key, float value);
+    bool hasKey(std::string_view key) const;
 
     // Returns false when the file could not be written; the previous file is then untouched.
     // The first failure of a run of failures is logged, and so is the save that ends it.
@@ -67,11 +70,15 @@ public:
 
 private:
     using Value = std::variant<bool, int, float>;
+    // Transparent, so a key given as a view finds its entry without a string of its own.
+    using Values = std::map<std::string, Value, std::less<>>;
+    void setValue(std::string_view key, Value value);
+    void writeText(std::string& out) const;
     void open(std::string directory);
     void load();
     bool quarantine();
     void removeStaleTemporaries() const;
-    std::string temporaryPath() const;
+    const std::string& temporaryPath();
     void setProblem(SaveProblem problem, std::string reason);
     bool refuseFlush();
 
@@ -79,7 +86,10 @@ private:
     std::string m_path;
     std::string m_quarantined;
     bool m_pendingQuarantine = false;  // unreadable file still in place (could not be moved)
-    std::map<std::string, Value> m_values;
+    Values m_values;
+    // The last flush's text and temporary file name, kept so the next flush reuses their memory.
+    std::string m_text;
+    std::string m_temporary;
     std::unique_ptr<DataFolderLock> m_lock;
     SaveProblem m_problem = SaveProblem::None;
     std::string m_problemReason;

@@ -84,6 +84,61 @@ TEST_F(KeyValueStoreTest, RoundTripsEveryTypeAndAwkwardKeys) {
     EXPECT_EQ(s.getFloatForKey("huge"), std::numeric_limits<float>::max());
 }
 
+// One store saved again and again with the same keys rewritten: values that grow and shrink,
+// a key that changes type, a folder that went away in between. Each file must hold exactly the
+// values of its own flush, nothing left over from a longer text before it.
+TEST_F(KeyValueStoreTest, RewritingExistingKeysRoundTripsOnEveryFlush) {
+    struct Round {
+        int lives;
+        int score;
+        float volume;
+        bool musicAsInt;      // "Music" held as an int instead of a bool
+        bool folderRemoved;   // the data folder was deleted before this flush
+    };
+    const Round rounds[] = {
+        {9, INT_MIN, -std::numeric_limits<float>::min(), false, false},
+        {1, 0, 0.5f, false, false},  // every value shorter than before
+        {-7, INT_MAX, 1.0e-40f, true, false},
+        {3, 40, 0.25f, false, true},
+        {0, -1, std::numeric_limits<float>::max(), true, false},
+    };
+    const std::string folder = dir + "/data";
+    KeyValueStore s(folder);
+    s.setIntegerForKey("with space and 100%", 5);  // a key written encoded, never rewritten
+    int n = 0;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(n++);
+        if (r.folderRemoved) fs::remove_all(folder);
+        s.setIntegerForKey("LifeNumber", r.lives);
+        s.setIntegerForKey(std::string("Level01Score"), r.score);
+        s.setFloatForKey("FXValue", r.volume);
+        if (r.musicAsInt)
+            s.setIntegerForKey("Music", r.lives);
+        else
+            s.setBoolForKey("Music", r.lives % 2 != 0);
+        ASSERT_TRUE(s.flush());
+
+        EXPECT_EQ(readFile(s.filePath()), s.toText());
+        const KeyValueStore reopened(folder);
+        EXPECT_EQ(reopened.quarantinedPath(), "");
+        EXPECT_EQ(reopened.getIntegerForKey("LifeNumber", 100), r.lives);
+        EXPECT_EQ(reopened.getIntegerForKey("Level01Score", 100), r.score);
+        EXPECT_EQ(reopened.getFloatForKey("FXValue", 100.0f), r.volume);
+        if (r.musicAsInt) {
+            EXPECT_EQ(reopened.getIntegerForKey("Music", 100), r.lives);
+            EXPECT_FALSE(reopened.getBoolForKey("Music", false));
+        } else {
+            EXPECT_EQ(reopened.getBoolForKey("Music", r.lives % 2 == 0), r.lives % 2 != 0);
+            EXPECT_EQ(reopened.getIntegerForKey("Music", 100), 100);
+        }
+        EXPECT_EQ(reopened.getIntegerForKey("with space and 100%"), 5);
+        EXPECT_EQ(reopened.toText(), s.toText());
+    }
+    // No temporary file of any flush is left behind.
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(KeyValueStoreTest, DefaultsForAbsentKeysAndForOtherTypes) {
     KeyValueStore s(dir);
     EXPECT_FALSE(s.hasKey("LifeNumber"));
