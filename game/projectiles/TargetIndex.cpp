@@ -186,8 +186,7 @@ void TargetIndex::Watched::watch() {
     spans.assign(nodes.size(), {1, 0});
     for (size_t i = 0; i < nodes.size(); ++i) {
         nodes[i]->setChangeWatch(&changedFlag(i));
-        changedFlag(i) = true;
-        probes[i].typed = false;
+        changedFlag(i) = true;  // a probe keeps what it found of its node's class
     }
 }
 
