@@ -33,9 +33,22 @@ struct SchedulerEntry {
 };
 
 namespace {
-// Reaped slots are left as holes and closed in one pass once they are this many and an eighth
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleEntries = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleEntries = false;
+#else
+constexpr bool kRecycleEntries = true;
+#endif
+#else
+constexpr bool kRecycleEntries = true;
+#endif
+
+// Reaped slots are left as holes and closed in one pass once they are this many and a quarter
 // of all: a few bullets leaving each step then cost no move of the others.
 constexpr size_t kMinHolesToCompact = 64;
+constexpr size_t kHoleShare = 4;
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -45,6 +58,33 @@ Scheduler::~Scheduler() {
     do {
         unscheduleAll();
     } while (m_live > 0 || !m_killed.empty());
+    while (Entry* e = m_spare) {
+        m_spare = e->nextOfTarget;
+        delete e;
+    }
+}
+
+// Entries come and go with every bullet: dead ones wait on a list of spares for the next
+// schedule (under AddressSanitizer they go back to the heap, so a stale one is caught).
+Scheduler::Entry* Scheduler::newEntry(Node* target) {
+    Entry* e = m_spare;
+    if (e) {
+        m_spare = e->nextOfTarget;
+        *e = Entry{};
+    } else {
+        e = new Entry;
+    }
+    e->target = target;
+    return e;
+}
+
+void Scheduler::recycle(Entry* e) {
+    if (!kRecycleEntries) {
+        delete e;
+        return;
+    }
+    e->nextOfTarget = m_spare;
+    m_spare = e;
 }
 
 Scheduler::Entry*& Scheduler::headOf(const Node* target) const {
@@ -94,8 +134,7 @@ void Scheduler::kill(Entry* entry) {
 
 void Scheduler::scheduleUpdate(Node* target) {
     if (!target || find(target, true, {})) return;
-    auto* entry = new Entry;
-    entry->target = target;
+    Entry* entry = newEntry(target);
     entry->isUpdate = true;
     add(entry, kNodeUpdate, {});
 }
@@ -111,8 +150,7 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, unsign
     if (!callback) return;
     // A re-schedule is a new entry (placed last): the old callback may be the one running now.
     if (Entry* old = find(target, false, key)) kill(old);
-    auto* entry = new Entry;
-    entry->target = target;
+    Entry* entry = newEntry(target);
     entry->key = key;
     entry->interval = std::max(0.0f, interval);
     entry->delay = std::max(0.0f, delay);
@@ -154,6 +192,21 @@ void Scheduler::unscheduleAll() {
 
 size_t Scheduler::entryCount() const { return m_live; }
 
+namespace {
+// Runs `call` if the node acts (runs, not paused), keeping the node alive through a call that
+// removes it from its parent. A node nothing holds yet (count 0) is left to its owner.
+template <class Call>
+inline void callOn(Node* target, const Call& call) {
+    if (!target->isRunning() || target->isPaused()) return;
+    if (target->referenceCount() > 0) {
+        RefPtr<Node> keep(target);
+        call();
+    } else {
+        call();
+    }
+}
+} // namespace
+
 void Scheduler::update(float dt) {
     if (m_updating) return;
     m_updating = true;
@@ -167,33 +220,22 @@ void Scheduler::update(float dt) {
     const size_t count = m_slots.size();  // entries made during the pass wait in m_pending
     for (size_t i = 0; i < count; ++i) {
         Slot& s = slots[i];
-        if (s.kind == fastKind) {
+        const int kind = s.kind;
+        if (kind == fastKind) {
+            callOn(s.target, [&] { s.callback(sinceLast); });
+        } else if (kind == kNodeUpdate) {
             Node* target = s.target;
-            if (!target->m_running || target->m_paused) continue;
-            if (target->referenceCount() > 0) {
-                // Keeps the target alive through a callback that removes it from its parent.
-                target->retain();
-                s.callback(sinceLast);
-                target->release();
-            } else {
-                s.callback(sinceLast);
-            }
-        } else if (s.kind != kDead) {
-            fireOther(s, dt);
+            callOn(target, [&] { target->update(dt); });
+        } else if (kind != kDead) {
+            Node* target = s.target;
+            if (target)
+                callOn(target, [&] { fireTimed(s, dt); });
+            else
+                fireTimed(s, dt);
         }
     }
     m_updating = false;
     reap();
-}
-
-void Scheduler::fireOther(Slot& s, float dt) {
-    Node* target = s.target;
-    if (target && (!target->isRunning() || target->isPaused())) return;
-    RefPtr<Node> keep(target && target->referenceCount() > 0 ? target : nullptr);
-    if (s.kind == kNodeUpdate)
-        target->update(dt);
-    else
-        fireTimed(s, dt);
 }
 
 void Scheduler::fireTimed(Slot& s, float dt) {
@@ -244,13 +286,13 @@ void Scheduler::reap() {
             doomed.swap(s.callback);
             s.entry = nullptr;
             ++m_holes;
-            delete e;
+            recycle(e);
             // `doomed` goes last: destroying a callback may release nodes, which unschedule
             // themselves (or schedule others) and so touch the slots.
         }
         m_killed.erase(m_killed.begin(), m_killed.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    if (m_holes >= kMinHolesToCompact && m_holes * 8 >= m_slots.size()) compact();
+    if (m_holes >= kMinHolesToCompact && m_holes * kHoleShare >= m_slots.size()) compact();
     m_reaping = false;
 }
 
@@ -259,8 +301,15 @@ void Scheduler::compact() {
     for (size_t i = 0; i < m_slots.size(); ++i) {
         if (!m_slots[i].entry) continue;
         if (live != i) {
-            m_slots[live] = std::move(m_slots[i]);
-            m_slots[live].entry->slot = live;
+            // Every slot in [live, i) holds an empty callback: a swap moves this one down.
+            Slot& to = m_slots[live];
+            Slot& from = m_slots[i];
+            to.target = from.target;
+            to.entry = from.entry;
+            to.kind = from.kind;
+            to.callback.swap(from.callback);
+            from.entry = nullptr;
+            to.entry->slot = live;
         }
         ++live;
     }

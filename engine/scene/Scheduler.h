@@ -60,11 +60,12 @@ private:
     // node share one here).
     Entry*& headOf(const Node* target) const;
     Entry* find(const Node* target, bool isUpdate, const std::string& key) const;
+    Entry* newEntry(Node* target);
+    void recycle(Entry* entry);
     void add(Entry* entry, Kind kind, Callback callback);
     Slot& slotOf(const Entry* entry);
     void markDead(Entry* entry);
     void kill(Entry* entry);
-    void fireOther(Slot& slot, float dt);
     void fireTimed(Slot& slot, float dt);
     void mergePending();
     void reap();
@@ -73,6 +74,7 @@ private:
     std::vector<Slot> m_slots;        // in order of scheduling, holes included
     std::vector<Slot> m_pending;      // made during the pass, appended after it
     std::vector<Entry*> m_killed;     // dead entries whose callbacks are not yet destroyed
+    Entry* m_spare = nullptr;         // recycled entries, linked through nextOfTarget
     size_t m_holes = 0;               // reaped slots in m_slots
     size_t m_live = 0;
     mutable Entry* m_untargeted = nullptr;
