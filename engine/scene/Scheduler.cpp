@@ -49,6 +49,7 @@ constexpr bool kRecycleEntries = true;
 // of all: a few bullets leaving each step then cost no move of the others.
 constexpr size_t kMinHolesToCompact = 64;
 constexpr size_t kHoleShare = 4;
+constexpr size_t kPrefetchAhead = 4;
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -117,7 +118,9 @@ Scheduler::Slot& Scheduler::slotOf(const Entry* entry) {
 void Scheduler::markDead(Entry* entry) {
     entry->dead = true;
     entry->nextOfTarget = nullptr;
-    slotOf(entry).kind = kDead;
+    Slot& slot = slotOf(entry);
+    slot.kind = kDead;
+    slot.target = nullptr;  // the node may go before the slot does
     m_killed.push_back(entry);
     --m_live;
 }
@@ -218,8 +221,14 @@ void Scheduler::update(float dt) {
     const float sinceLast = static_cast<float>(stepTime);
     Slot* const slots = m_slots.data();
     const size_t count = m_slots.size();  // entries made during the pass wait in m_pending
-    for (size_t i = 0; i < count; ++i) {
-        Slot& s = slots[i];
+    // The nodes lie anywhere in memory and each call starts by reading a node's flags and count:
+    // those of an entry a few ahead are fetched while this one runs. (A dead slot has no target.)
+    const auto fetch = [](const Node* node) {
+        if (!node) return;
+        __builtin_prefetch(node);
+        __builtin_prefetch(&node->m_running);
+    };
+    const auto fire = [&](Slot& s) __attribute__((always_inline)) {
         const int kind = s.kind;
         if (kind == fastKind) {
             callOn(s.target, [&] { s.callback(sinceLast); });
@@ -233,7 +242,13 @@ void Scheduler::update(float dt) {
             else
                 fireTimed(s, dt);
         }
+    };
+    size_t i = 0;
+    for (; i + kPrefetchAhead < count; ++i) {
+        fetch(slots[i + kPrefetchAhead].target);
+        fire(slots[i]);
     }
+    for (; i < count; ++i) fire(slots[i]);
     m_updating = false;
     reap();
 }

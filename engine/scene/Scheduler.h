@@ -50,7 +50,7 @@ private:
     // node's list) stays in the entry. Slots do not move during a pass (entries made then wait
     // in m_pending), so a running callback is never relocated.
     struct Slot {
-        Node* target;
+        Node* target;  // null for callbacks of no node, and once dead
         Entry* entry;  // null once reaped: a hole until the next compaction
         Callback callback;
         Kind kind;
