@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-// Slack for "the interval has passed", so k steps of interval / k always fire on the k-th.
-constexpr double kTimeEpsilon = 1e-6;
-} // namespace
-
 struct SchedulerEntry {
     static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::deallocate(p, size); }
@@ -33,6 +28,9 @@ struct SchedulerEntry {
 };
 
 namespace {
+// Slack for "the interval has passed", so k steps of interval / k always fire on the k-th.
+constexpr double kTimeEpsilon = 1e-6;
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kRecycleEntries = false;
 #elif defined(__has_feature)
@@ -49,7 +47,6 @@ constexpr bool kRecycleEntries = true;
 // of all: a few bullets leaving each step then cost no move of the others.
 constexpr size_t kMinHolesToCompact = 64;
 constexpr size_t kHoleShare = 4;
-constexpr size_t kPrefetchAhead = 4;
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -107,7 +104,7 @@ void Scheduler::add(Entry* entry, Kind kind, Callback callback) {
     std::vector<Slot>& slots = m_updating ? m_pending : m_slots;
     entry->pending = m_updating;
     entry->slot = slots.size();
-    slots.push_back(Slot{entry->target, entry, std::move(callback), kind});
+    slots.emplace_back(entry->target, entry, std::move(callback), kind);
 }
 
 Scheduler::Slot& Scheduler::slotOf(const Entry* entry) {
@@ -221,34 +218,21 @@ void Scheduler::update(float dt) {
     const float sinceLast = static_cast<float>(stepTime);
     Slot* const slots = m_slots.data();
     const size_t count = m_slots.size();  // entries made during the pass wait in m_pending
-    // The nodes lie anywhere in memory and each call starts by reading a node's flags and count:
-    // those of an entry a few ahead are fetched while this one runs. (A dead slot has no target.)
-    const auto fetch = [](const Node* node) {
-        if (!node) return;
-        __builtin_prefetch(node);
-        __builtin_prefetch(&node->m_running);
-    };
-    const auto fire = [&](Slot& s) __attribute__((always_inline)) {
-        const int kind = s.kind;
+    for (Slot *s = slots, *const end = slots + count; s != end; ++s) {
+        const int kind = s->kind;
         if (kind == fastKind) {
-            callOn(s.target, [&] { s.callback(sinceLast); });
+            callOn(s->target, [&] { s->callback(sinceLast); });
         } else if (kind == kNodeUpdate) {
-            Node* target = s.target;
+            Node* target = s->target;
             callOn(target, [&] { target->update(dt); });
         } else if (kind != kDead) {
-            Node* target = s.target;
+            Node* target = s->target;
             if (target)
-                callOn(target, [&] { fireTimed(s, dt); });
+                callOn(target, [&] { fireTimed(*s, dt); });
             else
-                fireTimed(s, dt);
+                fireTimed(*s, dt);
         }
-    };
-    size_t i = 0;
-    for (; i + kPrefetchAhead < count; ++i) {
-        fetch(slots[i + kPrefetchAhead].target);
-        fire(slots[i]);
     }
-    for (; i < count; ++i) fire(slots[i]);
     m_updating = false;
     reap();
 }

@@ -43,8 +43,9 @@ public:
 
 private:
     using Entry = SchedulerEntry;
-    // What update() does with a slot. The common case, a node's every-step callback for ever,
-    // has a kind of its own so the pass reads nothing but the slot and the node before the call.
+    // What update() does with a slot. A node's every-step callback for ever (every bullet's)
+    // and a node's update read nothing but the slot and the node before the call; timed
+    // callbacks and those of no node read their entry.
     enum Kind : unsigned char { kNodeEveryStep, kNodeUpdate, kTimed, kDead };
     // The hot half of an entry, walked in order of scheduling; the rest (key, timing, the
     // node's list) stays in the entry. Slots do not move during a pass (entries made then wait
