@@ -25,6 +25,18 @@ struct SchedulerEntry {
     double delay = 0;
     double elapsed = 0;
     std::string key;
+
+    // As new (keeping the key's buffer), for a recycled entry.
+    void reset(Node* of) {
+        target = of;
+        nextOfTarget = nullptr;
+        slot = 0;
+        isUpdate = pending = dead = useDelay = false;
+        repeat = Scheduler::kRepeatForever;
+        timesFired = 0;
+        interval = delay = elapsed = 0;
+        key.clear();
+    }
 };
 
 namespace {
@@ -66,13 +78,13 @@ Scheduler::~Scheduler() {
 // schedule (under AddressSanitizer they go back to the heap, so a stale one is caught).
 Scheduler::Entry* Scheduler::newEntry(Node* target) {
     Entry* e = m_spare;
-    if (e) {
-        m_spare = e->nextOfTarget;
-        *e = Entry{};
-    } else {
+    if (!e) {
         e = new Entry;
+        e->target = target;
+        return e;
     }
-    e->target = target;
+    m_spare = e->nextOfTarget;
+    e->reset(target);
     return e;
 }
 
@@ -220,12 +232,14 @@ void Scheduler::update(float dt) {
     const size_t count = m_slots.size();  // entries made during the pass wait in m_pending
     for (Slot *s = slots, *const end = slots + count; s != end; ++s) {
         const int kind = s->kind;
-        if (kind == fastKind) {
+        if (kind == fastKind) [[likely]] {
             callOn(s->target, [&] { s->callback(sinceLast); });
+        } else if (kind == kDead) {
+            continue;
         } else if (kind == kNodeUpdate) {
             Node* target = s->target;
             callOn(target, [&] { target->update(dt); });
-        } else if (kind != kDead) {
+        } else {
             Node* target = s->target;
             if (target)
                 callOn(target, [&] { fireTimed(*s, dt); });
