@@ -248,6 +248,7 @@ void Scheduler::update(float dt) {
         }
     }
     m_updating = false;
+    mergePending();  // here, not only in reap(): a pass may run while a reap is under way
     reap();
 }
 
