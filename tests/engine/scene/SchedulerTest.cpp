@@ -386,5 +386,23 @@ TEST_F(SchedulerTest, CallbacksHoldingNodesWithEntriesAreAllReleased) {
     EXPECT_EQ(Ref::liveCount(), before);
 }
 
+// Everything unscheduled from inside a callback: nothing fires after it, neither later in that
+// step nor entries made earlier in it; the scheduler then takes new entries as usual.
+TEST_F(SchedulerTest, UnschedulingEverythingFromInsideAStep) {
+    auto a = probe("a");
+    RefPtr<Probe> late;
+    a->hook = [&](Probe&) { late = probe("late"); };
+    auto b = probe("b");
+    b->hook = [&](Probe&) { Director::shared().getScheduler().unscheduleAll(); };
+    auto c = probe("c");
+    stepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 0u);
+    EXPECT_FALSE(late->isUpdateScheduled());
+    c->scheduleUpdate();
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 } // namespace
 } // namespace engine
