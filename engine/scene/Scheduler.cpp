@@ -8,34 +8,93 @@
 
 namespace engine {
 
-namespace {
-// Slack for "the interval has passed", so k steps of interval / k always fire on the k-th.
-constexpr double kTimeEpsilon = 1e-6;
-} // namespace
-
 struct SchedulerEntry {
     static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::deallocate(p, size); }
 
     Node* target = nullptr;
     SchedulerEntry* nextOfTarget = nullptr;
+    size_t slot = 0;  // index in the scheduler's slots, or in its pending ones while `pending`
     bool isUpdate = false;
-    std::string key;
-    Scheduler::Callback callback;
+    bool pending = false;
+    bool dead = false;
+    bool useDelay = false;
+    unsigned repeat = Scheduler::kRepeatForever;
+    unsigned timesFired = 0;
     double interval = 0;
     double delay = 0;
-    unsigned repeat = Scheduler::kRepeatForever;
     double elapsed = 0;
-    unsigned timesFired = 0;
-    bool useDelay = false;
-    bool dead = false;
+    std::string key;
+
+    // As new (keeping the key's buffer), for a recycled entry.
+    void reset(Node* of) {
+        target = of;
+        nextOfTarget = nullptr;
+        slot = 0;
+        isUpdate = pending = dead = useDelay = false;
+        repeat = Scheduler::kRepeatForever;
+        timesFired = 0;
+        interval = delay = elapsed = 0;
+        key.clear();
+    }
 };
+
+namespace {
+// Slack for "the interval has passed", so k steps of interval / k always fire on the k-th.
+constexpr double kTimeEpsilon = 1e-6;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleEntries = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleEntries = false;
+#else
+constexpr bool kRecycleEntries = true;
+#endif
+#else
+constexpr bool kRecycleEntries = true;
+#endif
+
+// Reaped slots are left as holes and closed in one pass once they are this many and a quarter
+// of all: a few bullets leaving each step then cost no move of the others.
+constexpr size_t kMinHolesToCompact = 64;
+constexpr size_t kHoleShare = 4;
+} // namespace
 
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-    unscheduleAll();
-    compact();
+    // Destroying callbacks may release nodes whose own entries then die in turn.
+    do {
+        unscheduleAll();
+    } while (m_live > 0 || !m_killed.empty());
+    while (Entry* e = m_spare) {
+        m_spare = e->nextOfTarget;
+        delete e;
+    }
+}
+
+// Entries come and go with every bullet: dead ones wait on a list of spares for the next
+// schedule (under AddressSanitizer they go back to the heap, so a stale one is caught).
+Scheduler::Entry* Scheduler::newEntry(Node* target) {
+    Entry* e = m_spare;
+    if (!e) {
+        e = new Entry;
+        e->target = target;
+        return e;
+    }
+    m_spare = e->nextOfTarget;
+    e->reset(target);
+    return e;
+}
+
+void Scheduler::recycle(Entry* e) {
+    if (!kRecycleEntries) {
+        delete e;
+        return;
+    }
+    e->nextOfTarget = m_spare;
+    m_spare = e;
 }
 
 Scheduler::Entry*& Scheduler::headOf(const Node* target) const {
@@ -48,33 +107,48 @@ Scheduler::Entry* Scheduler::find(const Node* target, bool isUpdate, const std::
     return nullptr;
 }
 
-void Scheduler::add(Entry* entry) {
+void Scheduler::add(Entry* entry, Kind kind, Callback callback) {
     Entry*& head = headOf(entry->target);
     Entry** link = &head;
     while (*link) link = &(*link)->nextOfTarget;
     *link = entry;
-    m_entries.push_back(entry);
+    ++m_live;
+    std::vector<Slot>& slots = m_updating ? m_pending : m_slots;
+    entry->pending = m_updating;
+    entry->slot = slots.size();
+    slots.emplace_back(entry->target, entry, std::move(callback), kind);
 }
 
-// The entry stays in memory (its callback may be running) until the next compaction.
+Scheduler::Slot& Scheduler::slotOf(const Entry* entry) {
+    return entry->pending ? m_pending[entry->slot] : m_slots[entry->slot];
+}
+
+// The entry and its callback stay in memory (the callback may be running) until reap().
+void Scheduler::markDead(Entry* entry) {
+    entry->dead = true;
+    entry->nextOfTarget = nullptr;
+    Slot& slot = slotOf(entry);
+    slot.kind = kDead;
+    slot.target = nullptr;  // the node may go before the slot does
+    m_killed.push_back(entry);
+    --m_live;
+}
+
 void Scheduler::kill(Entry* entry) {
     if (entry->dead) return;
-    entry->dead = true;
-    m_needsCompact = true;
     for (Entry** link = &headOf(entry->target); *link; link = &(*link)->nextOfTarget) {
         if (*link != entry) continue;
         *link = entry->nextOfTarget;
         break;
     }
-    entry->nextOfTarget = nullptr;
+    markDead(entry);
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
     if (!target || find(target, true, {})) return;
-    auto* entry = new Entry;
-    entry->target = target;
+    Entry* entry = newEntry(target);
     entry->isUpdate = true;
-    add(entry);
+    add(entry, kNodeUpdate, {});
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
@@ -88,15 +162,14 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, unsign
     if (!callback) return;
     // A re-schedule is a new entry (placed last): the old callback may be the one running now.
     if (Entry* old = find(target, false, key)) kill(old);
-    auto* entry = new Entry;
-    entry->target = target;
+    Entry* entry = newEntry(target);
     entry->key = key;
-    entry->callback = std::move(callback);
     entry->interval = std::max(0.0f, interval);
     entry->delay = std::max(0.0f, delay);
     entry->repeat = repeat;
     entry->useDelay = entry->delay > 0;
-    add(entry);
+    const bool everyStep = target && entry->interval <= 0 && !entry->useDelay && repeat == kRepeatForever;
+    add(entry, everyStep ? kNodeEveryStep : kTimed, std::move(callback));
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
@@ -111,88 +184,151 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
     Entry*& head = headOf(target);
     for (Entry* e = head; e;) {
         Entry* next = e->nextOfTarget;
-        e->dead = true;
-        e->nextOfTarget = nullptr;
-        m_needsCompact = true;
+        markDead(e);
         e = next;
     }
     head = nullptr;
 }
 
 void Scheduler::unscheduleAll() {
-    for (Entry* e : m_entries) {
-        if (!e->dead) headOf(e->target) = nullptr;
-        e->dead = true;
-        e->nextOfTarget = nullptr;
+    for (std::vector<Slot>* slots : {&m_slots, &m_pending}) {
+        for (Slot& s : *slots) {
+            if (s.kind == kDead) continue;
+            headOf(s.target) = nullptr;
+            markDead(s.entry);
+        }
     }
     m_untargeted = nullptr;
-    m_needsCompact = true;
-    if (!m_updating) compact();
+    reap();
 }
 
-size_t Scheduler::entryCount() const {
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry* e) { return !e->dead; }));
-}
+size_t Scheduler::entryCount() const { return m_live; }
 
-void Scheduler::fire(Entry& e, float dt) {
-    if (e.isUpdate) {
-        e.target->update(dt);
-        return;
+namespace {
+// Runs `call` if the node acts (runs, not paused), keeping the node alive through a call that
+// removes it from its parent. A node nothing holds yet (count 0) is left to its owner.
+template <class Call>
+inline void callOn(Node* target, const Call& call) {
+    if (!target->isRunning() || target->isPaused()) return;
+    if (target->referenceCount() > 0) {
+        RefPtr<Node> keep(target);
+        call();
+    } else {
+        call();
     }
-    e.elapsed += dt;
-    // Every step, for ever (a bullet's update): nothing is due or carried over.
-    if (e.interval <= 0 && !e.useDelay && e.repeat == kRepeatForever) {
-        if (e.elapsed + kTimeEpsilon < 0) return;
-        const float sinceLast = static_cast<float>(e.elapsed);
-        e.elapsed = 0.0;
-        ++e.timesFired;
-        e.callback(sinceLast);
-        return;
-    }
-    double due = e.useDelay ? e.delay : e.interval;
-    if (e.elapsed + kTimeEpsilon < due) return;
-    const float sinceLast = static_cast<float>(e.elapsed);
-    // At most one call per step; the remainder carries over, a backlog does not.
-    e.elapsed = due > 0 ? std::max(0.0, e.elapsed - due) : 0.0;
-    if (e.interval > 0 && e.elapsed > e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
-    e.useDelay = false;
-    ++e.timesFired;
-    const bool last = e.repeat != kRepeatForever && e.timesFired > e.repeat;
-    if (last) kill(&e);  // before the call, so a re-schedule from inside it survives
-    e.callback(sinceLast);
 }
+} // namespace
 
 void Scheduler::update(float dt) {
     if (m_updating) return;
     m_updating = true;
-    const size_t count = m_entries.size();  // entries made during the pass wait for the next step
-    for (size_t i = 0; i < count; ++i) {
-        Entry& e = *m_entries[i];
-        if (e.dead) continue;
-        Node* target = e.target;
-        if (target && (!target->isRunning() || target->isPaused())) continue;
-        // Keeps the target alive through a callback that removes it from its parent.
-        RefPtr<Node> keep(target && target->referenceCount() > 0 ? target : nullptr);
-        fire(e, dt);
+    // An every-step entry for ever fires each step with nothing carried over, so it is given
+    // this step's time as its own would be; a step that would leave time over (a negative dt)
+    // sends such entries through the general path instead.
+    const double stepTime = 0.0 + static_cast<double>(dt);
+    const int fastKind = stepTime + kTimeEpsilon < 0 ? -1 : kNodeEveryStep;
+    const float sinceLast = static_cast<float>(stepTime);
+    Slot* const slots = m_slots.data();
+    const size_t count = m_slots.size();  // entries made during the pass wait in m_pending
+    for (Slot *s = slots, *const end = slots + count; s != end; ++s) {
+        const int kind = s->kind;
+        if (kind == fastKind) [[likely]] {
+            callOn(s->target, [&] { s->callback(sinceLast); });
+        } else if (kind == kDead) {
+            continue;
+        } else if (kind == kNodeUpdate) {
+            Node* target = s->target;
+            callOn(target, [&] { target->update(dt); });
+        } else {
+            Node* target = s->target;
+            if (target)
+                callOn(target, [&] { fireTimed(*s, dt); });
+            else
+                fireTimed(*s, dt);
+        }
     }
     m_updating = false;
-    compact();
+    mergePending();  // here, not only in reap(): a pass may run while a reap is under way
+    reap();
+}
+
+void Scheduler::fireTimed(Slot& s, float dt) {
+    Entry& e = *s.entry;
+    e.elapsed += dt;
+    const double due = e.useDelay ? e.delay : e.interval;
+    const bool fires = !(e.elapsed + kTimeEpsilon < due);
+    const float sinceLast = static_cast<float>(e.elapsed);
+    if (fires) {
+        // At most one call per step; the remainder carries over, a backlog does not.
+        e.elapsed = due > 0 ? std::max(0.0, e.elapsed - due) : 0.0;
+        if (e.interval > 0 && e.elapsed > e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
+        e.useDelay = false;
+        ++e.timesFired;
+    }
+    // Time carried over leaves the fast path for good; this path gives the same calls.
+    if (s.kind == kNodeEveryStep && e.elapsed != 0) s.kind = kTimed;
+    if (!fires) return;
+    const bool last = e.repeat != kRepeatForever && e.timesFired > e.repeat;
+    if (last) kill(&e);  // before the call, so a re-schedule from inside it survives
+    s.callback(sinceLast);
+}
+
+void Scheduler::mergePending() {
+    for (Slot& s : m_pending) {
+        s.entry->pending = false;
+        s.entry->slot = m_slots.size();
+        m_slots.push_back(std::move(s));
+    }
+    m_pending.clear();
+}
+
+void Scheduler::reap() {
+    if (m_updating || m_reaping) return;
+    m_reaping = true;
+    mergePending();
+    // The entries dead so far, in order of scheduling; ones that die while these callbacks are
+    // destroyed wait for the next reap.
+    const size_t count = m_killed.size();
+    if (count > 0) {
+        const auto bySlot = [](const Entry* a, const Entry* b) { return a->slot < b->slot; };
+        const auto first = m_killed.begin(), last = m_killed.begin() + static_cast<std::ptrdiff_t>(count);
+        if (!std::is_sorted(first, last, bySlot)) std::sort(first, last, bySlot);
+        for (size_t i = 0; i < count; ++i) {
+            Entry* e = m_killed[i];
+            Callback doomed;
+            Slot& s = m_slots[e->slot];
+            doomed.swap(s.callback);
+            s.entry = nullptr;
+            ++m_holes;
+            recycle(e);
+            // `doomed` goes last: destroying a callback may release nodes, which unschedule
+            // themselves (or schedule others) and so touch the slots.
+        }
+        m_killed.erase(m_killed.begin(), m_killed.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    if (m_holes >= kMinHolesToCompact && m_holes * kHoleShare >= m_slots.size()) compact();
+    m_reaping = false;
 }
 
 void Scheduler::compact() {
-    if (!m_needsCompact || m_updating || !m_dying.empty()) return;
-    m_needsCompact = false;
     size_t live = 0;
-    for (Entry* e : m_entries) {
-        if (e->dead)
-            m_dying.push_back(e);
-        else
-            m_entries[live++] = e;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (!m_slots[i].entry) continue;
+        if (live != i) {
+            // Every slot in [live, i) holds an empty callback: a swap moves this one down.
+            Slot& to = m_slots[live];
+            Slot& from = m_slots[i];
+            to.target = from.target;
+            to.entry = from.entry;
+            to.kind = from.kind;
+            to.callback.swap(from.callback);
+            from.entry = nullptr;
+            to.entry->slot = live;
+        }
+        ++live;
     }
-    m_entries.resize(live);
-    // Last: destroying callbacks may release nodes, which unschedule themselves.
-    for (size_t i = 0; i < m_dying.size(); ++i) delete m_dying[i];
-    m_dying.clear();
+    m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(live), m_slots.end());
+    m_holes = 0;
 }
 
 } // namespace engine

@@ -43,20 +43,44 @@ public:
 
 private:
     using Entry = SchedulerEntry;
+    // What update() does with a slot. A node's every-step callback for ever (every bullet's)
+    // and a node's update read nothing but the slot and the node before the call; timed
+    // callbacks and those of no node read their entry.
+    enum Kind : unsigned char { kNodeEveryStep, kNodeUpdate, kTimed, kDead };
+    // The hot half of an entry, walked in order of scheduling; the rest (key, timing, the
+    // node's list) stays in the entry. Slots do not move during a pass (entries made then wait
+    // in m_pending), so a running callback is never relocated.
+    struct Slot {
+        Node* target;  // null for callbacks of no node, and once dead
+        Entry* entry;  // null once reaped: a hole until the next compaction
+        Callback callback;
+        Kind kind;
+    };
+
     // The first entry of `target`'s list (each node keeps the head of its own; callbacks of no
     // node share one here).
     Entry*& headOf(const Node* target) const;
     Entry* find(const Node* target, bool isUpdate, const std::string& key) const;
-    void add(Entry* entry);
+    Entry* newEntry(Node* target);
+    void recycle(Entry* entry);
+    void add(Entry* entry, Kind kind, Callback callback);
+    Slot& slotOf(const Entry* entry);
+    void markDead(Entry* entry);
     void kill(Entry* entry);
-    void fire(Entry& entry, float dt);
+    void fireTimed(Slot& slot, float dt);
+    void mergePending();
+    void reap();
     void compact();
 
-    std::vector<Entry*> m_entries;  // owned, in order of scheduling
-    std::vector<Entry*> m_dying;    // taken out by compact(), destroyed after it
+    std::vector<Slot> m_slots;        // in order of scheduling, holes included
+    std::vector<Slot> m_pending;      // made during the pass, appended after it
+    std::vector<Entry*> m_killed;     // dead entries whose callbacks are not yet destroyed
+    Entry* m_spare = nullptr;         // recycled entries, linked through nextOfTarget
+    size_t m_holes = 0;               // reaped slots in m_slots
+    size_t m_live = 0;
     mutable Entry* m_untargeted = nullptr;
     bool m_updating = false;
-    bool m_needsCompact = false;
+    bool m_reaping = false;
 };
 
 } // namespace engine

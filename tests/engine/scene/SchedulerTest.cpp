@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +217,191 @@ TEST_F(SchedulerTest, CleanupUnschedulesTheWholeSubtree) {
     EXPECT_FALSE(b->isUpdateScheduled());
     EXPECT_FALSE(b->isScheduled("timer"));
     EXPECT_EQ(Director::shared().getScheduler().entryCount(), 0u);
+}
+
+// Many entries leaving (each from inside its own update) and joining over several steps: the
+// survivors and the newcomers still run in order of scheduling, once each, and the count of
+// live entries follows.
+TEST_F(SchedulerTest, ManyLeavingAndJoiningKeepTheOrderOfScheduling) {
+    std::vector<RefPtr<Probe>> probes;
+    std::vector<std::string> expected;  // the live probes, in order of scheduling
+    int made = 0;
+    auto join = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "p" + std::to_string(made++);
+            probes.push_back(probe(name));
+            probes.back()->setName(name);
+            expected.push_back(name);
+        }
+    };
+    join(300);
+    // Rounds of departures: every k-th live probe leaves during the step.
+    for (int k : {3, 2, 5, 2, 7}) {
+        std::vector<std::string> leaving;
+        for (size_t i = 0; i < expected.size(); i += size_t(k)) leaving.push_back(expected[i]);
+        for (auto& p : probes)
+            if (std::find(leaving.begin(), leaving.end(), p->getName()) != leaving.end())
+                p->hook = [](Probe& self) { self.removeFromParent(); };
+        log.clear();
+        stepFrames(1);
+        EXPECT_EQ(log, expected) << "the step in which every " << k << "th leaves";
+        std::erase_if(expected, [&](const std::string& n) {
+            return std::find(leaving.begin(), leaving.end(), n) != leaving.end();
+        });
+        std::erase_if(probes, [](const RefPtr<Probe>& p) { return p->getParent() == nullptr; });
+        join(40);
+        log.clear();
+        stepFrames(1);
+        EXPECT_EQ(log, expected) << "the step after every " << k << "th left";
+        EXPECT_EQ(Director::shared().getScheduler().entryCount(), expected.size());
+    }
+}
+
+// Counts itself out when destroyed.
+class Tracker : public Ref {
+public:
+    Tracker(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    ~Tracker() override { m_log.push_back("released " + m_name); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+// An entry dropped during a step, before or after its own turn, keeps its callback (and what the
+// callback holds) to the end of that step; then the dead callbacks go, in order of scheduling.
+TEST_F(SchedulerTest, DroppedCallbacksAreReleasedAtTheEndOfTheStepInOrderOfScheduling) {
+    auto node = Node::create();
+    scene->addChild(node);
+    auto hold = [&](const std::string& name) { return makeRef<Tracker>(log, name); };
+    node->schedule([&, t = hold("first")](float) { log.push_back("first"); }, "first");
+    node->schedule([&](float) {
+        log.push_back("dropper");
+        node->unschedule("third");
+        node->unschedule("first");
+        node->unschedule("dropper");
+    }, "dropper");
+    node->schedule([&, t = hold("third")](float) { log.push_back("third"); }, "third");
+    node->schedule([&](float) { log.push_back("last"); }, "last");
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "dropper", "last", "released first", "released third"}));
+    log.clear();
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"last"}));
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 1u);
+}
+
+// Entries made during a step wait for the next one; dropped in that same step (unscheduled, or
+// their node removed with cleanup) they never fire at all.
+TEST_F(SchedulerTest, EntriesMadeAndDroppedInOneStepNeverFire) {
+    auto maker = probe("maker");
+    RefPtr<Probe> doomed;
+    RefPtr<Probe> kept;
+    auto node = Node::create();
+    scene->addChild(node);
+    maker->hook = [&](Probe&) {
+        if (doomed) return;
+        doomed = probe("doomed");
+        kept = probe("kept");
+        node->schedule([&](float) { log.push_back("timer"); }, "timer");
+    };
+    auto dropper = probe("dropper");
+    dropper->hook = [&](Probe&) {
+        if (!doomed || doomed->getParent() == nullptr) return;
+        doomed->removeFromParent();
+        node->unschedule("timer");
+    };
+    stepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"maker", "dropper", "maker", "dropper", "kept"}));
+    EXPECT_FALSE(node->isScheduled("timer"));
+    EXPECT_FALSE(doomed->isUpdateScheduled());
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 3u);
+}
+
+// A running node that nothing holds (its count is 0) is updated and left alone: the scheduler's
+// hold on it during the call must not be the one that deletes it.
+TEST_F(SchedulerTest, ARunningNodeNothingHoldsOutlivesItsUpdates) {
+    std::vector<std::string> released;
+    struct Loose : Probe {
+        Loose(std::vector<std::string>& log, std::vector<std::string>& released) : Probe("loose", log), gone(released) {}
+        ~Loose() override { gone.push_back("loose"); }
+        std::vector<std::string>& gone;
+    };
+    auto* loose = new Loose(log, released);
+    loose->onEnter();
+    loose->scheduleUpdate();
+    loose->schedule([&](float) { log.push_back("timer"); }, "timer");
+    stepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"loose", "timer", "loose", "timer"}));
+    EXPECT_TRUE(released.empty());
+    EXPECT_EQ(loose->referenceCount(), 0);
+    loose->onExit();
+    delete loose;
+    EXPECT_EQ(released, (std::vector<std::string>{"loose"}));
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 0u);
+}
+
+// Steps that run time backwards (only a caller of the scheduler itself can make one) carry the
+// time over: an every-step callback of a node gets the same times as one of no node.
+TEST_F(SchedulerTest, EveryStepCallbacksCarryOverTimeThatRanBack) {
+    auto node = Node::create();
+    scene->addChild(node);
+    std::vector<float> ofNode, ofNone;
+    node->schedule([&](float dt) { ofNode.push_back(dt); }, "tick");
+    Scheduler& scheduler = Director::shared().getScheduler();
+    scheduler.schedule([&](float dt) { ofNone.push_back(dt); }, nullptr, 0, Scheduler::kRepeatForever, 0, "tick");
+    const std::vector<float> steps = {0.1f, -0.3f, 0.5f, -0.1f, -0.2f, 0.25f, 0.2f, 0.0f};
+    for (float dt : steps) scheduler.update(dt);
+    // The general rule: time adds up in double; a call comes once the sum is not below zero
+    // and takes all of it.
+    std::vector<float> expected;
+    double sum = 0;
+    for (float dt : steps) {
+        sum += dt;
+        if (sum + 1e-6 < 0) continue;
+        expected.push_back(static_cast<float>(sum));
+        sum = 0;
+    }
+    EXPECT_EQ(ofNode, expected);
+    EXPECT_EQ(ofNone, expected);
+}
+
+// A callback that holds a node with entries of its own: dropping the callback releases the node,
+// whose entries then die and release what they hold in turn. Nothing is left behind.
+TEST_F(SchedulerTest, CallbacksHoldingNodesWithEntriesAreAllReleased) {
+    const long before = Ref::liveCount();
+    {
+        auto owner = Node::create();
+        scene->addChild(owner);
+        auto held = Node::create();  // not in the scene: held only by the callback below
+        held->schedule([t = makeRef<Tracker>(log, "inner")](float) {}, "inner");
+        owner->schedule([h = held](float) {}, "outer");
+        held = nullptr;
+        stepFrames(1);
+        owner->removeFromParent();
+    }
+    stepFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"released inner"}));
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 0u);
+    EXPECT_EQ(Ref::liveCount(), before);
+}
+
+// Everything unscheduled from inside a callback: nothing fires after it, neither later in that
+// step nor entries made earlier in it; the scheduler then takes new entries as usual.
+TEST_F(SchedulerTest, UnschedulingEverythingFromInsideAStep) {
+    auto a = probe("a");
+    RefPtr<Probe> late;
+    a->hook = [&](Probe&) { late = probe("late"); };
+    auto b = probe("b");
+    b->hook = [&](Probe&) { Director::shared().getScheduler().unscheduleAll(); };
+    auto c = probe("c");
+    stepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), 0u);
+    EXPECT_FALSE(late->isUpdateScheduled());
+    c->scheduleUpdate();
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 } // namespace
