@@ -30,6 +30,41 @@ Color3B multiply(Color3B a, Color3B b) {
     return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
 }
 
+bool zLess(const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->getLocalZOrder() < b->getLocalZOrder(); }
+
+void insertionSortByZ(RefPtr<Node>* first, RefPtr<Node>* last) {
+    for (RefPtr<Node>* at = first + 1; at < last; ++at) std::rotate(std::upper_bound(first, at, *at, zLess), at, at + 1);
+}
+
+// Stable. Sorts halves, then merges them through `buffer` (as long as the left half).
+void mergeSortByZ(RefPtr<Node>* first, RefPtr<Node>* last, RefPtr<Node>* buffer) {
+    const auto count = size_t(last - first);
+    if (count <= kShortArrivals) {
+        insertionSortByZ(first, last);
+        return;
+    }
+    RefPtr<Node>* middle = first + count / 2;
+    mergeSortByZ(first, middle, buffer);
+    mergeSortByZ(middle, last, buffer);
+    if (!zLess(*middle, *(middle - 1))) return;
+    RefPtr<Node>* bufferEnd = std::move(first, middle, buffer);
+    std::merge(std::make_move_iterator(buffer), std::make_move_iterator(bufferEnd), std::make_move_iterator(middle),
+               std::make_move_iterator(last), first, zLess);
+}
+
+// Stable, and with no heap in a steady frame (std::stable_sort takes a buffer every time): the
+// buffer for long lists is kept from one sort to the next.
+void sortByZ(NodeList& nodes) {
+    if (std::is_sorted(nodes.begin(), nodes.end(), zLess)) return;
+    if (nodes.size() <= kShortArrivals) {
+        insertionSortByZ(nodes.data(), nodes.data() + nodes.size());
+        return;
+    }
+    static NodeList buffer;
+    if (buffer.size() < nodes.size() / 2 + 1) buffer.resize(nodes.size() / 2 + 1);
+    mergeSortByZ(nodes.data(), nodes.data() + nodes.size(), buffer.data());
+}
+
 // The first child in child order that matches: the first listed one, unless an arrival (which
 // comes after every listed child of its z) has a lower z.
 template <class Match>
@@ -140,11 +175,13 @@ void Node::settleChildren() const {
 void Node::closeChildHoles() const {
     if (m_childHoles == 0) return;
     // The children before the first hole stay where they are.
+    RefPtr<Node>* const entries = m_children.data();
+    const size_t size = m_children.size();
     size_t live = m_firstChildHole;
-    for (size_t i = live + 1; i < m_children.size(); ++i) {
-        Node* child = m_children[i].get();
+    for (size_t i = live + 1; i < size; ++i) {
+        Node* child = entries[i].get();
         if (!child) continue;
-        m_children[live].swap(m_children[i]);  // onto a hole, so nothing is released
+        entries[live].swap(entries[i]);  // onto a hole, so nothing is released
         child->m_childSlot = live++;
     }
     m_children.resize(live);
@@ -159,16 +196,7 @@ void Node::mergeArrivals() const {
         std::erase_if(m_arrivals, [](const RefPtr<Node>& node) { return node.get() == nullptr; });
         m_arrivalHoles = 0;
     }
-    auto zLess = [](const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->m_localZOrder < b->m_localZOrder; };
-    const auto first = m_arrivals.begin(), last = m_arrivals.end();
-    if (!std::is_sorted(first, last, zLess)) {
-        // A frame's few arrivals sort in place; stable_sort would take a buffer from the heap.
-        if (m_arrivals.size() <= kShortArrivals) {
-            for (auto at = first + 1; at != last; ++at) std::rotate(std::upper_bound(first, at, *at, zLess), at, at + 1);
-        } else {
-            std::stable_sort(first, last, zLess);
-        }
-    }
+    sortByZ(m_arrivals);
     // From the back, so each listed child moves at most once.
     const size_t listed = m_children.size();
     m_children.resize(listed + m_arrivals.size());
@@ -229,7 +257,14 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 // These walks skip the holes and look at the arrivals instead of settling the list: they run
 // often in a busy frame.
 Node* Node::getChildByTag(int tag) const {
-    return firstChildWhere(m_children, m_arrivals, [tag](const Node& child) { return child.getTag() == tag; });
+    const auto match = [tag](const Node& child) { return child.m_tag == tag; };
+    // The common case alone: nothing waits, so the first listed match is the one.
+    if (m_arrivals.empty()) {
+        for (const auto& child : m_children)
+            if (child && match(*child)) return child.get();
+        return nullptr;
+    }
+    return firstChildWhere(m_children, m_arrivals, match);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
