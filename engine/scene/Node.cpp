@@ -33,7 +33,8 @@ Color3B multiply(Color3B a, Color3B b) {
 bool zLess(const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->getLocalZOrder() < b->getLocalZOrder(); }
 
 void insertionSortByZ(RefPtr<Node>* first, RefPtr<Node>* last) {
-    for (RefPtr<Node>* at = first + 1; at < last; ++at) std::rotate(std::upper_bound(first, at, *at, zLess), at, at + 1);
+    for (RefPtr<Node>* at = first + 1; at < last; ++at)
+        for (RefPtr<Node>* p = at; p > first && zLess(*p, *(p - 1)); --p) p->swap(*(p - 1));
 }
 
 // Stable. Sorts halves, then merges them through `buffer` (as long as the left half).
@@ -168,8 +169,10 @@ void Node::vacateChildSlot(Node* child) {
 }
 
 void Node::settleChildren() const {
-    closeChildHoles();
-    mergeArrivals();
+    if (m_arrivals.empty())
+        closeChildHoles();
+    else
+        mergeArrivals();
 }
 
 void Node::closeChildHoles() const {
@@ -188,31 +191,80 @@ void Node::closeChildHoles() const {
     m_childHoles = 0;
 }
 
-// Needs a list without holes. Every arrival came after every listed child, so it goes after
-// the listed ones of its z, and after the arrivals of its z before it.
+// One pass from the first change: each listed child moves once, left over the holes before it
+// or right past the arrivals. Every arrival came after every listed child, so it goes after
+// the listed ones of its z, and after the arrivals of its z before it. Where an arrival has no
+// hole to take, the listed child in its place is carried along until one opens up.
 void Node::mergeArrivals() const {
-    if (m_arrivals.empty()) return;
     if (m_arrivalHoles != 0) {
         std::erase_if(m_arrivals, [](const RefPtr<Node>& node) { return node.get() == nullptr; });
         m_arrivalHoles = 0;
     }
-    sortByZ(m_arrivals);
-    // From the back, so each listed child moves at most once.
-    const size_t listed = m_children.size();
-    m_children.resize(listed + m_arrivals.size());
-    size_t from = listed, to = m_children.size();
-    for (size_t j = m_arrivals.size(); j-- > 0;) {
-        Node* arrival = m_arrivals[j].get();
-        const int z = arrival->m_localZOrder;
-        while (from > 0 && m_children[from - 1]->m_localZOrder > z) {
-            Node* moved = m_children[--from].get();
-            m_children[--to].swap(m_children[from]);
-            moved->m_childSlot = to;
-        }
-        m_children[--to].swap(m_arrivals[j]);
-        arrival->m_childSlot = to;
-        arrival->m_arriving = false;
+    if (m_arrivals.empty()) {
+        closeChildHoles();
+        return;
     }
+    sortByZ(m_arrivals);
+    const size_t arrivals = m_arrivals.size();
+    const size_t settled = m_children.size() - m_childHoles + arrivals;
+    // Before the first hole, the list is whole: search it for where the first arrival goes.
+    const size_t whole = m_childHoles != 0 ? m_firstChildHole : m_children.size();
+    const int lowestZ = m_arrivals.front()->m_localZOrder;
+    const auto firstChange = size_t(
+        std::upper_bound(m_children.begin(), m_children.begin() + std::ptrdiff_t(whole), lowestZ,
+                         [](int z, const RefPtr<Node>& child) { return z < child->m_localZOrder; }) -
+        m_children.begin());
+    if (settled > m_children.size()) m_children.resize(settled);  // nulls at the end: more holes
+    RefPtr<Node>* const list = m_children.data();
+    const size_t size = m_children.size();
+    // Kept from one pass to the next, so a steady frame takes nothing from the heap.
+    static NodeList carried;
+    size_t carriedFirst = 0;
+    size_t read = firstChange, write = firstChange, next = 0;
+    auto place = [list, &write](RefPtr<Node>& from) {
+        Node* node = from.get();
+        list[write].swap(from);  // onto a hole, so nothing is released
+        node->m_childSlot = write++;
+    };
+    // Frees the entry at `write`: an unread child there is carried along.
+    auto makeRoom = [&]() {
+        while (read < size && !list[read]) ++read;
+        if (read != write || read == size) return;
+        carried.push_back(std::move(list[read++]));
+    };
+    while (next < arrivals) {
+        while (read < size && !list[read]) ++read;
+        Node* arrival = m_arrivals[next].get();
+        Node* listed = carriedFirst < carried.size() ? carried[carriedFirst].get() : read < size ? list[read].get() : nullptr;
+        if (listed && listed->m_localZOrder <= arrival->m_localZOrder) {
+            if (carriedFirst < carried.size()) {
+                makeRoom();
+                place(carried[carriedFirst++]);
+            } else if (read == write) {
+                ++read, ++write;  // already in its place
+            } else {
+                place(list[read++]);
+            }
+        } else {
+            makeRoom();
+            arrival->m_arriving = false;
+            place(m_arrivals[next++]);
+        }
+    }
+    while (carriedFirst < carried.size()) {
+        makeRoom();
+        place(carried[carriedFirst++]);
+    }
+    carried.clear();
+    for (; read < size; ++read) {
+        if (!list[read]) continue;
+        if (read == write)
+            ++write;
+        else
+            place(list[read]);
+    }
+    m_children.resize(write);
+    m_childHoles = 0;
     m_arrivals.clear();
 }
 
