@@ -20,6 +20,8 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 constexpr size_t kMaxIdleHoles = 64;
 // Up to this many arrivals are put in z order by insertion.
 constexpr size_t kShortArrivals = 64;
+// A child whose place has at most this many entries after it goes straight into the list.
+constexpr size_t kShortShift = 32;
 
 Scheduler& scheduler() { return Director::shared().getScheduler(); }
 ActionManager& actionManager() { return Director::shared().getActionManager(); }
@@ -129,13 +131,22 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 void Node::insertChild(Node* child) {
     static uint64_t lastStamp = 0;
     m_childOrderStamp = ++lastStamp;
-    // Nothing waits and no child has a higher z (a tree being built): straight onto the end.
-    if (m_arrivals.empty() &&
-        (m_children.empty() || (m_children.back() && m_children.back()->m_localZOrder <= child->m_localZOrder))) {
-        child->m_childSlot = m_children.size();
-        child->m_arriving = false;
-        m_children.emplace_back(child);
-        return;
+    // Nothing waits and its place is near the end (a tree being built, a small node): straight
+    // into the list, shifting the few entries after it.
+    if (m_arrivals.empty()) {
+        const int z = child->m_localZOrder;
+        size_t at = m_children.size();
+        const size_t nearest = at > kShortShift ? at - kShortShift : 0;
+        while (at > nearest && (!m_children[at - 1] || m_children[at - 1]->m_localZOrder > z)) --at;
+        if (at == 0 || (m_children[at - 1] && m_children[at - 1]->m_localZOrder <= z)) {
+            m_children.insert(m_children.begin() + std::ptrdiff_t(at), RefPtr<Node>(child));
+            child->m_childSlot = at;
+            child->m_arriving = false;
+            for (size_t i = at + 1; i < m_children.size(); ++i)
+                if (m_children[i]) m_children[i]->m_childSlot = i;
+            if (m_childHoles != 0 && m_firstChildHole >= at) ++m_firstChildHole;
+            return;
+        }
     }
     child->m_childSlot = m_arrivals.size();
     child->m_arriving = true;
@@ -169,10 +180,8 @@ void Node::vacateChildSlot(Node* child) {
 }
 
 void Node::settleChildren() const {
-    if (m_arrivals.empty())
-        closeChildHoles();
-    else
-        mergeArrivals();
+    closeChildHoles();
+    mergeArrivals();
 }
 
 void Node::closeChildHoles() const {
@@ -191,80 +200,31 @@ void Node::closeChildHoles() const {
     m_childHoles = 0;
 }
 
-// One pass from the first change: each listed child moves once, left over the holes before it
-// or right past the arrivals. Every arrival came after every listed child, so it goes after
-// the listed ones of its z, and after the arrivals of its z before it. Where an arrival has no
-// hole to take, the listed child in its place is carried along until one opens up.
+// Needs a list without holes. Every arrival came after every listed child, so it goes after
+// the listed ones of its z, and after the arrivals of its z before it.
 void Node::mergeArrivals() const {
+    if (m_arrivals.empty()) return;
     if (m_arrivalHoles != 0) {
         std::erase_if(m_arrivals, [](const RefPtr<Node>& node) { return node.get() == nullptr; });
         m_arrivalHoles = 0;
     }
-    if (m_arrivals.empty()) {
-        closeChildHoles();
-        return;
-    }
     sortByZ(m_arrivals);
-    const size_t arrivals = m_arrivals.size();
-    const size_t settled = m_children.size() - m_childHoles + arrivals;
-    // Before the first hole, the list is whole: search it for where the first arrival goes.
-    const size_t whole = m_childHoles != 0 ? m_firstChildHole : m_children.size();
-    const int lowestZ = m_arrivals.front()->m_localZOrder;
-    const auto firstChange = size_t(
-        std::upper_bound(m_children.begin(), m_children.begin() + std::ptrdiff_t(whole), lowestZ,
-                         [](int z, const RefPtr<Node>& child) { return z < child->m_localZOrder; }) -
-        m_children.begin());
-    if (settled > m_children.size()) m_children.resize(settled);  // nulls at the end: more holes
-    RefPtr<Node>* const list = m_children.data();
-    const size_t size = m_children.size();
-    // Kept from one pass to the next, so a steady frame takes nothing from the heap.
-    static NodeList carried;
-    size_t carriedFirst = 0;
-    size_t read = firstChange, write = firstChange, next = 0;
-    auto place = [list, &write](RefPtr<Node>& from) {
-        Node* node = from.get();
-        list[write].swap(from);  // onto a hole, so nothing is released
-        node->m_childSlot = write++;
-    };
-    // Frees the entry at `write`: an unread child there is carried along.
-    auto makeRoom = [&]() {
-        while (read < size && !list[read]) ++read;
-        if (read != write || read == size) return;
-        carried.push_back(std::move(list[read++]));
-    };
-    while (next < arrivals) {
-        while (read < size && !list[read]) ++read;
-        Node* arrival = m_arrivals[next].get();
-        Node* listed = carriedFirst < carried.size() ? carried[carriedFirst].get() : read < size ? list[read].get() : nullptr;
-        if (listed && listed->m_localZOrder <= arrival->m_localZOrder) {
-            if (carriedFirst < carried.size()) {
-                makeRoom();
-                place(carried[carriedFirst++]);
-            } else if (read == write) {
-                ++read, ++write;  // already in its place
-            } else {
-                place(list[read++]);
-            }
-        } else {
-            makeRoom();
-            arrival->m_arriving = false;
-            place(m_arrivals[next++]);
+    // From the back, so each listed child moves at most once.
+    const size_t listed = m_children.size();
+    m_children.resize(listed + m_arrivals.size());
+    size_t from = listed, to = m_children.size();
+    for (size_t j = m_arrivals.size(); j-- > 0;) {
+        Node* arrival = m_arrivals[j].get();
+        const int z = arrival->m_localZOrder;
+        while (from > 0 && m_children[from - 1]->m_localZOrder > z) {
+            Node* moved = m_children[--from].get();
+            m_children[--to].swap(m_children[from]);
+            moved->m_childSlot = to;
         }
+        m_children[--to].swap(m_arrivals[j]);
+        arrival->m_childSlot = to;
+        arrival->m_arriving = false;
     }
-    while (carriedFirst < carried.size()) {
-        makeRoom();
-        place(carried[carriedFirst++]);
-    }
-    carried.clear();
-    for (; read < size; ++read) {
-        if (!list[read]) continue;
-        if (read == write)
-            ++write;
-        else
-            place(list[read]);
-    }
-    m_children.resize(write);
-    m_childHoles = 0;
     m_arrivals.clear();
 }
 
