@@ -55,17 +55,11 @@ void mergeSortByZ(RefPtr<Node>* first, RefPtr<Node>* last, RefPtr<Node>* buffer)
                std::make_move_iterator(last), first, zLess);
 }
 
-// Stable, and with no heap in a steady frame (std::stable_sort takes a buffer every time): the
-// buffer for long lists is kept from one sort to the next.
-void sortByZ(NodeList& nodes) {
+// Stable, and with no heap (std::stable_sort takes a buffer every time): `buffer` holds as
+// many empty entries as there are nodes, and is left empty.
+void sortByZ(NodeList& nodes, RefPtr<Node>* buffer) {
     if (std::is_sorted(nodes.begin(), nodes.end(), zLess)) return;
-    if (nodes.size() <= kShortArrivals) {
-        insertionSortByZ(nodes.data(), nodes.data() + nodes.size());
-        return;
-    }
-    static NodeList buffer;
-    if (buffer.size() < nodes.size() / 2 + 1) buffer.resize(nodes.size() / 2 + 1);
-    mergeSortByZ(nodes.data(), nodes.data() + nodes.size(), buffer.data());
+    mergeSortByZ(nodes.data(), nodes.data() + nodes.size(), buffer);
 }
 
 // The first child in child order that matches: the first listed one, unless an arrival (which
@@ -208,10 +202,11 @@ void Node::mergeArrivals() const {
         std::erase_if(m_arrivals, [](const RefPtr<Node>& node) { return node.get() == nullptr; });
         m_arrivalHoles = 0;
     }
-    sortByZ(m_arrivals);
-    // From the back, so each listed child moves at most once.
+    // From the back, so each listed child moves at most once. The room the arrivals will take
+    // is the sort's buffer first.
     const size_t listed = m_children.size();
     m_children.resize(listed + m_arrivals.size());
+    sortByZ(m_arrivals, m_children.data() + listed);
     size_t from = listed, to = m_children.size();
     for (size_t j = m_arrivals.size(); j-- > 0;) {
         Node* arrival = m_arrivals[j].get();

@@ -234,12 +234,13 @@ private:
     void detachChild(Node* child, bool cleanup);
     // Empties the child's entry (a hole in the list or among the arrivals) and lets go of it.
     void vacateChildSlot(Node* child);
-    // Where `child` sits: an index into the list or, when it is still an arrival, into those.
-    // Checks the slot the child remembers, so a stale one is found by a search instead.
+    // The slot `child` remembers (in the list, or among the arrivals while it is one), or -1 if
+    // it is not there.
     std::ptrdiff_t findChildSlot(const Node* child) const;
     // The list is brought up to date only when it is read: a removed child leaves a hole (a null
-    // entry) and an added one waits among the arrivals, so a frame with many comings and goings
-    // costs one pass over the list (from its first change) instead of a shift for each.
+    // entry) and an added one whose place is far from the end waits among the arrivals, so a
+    // frame with many comings and goings costs one pass over the list from its first hole and
+    // one merge from the back, instead of a shift for each.
     void settleChildren() const;
     void closeChildHoles() const;
     void mergeArrivals() const;
