@@ -142,13 +142,18 @@ private:
     }
 
     void topUp() {
+        // Counts what the game fired too (the plane's shots, the enemies' and the boss's
+        // bullets), so it walks the whole list; enemy bullets, most of it, are tested first.
         int shots = 0, bullets = 0, enemies = 0;
         for (const auto& child : m_layer->getChildren()) {
             const int tag = child->getTag();
-            shots += tag == BattleTag::kPlayerBullet;
-            bullets += tag == BattleTag::kEnemyBullet;
-            enemies += tag == BattleTag::kAirEnemy || tag == BattleTag::kHelicopter ||
-                       tag == BattleTag::kGroundUnit;
+            if (tag == BattleTag::kEnemyBullet)
+                ++bullets;
+            else if (tag == BattleTag::kPlayerBullet)
+                ++shots;
+            else
+                enemies += tag == BattleTag::kAirEnemy || tag == BattleTag::kHelicopter ||
+                           tag == BattleTag::kGroundUnit;
         }
         for (; shots < m_target.playerShots; ++shots) addPlayerShot();
         for (; bullets < m_target.enemyBullets; ++bullets) addEnemyBullet();

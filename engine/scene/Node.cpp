@@ -18,6 +18,10 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 constexpr size_t kMaxIdleHoles = 64;
+// Up to this many arrivals are put in z order by insertion.
+constexpr size_t kShortArrivals = 64;
+// A child whose place has at most this many entries after it goes straight into the list.
+constexpr size_t kShortShift = 32;
 
 Scheduler& scheduler() { return Director::shared().getScheduler(); }
 ActionManager& actionManager() { return Director::shared().getActionManager(); }
@@ -28,6 +32,50 @@ Color3B multiply(Color3B a, Color3B b) {
     return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
 }
 
+bool zLess(const RefPtr<Node>& a, const RefPtr<Node>& b) { return a->getLocalZOrder() < b->getLocalZOrder(); }
+
+void insertionSortByZ(RefPtr<Node>* first, RefPtr<Node>* last) {
+    for (RefPtr<Node>* at = first + 1; at < last; ++at)
+        for (RefPtr<Node>* p = at; p > first && zLess(*p, *(p - 1)); --p) p->swap(*(p - 1));
+}
+
+// Stable. Sorts halves, then merges them through `buffer` (as long as the left half).
+void mergeSortByZ(RefPtr<Node>* first, RefPtr<Node>* last, RefPtr<Node>* buffer) {
+    const auto count = size_t(last - first);
+    if (count <= kShortArrivals) {
+        insertionSortByZ(first, last);
+        return;
+    }
+    RefPtr<Node>* middle = first + count / 2;
+    mergeSortByZ(first, middle, buffer);
+    mergeSortByZ(middle, last, buffer);
+    if (!zLess(*middle, *(middle - 1))) return;
+    RefPtr<Node>* bufferEnd = std::move(first, middle, buffer);
+    std::merge(std::make_move_iterator(buffer), std::make_move_iterator(bufferEnd), std::make_move_iterator(middle),
+               std::make_move_iterator(last), first, zLess);
+}
+
+// Stable, and with no heap (std::stable_sort takes a buffer every time): `buffer` holds as
+// many empty entries as there are nodes, and is left empty.
+void sortByZ(NodeList& nodes, RefPtr<Node>* buffer) {
+    if (std::is_sorted(nodes.begin(), nodes.end(), zLess)) return;
+    mergeSortByZ(nodes.data(), nodes.data() + nodes.size(), buffer);
+}
+
+// The first child in child order that matches: the first listed one, unless an arrival (which
+// comes after every listed child of its z) has a lower z.
+template <class Match>
+Node* firstChildWhere(const NodeList& listed, const NodeList& arrivals, Match match) {
+    Node* found = nullptr;
+    for (const auto& child : listed)
+        if (child && match(*child)) {
+            found = child.get();
+            break;
+        }
+    for (const auto& child : arrivals)
+        if (child && match(*child) && (!found || child->getLocalZOrder() < found->getLocalZOrder())) found = child.get();
+    return found;
+}
 
 } // namespace
 
@@ -41,6 +89,8 @@ Node::Node() = default;
 
 Node::~Node() {
     for (auto& child : m_children)
+        if (child) child->m_parent = nullptr;
+    for (auto& child : m_arrivals)
         if (child) child->m_parent = nullptr;
     Director& director = Director::shared();
     director.getActionManager().forgetTarget(this);
@@ -74,41 +124,103 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child) {
     static uint64_t lastStamp = 0;
-    // Holes keep their keys, so the search and the insert need not close them first.
     m_childOrderStamp = ++lastStamp;
-    child->m_arrival = lastStamp;
-    const int z = child->m_localZOrder;
-    auto at = std::upper_bound(m_childKeys.begin(), m_childKeys.end(), z,
-                               [](int value, const ChildKey& key) { return value < key.z; });
-    const auto index = at - m_childKeys.begin();
-    m_childKeys.insert(at, ChildKey{z, lastStamp});
-    m_children.insert(m_children.begin() + index, RefPtr<Node>(child));
+    // Nothing waits and its place is near the end (a tree being built, a small node): straight
+    // into the list, shifting the few entries after it.
+    if (m_arrivals.empty()) {
+        const int z = child->m_localZOrder;
+        size_t at = m_children.size();
+        const size_t nearest = at > kShortShift ? at - kShortShift : 0;
+        while (at > nearest && (!m_children[at - 1] || m_children[at - 1]->m_localZOrder > z)) --at;
+        if (at == 0 || (m_children[at - 1] && m_children[at - 1]->m_localZOrder <= z)) {
+            m_children.insert(m_children.begin() + std::ptrdiff_t(at), RefPtr<Node>(child));
+            child->m_childSlot = at;
+            child->m_arriving = false;
+            for (size_t i = at + 1; i < m_children.size(); ++i)
+                if (m_children[i]) m_children[i]->m_childSlot = i;
+            if (m_childHoles != 0 && m_firstChildHole >= at) ++m_firstChildHole;
+            return;
+        }
+    }
+    child->m_childSlot = m_arrivals.size();
+    child->m_arriving = true;
+    m_arrivals.emplace_back(child);
+    // Bounded even when nobody reads the list (a headless run): fewer arrivals than half of it.
+    if (m_arrivals.size() > kMaxIdleHoles && m_arrivals.size() * 2 > m_children.size()) settleChildren();
 }
 
 std::ptrdiff_t Node::findChildSlot(const Node* child) const {
-    const ChildKey wanted{child->m_localZOrder, child->m_arrival};
-    auto at = std::lower_bound(m_childKeys.begin(), m_childKeys.end(), wanted, [](const ChildKey& a, const ChildKey& b) {
-        return a.z < b.z || (a.z == b.z && a.arrival < b.arrival);
-    });
-    const auto index = at - m_childKeys.begin();
-    if (at == m_childKeys.end() || m_children[size_t(index)].get() != child) return -1;
-    return index;
+    const NodeList& entries = child->m_arriving ? m_arrivals : m_children;
+    const size_t slot = child->m_childSlot;
+    if (slot >= entries.size() || entries[slot].get() != child) return -1;
+    return std::ptrdiff_t(slot);
+}
+
+void Node::vacateChildSlot(Node* child) {
+    const std::ptrdiff_t found = findChildSlot(child);
+    if (found < 0) return;
+    const auto slot = size_t(found);
+    if (child->m_arriving) {
+        child->m_arriving = false;
+        m_arrivals[slot] = nullptr;
+        ++m_arrivalHoles;
+    } else if (slot + 1 == m_children.size()) {
+        m_children.pop_back();
+    } else {
+        m_children[slot] = nullptr;
+        if (m_childHoles == 0 || slot < m_firstChildHole) m_firstChildHole = slot;
+        ++m_childHoles;
+    }
+}
+
+void Node::settleChildren() const {
+    closeChildHoles();
+    mergeArrivals();
 }
 
 void Node::closeChildHoles() const {
     if (m_childHoles == 0) return;
-    size_t live = 0;
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        if (!m_children[i]) continue;
-        if (live != i) {
-            m_children[live] = std::move(m_children[i]);
-            m_childKeys[live] = m_childKeys[i];
-        }
-        ++live;
+    // The children before the first hole stay where they are.
+    RefPtr<Node>* const entries = m_children.data();
+    const size_t size = m_children.size();
+    size_t live = m_firstChildHole;
+    for (size_t i = live + 1; i < size; ++i) {
+        Node* child = entries[i].get();
+        if (!child) continue;
+        entries[live].swap(entries[i]);  // onto a hole, so nothing is released
+        child->m_childSlot = live++;
     }
     m_children.resize(live);
-    m_childKeys.resize(live);
     m_childHoles = 0;
+}
+
+// Needs a list without holes. Every arrival came after every listed child, so it goes after
+// the listed ones of its z, and after the arrivals of its z before it.
+void Node::mergeArrivals() const {
+    if (m_arrivals.empty()) return;
+    if (m_arrivalHoles != 0) {
+        std::erase_if(m_arrivals, [](const RefPtr<Node>& node) { return node.get() == nullptr; });
+        m_arrivalHoles = 0;
+    }
+    // From the back, so each listed child moves at most once. The room the arrivals will take
+    // is the sort's buffer first.
+    const size_t listed = m_children.size();
+    m_children.resize(listed + m_arrivals.size());
+    sortByZ(m_arrivals, m_children.data() + listed);
+    size_t from = listed, to = m_children.size();
+    for (size_t j = m_arrivals.size(); j-- > 0;) {
+        Node* arrival = m_arrivals[j].get();
+        const int z = arrival->m_localZOrder;
+        while (from > 0 && m_children[from - 1]->m_localZOrder > z) {
+            Node* moved = m_children[--from].get();
+            m_children[--to].swap(m_children[from]);
+            moved->m_childSlot = to;
+        }
+        m_children[--to].swap(m_arrivals[j]);
+        arrival->m_childSlot = to;
+        arrival->m_arriving = false;
+    }
+    m_arrivals.clear();
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -116,13 +228,9 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     if (child->m_parent != this) return;  // a handler already moved it
-    const std::ptrdiff_t slot = findChildSlot(child);
-    if (slot >= 0) {
-        m_children[size_t(slot)] = nullptr;
-        ++m_childHoles;
-        // Bounded even when nobody reads the list (a headless run): at most half of it holes.
-        if (m_childHoles > kMaxIdleHoles && m_childHoles * 2 > m_children.size()) closeChildHoles();
-    }
+    vacateChildSlot(child);
+    // Bounded even when nobody reads the list (a headless run): at most half of it holes.
+    if (m_childHoles > kMaxIdleHoles && m_childHoles * 2 > m_children.size()) closeChildHoles();
     child->m_parent = nullptr;
 }
 
@@ -141,33 +249,33 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (child->m_parent != this) continue;
         if (child->m_running) child->onExit();
         if (cleanup) child->cleanup();
-        if (child->m_parent == this) child->m_parent = nullptr;
+        if (child->m_parent != this) continue;  // its exit handler moved it
+        vacateChildSlot(child.get());
+        child->m_parent = nullptr;
     }
     // Children added by the exit handlers stay.
-    closeChildHoles();
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i]->m_parent != this) {
-            m_children[i] = nullptr;
-            ++m_childHoles;
-        }
-    closeChildHoles();
+    settleChildren();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
-// These walks skip the holes instead of closing them: they run often in a busy frame.
+// These walks skip the holes and look at the arrivals instead of settling the list: they run
+// often in a busy frame.
 Node* Node::getChildByTag(int tag) const {
-    for (const auto& child : m_children)
-        if (child && child->m_tag == tag) return child.get();
-    return nullptr;
+    const auto match = [tag](const Node& child) { return child.m_tag == tag; };
+    // The common case alone: nothing waits, so the first listed match is the one.
+    if (m_arrivals.empty()) {
+        for (const auto& child : m_children)
+            if (child && match(*child)) return child.get();
+        return nullptr;
+    }
+    return firstChildWhere(m_children, m_arrivals, match);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (const auto& child : m_children)
-        if (child && child->m_name == name) return child.get();
-    return nullptr;
+    return firstChildWhere(m_children, m_arrivals, [&name](const Node& child) { return child.getName() == name; });
 }
 
 bool Node::isDescendantOf(const Node* other) const {
@@ -187,10 +295,8 @@ void Node::setLocalZOrder(int z) {
 void Node::reorderChild(Node* child, int z) {
     if (!child || child->m_parent != this || child->m_localZOrder == z) return;
     RefPtr<Node> keep(child);
-    const std::ptrdiff_t slot = findChildSlot(child);
-    if (slot < 0) return;
-    m_children.erase(m_children.begin() + slot);
-    m_childKeys.erase(m_childKeys.begin() + slot);
+    if (findChildSlot(child) < 0) return;
+    vacateChildSlot(child);
     child->m_localZOrder = z;
     insertChild(child);
 }
@@ -376,11 +482,11 @@ void Node::visit(RenderContext& context, const AffineTransform& parentWorld) {
         context.color = m_cascadeColor ? displayedColor : Color3B::white();
     };
 
-    closeChildHoles();
+    settleChildren();
     size_t i = 0;
     forChildren();
     // Drawing leaves the children alone; the null tests only guard against a draw that does not.
-    for (; i < m_children.size() && m_childKeys[i].z < 0; ++i)
+    for (; i < m_children.size() && (!m_children[i] || m_children[i]->m_localZOrder < 0); ++i)
         if (m_children[i]) m_children[i]->visit(context, world);
     context.opacity = displayedOpacity;
     context.color = displayedColor;

@@ -73,12 +73,14 @@ public:
     Node* getChildByName(const std::string& name) const;
     // Sorted by local z-order, ties in order of arrival.
     const NodeList& getChildren() const {
-        if (m_childHoles != 0) closeChildHoles();
+        if (m_childHoles != 0 || !m_arrivals.empty()) settleChildren();
         return m_children;
     }
     // A copy that keeps every child alive: use it for walks that may add or remove children.
     NodeList childrenSnapshot() const { return getChildren(); }
-    size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
+    size_t getChildrenCount() const {
+        return m_children.size() - m_childHoles + m_arrivals.size() - m_arrivalHoles;
+    }
     Node* getParent() const { return m_parent; }
     // Is this node `other` or one of its descendants?
     bool isDescendantOf(const Node* other) const;
@@ -238,20 +240,20 @@ private:
     friend class Scheduler;
     friend class ActionManager;
 
-    // Where a child sits in the child list: its z-order and its arrival, a strict order that
-    // matches the list's, so a child is found by binary search even among many of equal z.
-    struct ChildKey {
-        int z;
-        uint64_t arrival;
-    };
-
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
-    // Index of `child` in the child list, or -1.
+    // Empties the child's entry (a hole in the list or among the arrivals) and lets go of it.
+    void vacateChildSlot(Node* child);
+    // The slot `child` remembers (in the list, or among the arrivals while it is one), or -1 if
+    // it is not there.
     std::ptrdiff_t findChildSlot(const Node* child) const;
-    // A removed child leaves a hole (a null entry) until the list is next read, so that many
-    // children leaving in one frame cost one pass instead of a shift each.
+    // The list is brought up to date only when it is read: a removed child leaves a hole (a null
+    // entry) and an added one whose place is far from the end waits among the arrivals, so a
+    // frame with many comings and goings costs one pass over the list from its first hole and
+    // one merge from the back, instead of a shift for each.
+    void settleChildren() const;
     void closeChildHoles() const;
+    void mergeArrivals() const;
     void markTransformDirty() {
         m_transformDirty = true;
         noteChange();
@@ -266,9 +268,14 @@ private:
 
     Node* m_parent = nullptr;
     mutable NodeList m_children;
-    mutable std::vector<ChildKey, PoolAllocator<ChildKey>> m_childKeys;  // parallel to m_children, holes included
     mutable size_t m_childHoles = 0;
-    uint64_t m_arrival = 0;  // this node's arrival in its parent's list
+    mutable size_t m_firstChildHole = 0;  // lowest hole's index, while there are holes
+    // Children added since the list was last settled, in order of arrival (holes included).
+    mutable NodeList m_arrivals;
+    mutable size_t m_arrivalHoles = 0;
+    // This node's entry in its parent's list, or in the parent's arrivals when m_arriving.
+    size_t m_childSlot = 0;
+    bool m_arriving = false;
     uint64_t m_childOrderStamp = 0;
     RefPtr<Ref> m_userObject;
     bool* m_changeWatch = nullptr;

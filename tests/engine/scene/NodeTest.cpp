@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -167,6 +171,116 @@ TEST(NodeTree, ArrivalsBetweenRemovalsLandInOrder) {
     EXPECT_EQ(parent->getChildrenCount(), 19u);
 }
 
+// Adds, removals, reorders and reads in random turns against a plain model of the contract:
+// sorted by z, ties in order of arrival (a reorder is a new arrival), no holes, the first child
+// by tag in that order, the count, and a removed child let go of at once. Long stretches
+// without a read let holes and arrivals pile up past the limits that settle the list unread.
+TEST(NodeTree, ChildListFollowsAModelThroughRandomChurn) {
+    struct Entry {
+        RefPtr<Node> node;
+        int z;
+        uint64_t arrival;
+    };
+    auto parent = Node::create();
+    auto elsewhere = Node::create();
+    std::vector<Entry> model;
+    uint64_t arrivals = 0;
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    auto sorted = [&] {
+        std::vector<Entry> out = model;
+        std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+            return a.z < b.z || (a.z == b.z && a.arrival < b.arrival);
+        });
+        return out;
+    };
+    auto expectSameAsModel = [&](int step) {
+        SCOPED_TRACE(step);
+        const auto expected = sorted();
+        const auto& children = parent->getChildren();
+        ASSERT_EQ(children.size(), expected.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            ASSERT_EQ(children[i].get(), expected[i].node.get()) << "at " << i;
+        }
+    };
+    int readEvery = 1;
+    for (int step = 0; step < 6000; ++step) {
+        if (step % 500 == 0) readEvery = step % 1000 == 0 ? 1 + pick(5) : 150 + pick(100);
+        const int op = pick(10);
+        if (op < 4 || model.size() < 10) {
+            auto node = Node::create();
+            const int z = pick(7) - 2;
+            parent->addChild(node, z, pick(6));
+            model.push_back({node, z, ++arrivals});
+        } else if (op < 7) {
+            const size_t at = size_t(pick(int(model.size())));
+            RefPtr<Node> leaving = model[at].node;
+            model.erase(model.begin() + std::ptrdiff_t(at));
+            if (op == 6) {
+                elsewhere->addChild(leaving);  // moved to another parent
+                EXPECT_EQ(leaving->getParent(), elsewhere.get());
+                elsewhere->removeChild(leaving.get());
+            } else {
+                leaving->removeFromParent();
+            }
+            EXPECT_EQ(leaving->getParent(), nullptr);
+            EXPECT_EQ(leaving->referenceCount(), 1) << "step " << step;
+        } else if (op < 9) {
+            Entry& entry = model[size_t(pick(int(model.size())))];
+            const int z = pick(7) - 2;
+            entry.node->setLocalZOrder(z);
+            if (z != entry.z) entry.arrival = ++arrivals;
+            entry.z = z;
+        } else {
+            const int tag = pick(7);  // 6 is on no child
+            const auto expected = sorted();
+            Node* first = nullptr;
+            for (const auto& e : expected)
+                if (e.node->getTag() == tag) {
+                    first = e.node.get();
+                    break;
+                }
+            EXPECT_EQ(parent->getChildByTag(tag), first) << "step " << step;
+        }
+        ASSERT_EQ(parent->getChildrenCount(), model.size());
+        if (step % readEvery == 0) expectSameAsModel(step);
+    }
+    expectSameAsModel(-1);
+}
+
+// The stamp tells an index over the children that the order changed: every add and every move
+// takes a fresh value, a removal or a read does not.
+TEST(NodeTree, ChildOrderStampChangesOnAddsAndMovesOnly) {
+    struct Family {
+        RefPtr<Node> parent = Node::create(), other = Node::create();
+        RefPtr<Node> a = named("a"), b = named("b"), c = named("c");
+    } family;
+    family.parent->addChild(family.a, 1);
+    family.parent->addChild(family.b, 2);
+    const struct {
+        const char* name;
+        void (*change)(Family&);
+        bool fresh;
+    } cases[] = {
+        {"add after the others", [](Family& f) { f.parent->addChild(f.c, 5); }, true},
+        {"read", [](Family& f) { (void)f.parent->getChildren(); }, false},
+        {"move", [](Family& f) { f.a->setLocalZOrder(3); }, true},
+        {"move to its own z", [](Family& f) { f.a->setLocalZOrder(3); }, false},
+        {"remove a waiting arrival", [](Family& f) { f.a->removeFromParent(); }, false},
+        {"add before the others", [](Family& f) { f.parent->addChild(f.a, -1); }, true},
+        {"remove a listed child", [](Family& f) { (void)f.parent->getChildren(), f.b->removeFromParent(); }, false},
+        {"taken by another parent", [](Family& f) { f.other->addChild(f.c); }, false},
+        {"reorder through the parent", [](Family& f) { f.parent->reorderChild(f.a.get(), 9); }, true},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        const uint64_t before = family.parent->getChildOrderStamp();
+        step.change(family);
+        EXPECT_EQ(family.parent->getChildOrderStamp() != before, step.fresh);
+    }
+    EXPECT_EQ(order(*family.parent), "a");
+}
+
 TEST(NodeTree, ChangeWatchRisesOnTagAndTransformChanges) {
     auto node = Node::create();
     bool changed = false;
@@ -300,6 +414,37 @@ TEST_F(NodeLifeCycle, RunningFollowsTheRunningScene) {
     EXPECT_TRUE(child->isRunning());
     parent->removeFromParentAndCleanup(false);
     EXPECT_FALSE(child->isRunning());
+}
+
+// Removing every child: each one stops, and what their exit handlers add in the meantime stays,
+// in child order, even when it goes before the children being removed.
+TEST_F(NodeLifeCycle, RemovingAllKeepsWhatExitHandlersAdd) {
+    struct Leaving : Node {
+        std::function<void()> onLeave;
+        void onExit() override {
+            Node::onExit();
+            if (onLeave) std::exchange(onLeave, nullptr)();
+        }
+    };
+    auto parent = Node::create();
+    scene->addChild(parent);
+    std::vector<RefPtr<Leaving>> kids;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(makeRef<Leaving>());
+        kids.back()->setName(std::to_string(i));
+        parent->addChild(kids.back(), i);
+    }
+    kids[1]->onLeave = [p = parent.get()] { p->addChild(named("x"), 10); };
+    kids[4]->onLeave = [p = parent.get()] { p->addChild(named("y"), -5); };
+    parent->removeAllChildren();
+    EXPECT_EQ(order(*parent), "yx");
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+    for (const auto& kid : kids) {
+        EXPECT_FALSE(kid->isRunning());
+        EXPECT_EQ(kid->getParent(), nullptr);
+        EXPECT_EQ(kid->referenceCount(), 1);
+    }
+    EXPECT_TRUE(parent->getChildByName("x")->isRunning());
 }
 
 TEST_F(NodeLifeCycle, DroppingASceneLeavesNoLiveObjects) {
