@@ -266,7 +266,23 @@ private:
         if (m_changeWatch) *m_changeWatch = true;
     }
 
+    // What a moving node's every frame reads and writes comes first, so a bullet's step touches
+    // the node's first cache lines only.
     Node* m_parent = nullptr;
+    bool* m_changeWatch = nullptr;
+    int m_tag = kInvalidTag;
+    bool m_running = false;
+    bool m_paused = false;
+    mutable bool m_transformDirty = true;
+    bool m_ignoreAnchorForPosition = false;
+    Vec2 m_position;
+    float m_rotation = 0;
+    uint32_t m_shapeStamp = 0;
+    float m_scaleX = 1, m_scaleY = 1;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    mutable AffineTransform m_transform;
+
     mutable NodeList m_children;
     mutable size_t m_childHoles = 0;
     mutable size_t m_firstChildHole = 0;  // lowest hole's index, while there are holes
@@ -278,22 +294,10 @@ private:
     bool m_arriving = false;
     uint64_t m_childOrderStamp = 0;
     RefPtr<Ref> m_userObject;
-    bool* m_changeWatch = nullptr;
     SchedulerEntry* m_firstSchedule = nullptr;  // the scheduler's list of this node's entries
     ActionElement* m_actionElement = nullptr;   // the action manager's entry for this node
-    int m_tag = kInvalidTag;
     std::string m_name;
     int m_localZOrder = 0;
-
-    Vec2 m_position;
-    Vec2 m_anchorPoint;
-    Size m_contentSize;
-    float m_rotation = 0;
-    float m_scaleX = 1, m_scaleY = 1;
-    uint32_t m_shapeStamp = 0;
-    bool m_ignoreAnchorForPosition = false;
-    mutable AffineTransform m_transform;
-    mutable bool m_transformDirty = true;
 
     bool m_visible = true;
     Color3B m_color = Color3B::white();
@@ -301,8 +305,6 @@ private:
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
 
-    bool m_running = false;
-    bool m_paused = false;
     int m_eventListenerCount = 0;
 };
 
