@@ -380,6 +380,9 @@ void BM_BossStressBaselines(benchmark::State& state) {
     state.counters["literal/frame"] = walk / frame;
 }
 
+// One step of the leaving frames, not inlined so an instruction count can take it alone.
+[[gnu::noinline]] void exitStep() { engine::Director::shared().step(kDt); }
+
 // Every enemy bullet on screen leaves in one frame (they are all moved past the edge off the
 // clock): the frame that marks them and the frame that removes them, against the frames of the
 // same battle before. The refill of 8,000 new bullets afterwards is off the clock too.
@@ -395,8 +398,8 @@ void BM_BattleMassExit(benchmark::State& state) {
         for (const auto& child : battle.layer()->getChildren())
             if (child->getTag() == BattleTag::kEnemyBullet) child->setPosition({-5000, -5000});
         state.ResumeTiming();
-        double seconds = leaving.time([&] { engine::Director::shared().step(kDt); });  // marked, moved on
-        seconds += leaving.time([&] { engine::Director::shared().step(kDt); });        // removed
+        double seconds = leaving.time([&] { exitStep(); });  // marked, moved on
+        seconds += leaving.time([&] { exitStep(); });        // removed
         state.SetIterationTime(seconds);
         state.PauseTiming();
         battle.frame();  // the refill
