@@ -178,12 +178,24 @@ void TargetIndex::Watched::clear() {
     flags.clear();
 }
 
+namespace {
+
+// `list` holds `count` copies of `value`. Its room grows by doubling, as a push would grow it:
+// a list that gains one entry at a time must not take new memory every time.
+template <class T>
+void assignGrowing(std::vector<T>& list, size_t count, const T& value) {
+    if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
+    list.assign(count, value);
+}
+
+} // namespace
+
 void TargetIndex::Watched::watch() {
     // The flags past the last node stay false for good: nothing watches them.
-    flags.assign((nodes.size() + 7) / 8, FlagBlock{});
+    assignGrowing(flags, (nodes.size() + 7) / 8, FlagBlock{});
     words = (nodes.size() + 63) / 64;
-    columns.assign(kColumns * words, 0);
-    spans.assign(nodes.size(), {1, 0});
+    assignGrowing(columns, kColumns * words, uint64_t{0});
+    assignGrowing(spans, nodes.size(), std::array<uint8_t, 2>{1, 0});
     for (size_t i = 0; i < nodes.size(); ++i) {
         nodes[i]->setChangeWatch(&changedFlag(i));
         changedFlag(i) = true;  // a probe keeps what it found of its node's class
