@@ -391,24 +391,30 @@ void BM_BattleMassExit(benchmark::State& state) {
     Battle battle({40, 8000, 25});
     settle(battle);
     constexpr int kNormalFrames = 8;
-    FrameRecord normal(size_t(state.max_iterations) * kNormalFrames), leaving(size_t(state.max_iterations) * 2);
+    const size_t runs = size_t(state.max_iterations);
+    FrameRecord normal(runs * kNormalFrames), marking(runs), removing(runs);
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kNormalFrames; ++i) normal.time([&] { battle.frame(); });
         for (const auto& child : battle.layer()->getChildren())
             if (child->getTag() == BattleTag::kEnemyBullet) child->setPosition({-5000, -5000});
         state.ResumeTiming();
-        double seconds = leaving.time([&] { exitStep(); });  // marked, moved on
-        seconds += leaving.time([&] { exitStep(); });        // removed
+        double seconds = marking.time([&] { exitStep(); });  // marked, moved on
+        seconds += removing.time([&] { exitStep(); });       // removed
         state.SetIterationTime(seconds);
         state.PauseTiming();
         battle.frame();  // the refill
         state.ResumeTiming();
     }
     normal.report(state, "normal_");
-    state.counters["exit_max_us"] = leaving.percentile(100);
-    state.counters["exit_p50_us"] = leaving.percentile(50);
-    state.counters["exit/normal"] = leaving.percentile(100) / normal.percentile(50);
+    // The typical leaving frame against the typical frame, and the slowest one seen, which on a
+    // shared machine is also where its other work shows.
+    const double typical = normal.percentile(50);
+    state.counters["mark_p50_us"] = marking.percentile(50);
+    state.counters["remove_p50_us"] = removing.percentile(50);
+    state.counters["remove_max_us"] = removing.percentile(100);
+    state.counters["remove/normal"] = removing.percentile(50) / typical;
+    state.counters["remove_max/normal"] = removing.percentile(100) / typical;
 }
 
 } // namespace
@@ -419,6 +425,6 @@ BENCHMARK(BM_BattleMixedEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_BattleBossStress)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_BattleBullets)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(600);
 BENCHMARK(BM_BossStressBaselines)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(BM_BattleMassExit)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_BattleMassExit)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -68,22 +68,19 @@ Scheduler::~Scheduler() {
     do {
         unscheduleAll();
     } while (m_live > 0 || !m_killed.empty());
-    while (Entry* e = m_spare) {
-        m_spare = e->nextOfTarget;
-        delete e;
-    }
+    for (Entry* e : m_spare) delete e;
 }
 
 // Entries come and go with every bullet: dead ones wait on a list of spares for the next
 // schedule (under AddressSanitizer they go back to the heap, so a stale one is caught).
 Scheduler::Entry* Scheduler::newEntry(Node* target) {
-    Entry* e = m_spare;
-    if (!e) {
-        e = new Entry;
+    if (m_spare.empty()) {
+        auto* e = new Entry;
         e->target = target;
         return e;
     }
-    m_spare = e->nextOfTarget;
+    Entry* e = m_spare.back();
+    m_spare.pop_back();
     e->reset(target);
     return e;
 }
@@ -93,8 +90,8 @@ void Scheduler::recycle(Entry* e) {
         delete e;
         return;
     }
-    e->nextOfTarget = m_spare;
-    m_spare = e;
+    // Kept in a list of their own: the reap of many dead entries then writes none of them.
+    m_spare.push_back(e);
 }
 
 Scheduler::Entry*& Scheduler::headOf(const Node* target) const {
@@ -130,7 +127,7 @@ void Scheduler::markDead(Entry* entry) {
     Slot& slot = slotOf(entry);
     slot.kind = kDead;
     slot.target = nullptr;  // the node may go before the slot does
-    m_killed.push_back(entry);
+    m_killed.push_back({entry->pending ? kPendingSlot : entry->slot, entry});
     --m_live;
 }
 
@@ -306,13 +303,16 @@ void Scheduler::reap() {
     // destroyed wait for the next reap.
     const size_t count = m_killed.size();
     if (count > 0) {
-        const auto bySlot = [](const Entry* a, const Entry* b) { return a->slot < b->slot; };
+        // Those made in the pass have just joined the slots.
+        for (size_t i = 0; i < count; ++i)
+            if (m_killed[i].slot == kPendingSlot) m_killed[i].slot = m_killed[i].entry->slot;
+        const auto bySlot = [](const Killed& a, const Killed& b) { return a.slot < b.slot; };
         const auto first = m_killed.begin(), last = m_killed.begin() + static_cast<std::ptrdiff_t>(count);
         if (!std::is_sorted(first, last, bySlot)) std::sort(first, last, bySlot);
         for (size_t i = 0; i < count; ++i) {
-            Entry* e = m_killed[i];
+            Entry* e = m_killed[i].entry;
             Callback doomed;
-            Slot& s = m_slots[e->slot];
+            Slot& s = m_slots[m_killed[i].slot];
             doomed.swap(s.callback);
             s.entry = nullptr;
             ++m_holes;

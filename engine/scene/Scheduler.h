@@ -74,8 +74,15 @@ private:
 
     std::vector<Slot> m_slots;        // in order of scheduling, holes included
     std::vector<Slot> m_pending;      // made during the pass, appended after it
-    std::vector<Entry*> m_killed;     // dead entries whose callbacks are not yet destroyed
-    Entry* m_spare = nullptr;         // recycled entries, linked through nextOfTarget
+    // A dead entry whose callback is not yet destroyed, with its slot (kPendingSlot while it
+    // was made in this pass), so the reap need not read the entry again.
+    struct Killed {
+        size_t slot;
+        Entry* entry;
+    };
+    static constexpr size_t kPendingSlot = ~size_t{0};
+    std::vector<Killed> m_killed;
+    std::vector<Entry*> m_spare;      // recycled entries
     size_t m_holes = 0;               // reaped slots in m_slots
     size_t m_live = 0;
     mutable Entry* m_untargeted = nullptr;
