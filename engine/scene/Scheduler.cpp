@@ -113,7 +113,7 @@ void Scheduler::add(Entry* entry, Kind kind, Callback callback) {
     std::vector<Slot>& slots = m_updating ? m_pending : m_slots;
     entry->pending = m_updating;
     entry->slot = slots.size();
-    slots.emplace_back(entry->target, entry, std::move(callback), kind);
+    slots.push_back(Slot{entry->target, entry, std::move(callback), kind});
 }
 
 Scheduler::Slot& Scheduler::slotOf(const Entry* entry) {
