@@ -6,21 +6,13 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/AddressSanitizer.h"
+
 namespace engine {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kUnderAddressSanitizer;
 
 // Blocks up to kFineLargest come in steps of kGrain; above it, in powers of two up to kLargest,
 // the sizes a growing list of a busy node asks for.

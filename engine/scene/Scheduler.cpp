@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/AddressSanitizer.h"
 #include "engine/base/SmallObjectPool.h"
 #include "engine/scene/Node.h"
 
@@ -43,17 +44,7 @@ namespace {
 // Slack for "the interval has passed", so k steps of interval / k always fire on the k-th.
 constexpr double kTimeEpsilon = 1e-6;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycleEntries = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRecycleEntries = false;
-#else
-constexpr bool kRecycleEntries = true;
-#endif
-#else
-constexpr bool kRecycleEntries = true;
-#endif
+constexpr bool kRecycleEntries = !kUnderAddressSanitizer;
 
 // Reaped slots are left as holes and closed in one pass once they are this many and a quarter
 // of all: a few bullets leaving each step then cost no move of the others.
