@@ -1,7 +1,5 @@
 #include "platform/sim/CampaignOptions.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/sim/FlagTable.h"
@@ -31,9 +29,8 @@ bool setSpend(CampaignOptions& o, const std::string& v, std::string& error) {
 }
 
 bool setDays(CampaignOptions& o, const std::string& v, std::string& error) {
-    char* end = nullptr;
-    const double days = v.empty() ? -1 : std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || !std::isfinite(days) || days < 0 || days > 365) {
+    double days = 0;
+    if (!parseNumber(v, days) || days < 0 || days > 365) {
         error = "--days-per-mission must be a number of days from 0 to 365 (like 1 or 0.5), not '" + v + "'";
         return false;
     }
@@ -52,17 +49,6 @@ bool setAds(CampaignOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
-bool setMaxTime(CampaignOptions& o, const std::string& v, std::string& error) {
-    char* end = nullptr;
-    const double seconds = v.empty() ? 0 : std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400) {
-        error = "--max-time must be a number of seconds above 0 and at most 86400, not '" + v + "'";
-        return false;
-    }
-    o.maxTime = seconds;
-    return true;
-}
-
 bool takeCampaign(CampaignOptions&, const std::string&, std::string&) { return true; }
 
 const Table& table() {
@@ -78,7 +64,8 @@ const Table& table() {
          setAds},
         {"--max-attempts", "A", "losses at one mission that stall the campaign (default 10)",
          Table::whole(&CampaignOptions::maxAttempts, 1, CampaignOptions::kMostAttempts, "--max-attempts")},
-        {"--max-time", "S", "battle seconds before a mission is called off (default 900)", setMaxTime},
+        {"--max-time", "S", "battle seconds before a mission is called off (default 900)",
+         Table::battleSeconds(&CampaignOptions::maxTime, "--max-time")},
         {"--jobs", "N", "campaigns played side by side, one process each (default 1)",
          Table::whole(&CampaignOptions::jobs, 1, 64, "--jobs")},
         {"--json", nullptr, "print one JSON document instead of the tables", Table::on(&CampaignOptions::json)},

@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -8,6 +11,16 @@
 #include "platform/headless/FlagValues.h"
 
 namespace platform::sim {
+
+// A finite decimal number, the whole text.
+inline bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
 
 // A table of command-line flags over an options record, with the simulator's flag grammar:
 // a value as the next word or after '=', the last repeat wins, "--help" asks for the usage.
@@ -23,7 +36,9 @@ public:
     };
     enum class Outcome { Run, Help, Error };
 
-    explicit FlagTable(std::vector<Flag> flags) : m_flags(std::move(flags)) {}
+    // `unknown` names what a word that is no flag is taken for in the error ("unknown option").
+    explicit FlagTable(std::vector<Flag> flags, std::string unknown = "option")
+        : m_flags(std::move(flags)), m_unknown(std::move(unknown)) {}
 
     // Fills `options` from `args`; the error names the flag at fault.
     Outcome parse(const std::vector<std::string>& args, Options& options, std::string& error) const {
@@ -37,7 +52,7 @@ public:
             if (name == "--help" || name == "-h") return Outcome::Help;
             const Flag* flag = find(name);
             if (!flag) {
-                error = "unknown option '" + args[i] + "'";
+                error = "unknown " + m_unknown + " '" + args[i] + "'";
                 return Outcome::Error;
             }
             if (!flag->valueName && value) {
@@ -75,11 +90,11 @@ public:
     }
 
     // One line per flag, the help text in a column.
-    std::string describe() const {
+    std::string describe(size_t column = 24) const {
         std::ostringstream out;
         for (const Flag& f : m_flags) {
             std::string head = std::string("  ") + f.name + (f.valueName ? std::string(" ") + f.valueName : "");
-            out << head << (head.size() < 24 ? std::string(24 - head.size(), ' ') : "\n" + std::string(24, ' '))
+            out << head << (head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' '))
                 << f.help << "\n";
         }
         return out.str();
@@ -95,6 +110,25 @@ public:
         return [=](Options& o, const std::string&, std::string&) {
             o.*field = true;
             return true;
+        };
+    }
+    static Setter integer(int64_t Options::*field, const char* what) {
+        return [=](Options& o, const std::string& v, std::string& error) {
+            if (parseInteger(v, o.*field)) return true;
+            error = std::string(what) + " must be a whole number, not '" + v + "'";
+            return false;
+        };
+    }
+    // Seconds of battle, above 0 and at most a day.
+    static Setter battleSeconds(double Options::*field, const char* what) {
+        return [=](Options& o, const std::string& v, std::string& error) {
+            double seconds = 0;
+            if (parseNumber(v, seconds) && seconds > 0 && seconds <= 86400) {
+                o.*field = seconds;
+                return true;
+            }
+            error = std::string(what) + " must be a number of seconds above 0 and at most 86400, not '" + v + "'";
+            return false;
         };
     }
     static Setter text(std::string Options::*field, const char* what) {
@@ -113,6 +147,7 @@ private:
     }
 
     std::vector<Flag> m_flags;
+    std::string m_unknown;
 };
 
 // "1-9", "0,5,10" or "1-3,7": whole numbers from lo to hi, in the order written, no repeats.

@@ -1,8 +1,5 @@
 #include "platform/sim/SweepOptions.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "platform/sim/FlagTable.h"
 
 namespace platform::sim {
@@ -20,25 +17,6 @@ Table::Setter list(std::vector<int> SweepOptions::*field, int lo, int hi, const 
     };
 }
 
-bool setSeed(SweepOptions& o, const std::string& v, std::string& error) {
-    if (!parseInteger(v, o.seed)) {
-        error = "--seed must be a whole number, not '" + v + "'";
-        return false;
-    }
-    return true;
-}
-
-bool setMaxTime(SweepOptions& o, const std::string& v, std::string& error) {
-    char* end = nullptr;
-    const double seconds = v.empty() ? 0 : std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400) {
-        error = "--max-time must be a number of seconds above 0 and at most 86400, not '" + v + "'";
-        return false;
-    }
-    o.maxTime = seconds;
-    return true;
-}
-
 bool takeSweep(SweepOptions&, const std::string&, std::string&) { return true; }
 
 const Table& table() {
@@ -50,11 +28,13 @@ const Table& table() {
         {"--refit", "LIST", "refit points in each of armour, attack and bonus, like 0,5,10 (default)",
          list(&SweepOptions::refits, 0, 20, "--refit")},
         {"--runs", "R", "runs of every combination (default 20)", Table::whole(&SweepOptions::runs, 1, 100000, "--runs")},
-        {"--seed", "S", "run i of every combination flies with seed S + i (default 1)", setSeed},
+        {"--seed", "S", "run i of every combination flies with seed S + i (default 1)",
+         Table::integer(&SweepOptions::seed, "--seed")},
         {"--jobs", "N", "worker processes (default 1: this one)", Table::whole(&SweepOptions::jobs, 1, 256, "--jobs")},
         {"--out", "PREFIX", "write PREFIX.csv, PREFIX.json and the heat map PREFIX.png (default sweep)",
          Table::text(&SweepOptions::out, "--out")},
-        {"--max-time", "S", "battle seconds before a run is called off (default 900)", setMaxTime},
+        {"--max-time", "S", "battle seconds before a run is called off (default 900)",
+         Table::battleSeconds(&SweepOptions::maxTime, "--max-time")},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's",
          Table::text(&SweepOptions::assetsDir, "--assets")},
     });
