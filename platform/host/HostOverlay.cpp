@@ -9,6 +9,7 @@
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "platform/host/OverlayButton.h"
 
 namespace platform {
 
@@ -17,26 +18,15 @@ namespace {
 constexpr const char* kFont = "Arial";
 constexpr engine::Color4B kDim{0, 0, 0, 235};
 constexpr engine::Color4B kNoticeBand{20, 20, 40, 220};
-constexpr engine::Color4B kButton{90, 90, 110, 255};
-constexpr engine::Color4B kButtonPressed{150, 150, 180, 255};
 constexpr engine::Size kButtonSize{140, 48};
 constexpr float kNoticeHeight = 120.0f;
 constexpr float kTitleSize = 30.0f;
 constexpr float kLineSize = 24.0f;
-constexpr float kButtonTextSize = 24.0f;
 constexpr float kTitleY = 0.62f;   // of the screen height
 constexpr float kLineY = 0.50f;
 constexpr float kButtonY = -130.0f; // from the screen centre
 constexpr float kTextWidth = 0.85f;  // of the screen width: long texts wrap
 constexpr engine::Color3B kTitleColor{255, 220, 90};
-
-engine::RefPtr<engine::Node> buttonFace(engine::Color4B color, const std::string& text) {
-    auto face = engine::LayerColor::create(color, kButtonSize.width, kButtonSize.height);
-    auto label = engine::LabelTTF::create(text, kFont, kButtonTextSize);
-    label->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
-    face->addChild(label);
-    return face;
-}
 
 } // namespace
 
@@ -94,8 +84,7 @@ void HostOverlay::buildPanel(const Look& look) {
 
 void HostOverlay::buildCloseButton(const std::string& text) {
     auto menu = engine::Menu::create();
-    auto button = engine::MenuItemSprite::create(buttonFace(kButton, text), buttonFace(kButtonPressed, text),
-                                                 [this](engine::Ref*) { close(); });
+    auto button = OverlayButton::create(text, kButtonSize, [this](engine::Ref*) { close(); });
     button->setPosition(0, kButtonY);
     menu->addChild(button);
     addChild(menu);

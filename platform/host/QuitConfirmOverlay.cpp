@@ -8,6 +8,7 @@
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "platform/host/OverlayButton.h"
 
 namespace platform {
 
@@ -29,24 +30,13 @@ const QuitTexts& texts() {
 constexpr const char* kFont = "Arial";
 constexpr engine::Color4B kDim{0, 0, 0, 200};
 constexpr engine::Color4B kPanel{28, 32, 52, 245};
-constexpr engine::Color4B kButton{90, 90, 110, 255};
-constexpr engine::Color4B kButtonPressed{150, 150, 180, 255};
 constexpr engine::Size kPanelSize{380, 220};
 constexpr engine::Size kButtonSize{140, 52};
 constexpr float kQuestionSize = 30.0f;
-constexpr float kButtonTextSize = 24.0f;
 constexpr float kQuestionRise = 45.0f;  // above the screen centre
 constexpr float kButtonDrop = -45.0f;   // below the screen centre (menu coordinates)
 constexpr float kButtonSpread = 90.0f;  // each button's distance from the centre line
 constexpr engine::Color3B kQuestionColor{255, 220, 90};
-
-engine::RefPtr<engine::Node> buttonFace(engine::Color4B color, const char* text) {
-    auto face = engine::LayerColor::create(color, kButtonSize.width, kButtonSize.height);
-    auto label = engine::LabelTTF::create(text, kFont, kButtonTextSize);
-    label->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
-    face->addChild(label);
-    return face;
-}
 
 } // namespace
 
@@ -80,12 +70,8 @@ bool QuitConfirmOverlay::init() {
 
 void QuitConfirmOverlay::buildButtons() {
     auto menu = engine::Menu::create();
-    auto quitItem = engine::MenuItemSprite::create(buttonFace(kButton, texts().quit),
-                                                   buttonFace(kButtonPressed, texts().quit),
-                                                   [this](engine::Ref*) { quit(); });
-    auto cancelItem = engine::MenuItemSprite::create(buttonFace(kButton, texts().cancel),
-                                                     buttonFace(kButtonPressed, texts().cancel),
-                                                     [this](engine::Ref*) { cancel(); });
+    auto quitItem = OverlayButton::create(texts().quit, kButtonSize, [this](engine::Ref*) { quit(); });
+    auto cancelItem = OverlayButton::create(texts().cancel, kButtonSize, [this](engine::Ref*) { cancel(); });
     quitItem->setPosition(-kButtonSpread, kButtonDrop);
     cancelItem->setPosition(kButtonSpread, kButtonDrop);
     menu->addChild(quitItem);

@@ -29,14 +29,13 @@ std::string refitText(const Refit& r) {
     return std::to_string(r.armor) + "," + std::to_string(r.attack) + "," + std::to_string(r.bonus);
 }
 
-
 template <class Writer>
 void writeMission(Writer& w, const CampaignMission& m) {
     w.StartObject();
     put(w, "level", m.level);
     put(w, "attempts", m.attempts);
     put(w, "won", m.won);
-    put(w, "battleTime", std::round(m.battleTime * 100.0) / 100.0);
+    put(w, "battleTime", hundredths(m.battleTime));
     put(w, "stars", m.stars);
     put(w, "pointsEarned", m.pointsEarned);
     put(w, "pointsGiven", m.pointsGiven);
@@ -62,7 +61,7 @@ void writeResult(Writer& w, const CampaignResult& r) {
     put(w, "finished", r.finished);
     put(w, "missionCount", static_cast<int>(std::size(Campaign::kOrder)));
     put(w, "attempts", r.attempts);
-    put(w, "playTime", std::round(r.playTime * 100.0) / 100.0);
+    put(w, "playTime", hundredths(r.playTime));
     put(w, "days", r.days);
     put(w, "signIns", r.signIns);
     put(w, "videosWatched", r.videosWatched);

@@ -1,7 +1,11 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace platform::sim {
+
+// A figure for a report, rounded to hundredths.
+inline double hundredths(double value) { return std::round(value * 100.0) / 100.0; }
 
 // One keyed value into a RapidJSON writer, the value's type choosing the call.
 template <class Writer>

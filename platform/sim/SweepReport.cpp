@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/data/GameKinds.h"
+#include "platform/sim/JsonPut.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
 
@@ -31,8 +32,6 @@ std::string fixed(double value, int places) {
     std::snprintf(text, sizeof text, "%.*f", places, value);
     return text;
 }
-
-double rounded(double value) { return std::round(value * 100.0) / 100.0; }
 
 std::string levelLabel(int level) {
     return level == Sweep::kEndlessLevel ? "8*" : std::to_string(level);
@@ -93,10 +92,10 @@ std::string SweepReport::json(const SweepOptions& options, const std::vector<Swe
         w.Key("refit");
         w.Int(cell.refit);
         w.Key("successRate");
-        w.Double(rounded(cell.successRate()));
+        w.Double(hundredths(cell.successRate()));
         for (const Column& c : kMeans) {
             w.Key(c.name);
-            w.Double(rounded(cell.mean(c.of)));
+            w.Double(hundredths(cell.mean(c.of)));
         }
         w.Key("outcomes");
         w.StartArray();

@@ -11,6 +11,7 @@
 
 #include "engine/render/TexelInset.h"
 #include "engine/ui/TextMetrics.h"
+#include "platform/web/WebGlTexture.h"
 
 namespace platform {
 
@@ -61,18 +62,6 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint makeTexture(int width, int height, const uint8_t* rgba) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return texture;
-}
-
 } // namespace
 
 // Owned by the Texture2D (its backendData), so the GL texture goes with the picture.
@@ -94,7 +83,7 @@ WebGlRenderBackend::WebGlRenderBackend(const char* canvasSelector) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
     static constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
-    m_white = makeTexture(1, 1, kWhite);
+    m_white = WebGlTexture::upload(1, 1, kWhite);
     glEnable(GL_BLEND);
 }
 
@@ -170,7 +159,7 @@ unsigned WebGlRenderBackend::deviceTexture(engine::Texture2D* texture) {
     const bool hasPixels = image.width > 0 && image.height > 0 &&
                            image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
     auto device = std::make_shared<DeviceTexture>();
-    device->id = hasPixels ? makeTexture(image.width, image.height, image.rgba.data()) : 0;
+    device->id = hasPixels ? WebGlTexture::upload(image.width, image.height, image.rgba.data()) : 0;
     texture->backendData = device;
     return device->id;
 }

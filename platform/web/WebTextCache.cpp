@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/web/WebGlTexture.h"
+
 // Draws `text` in white on a canvas just large enough for it and returns its RGBA pixels
 // (malloc'd; the caller frees them), or 0 when there is nothing to draw.
 EM_JS(uint8_t*, tessaro_text_pixels, (const char* text, const char* font, int px, int* outW, int* outH), {
@@ -49,14 +51,7 @@ unsigned WebTextCache::rasterize(const std::string& text, const std::string& fon
     if (!pixels) return 0;
     // Canvas pixels are not premultiplied; white text keeps its coverage in alpha alone.
     for (int i = 0; i < w * h; ++i) pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = 255;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLuint texture = WebGlTexture::upload(w, h, pixels);
     std::free(pixels);
     return texture;
 }
