@@ -374,18 +374,14 @@ void CBullet::fighterLogic() {
     if (hit.kind != HitKind::None) applyHit(hit);
 }
 
-// A cheap necessary condition of every test below that looks at boxes, from what the index
-// keeps of the node: false only where the full test surely finds nothing.
-inline bool CBullet::mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const {
-    if (isEnemyTag(probe.tag) || probe.tag == BattleTag::kEnemyBullet) return box.mayMeet(probe.extent);
-    if (probe.tag == BattleTag::kPlayer) {
-        if (box.mayMeet(probe.extent)) return true;
-        const engine::Vec2 pos = getPosition();
-        // A side of the square about the plane already as long as the reach puts it out of reach.
-        const float dx = std::fabs(pos.x - probe.position.x), dy = pos.y - probe.position.y;
-        return dy > 0 && dx < kShieldReach && dy < kShieldReach && pos.distance(probe.position) < kShieldReach;
-    }
-    return true;
+// Past the plane's gate (its box and the shield's square), a cheap necessary condition of the
+// plane's test from what the index keeps of it: false only where that test surely finds nothing.
+inline bool CBullet::mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& box) const {
+    if (box.mayMeet(probe.extent)) return true;
+    const engine::Vec2 pos = getPosition();
+    // A side of the square about the plane already as long as the reach puts it out of reach.
+    const float dx = std::fabs(pos.x - probe.position.x), dy = pos.y - probe.position.y;
+    return dy > 0 && dx < kShieldReach && dy < kShieldReach && pos.distance(probe.position) < kShieldReach;
 }
 
 __attribute__((always_inline)) inline engine::Rect CBullet::reachBox() const {
@@ -434,8 +430,9 @@ CBullet::Hit CBullet::findHit() {
     // Entry i, once its gate met the reach: false when the walk is over.
     auto test = [&](size_t i) __attribute__((always_inline)) {
         const BulletMath::Extent& gate = gates[i];
+        // The gate is the whole cheap test of a target hit by its box.
         if (gate.maxX < minX || maxX < gate.minX || gate.maxY < minY || maxY < gate.minY) return true;
-        if (!mayConcern(view.probes[i], box)) return true;
+        if (view.probes[i].tag == BattleTag::kPlayer && !mayReachPlayer(view.probes[i], box)) return true;
         engine::Node* node = view.nodes[i].get();
         if (node->getParent() != index->layer()) return true;  // left the battle since the rebuild
         const TargetIndex::Probe& probe = view.probes[i];

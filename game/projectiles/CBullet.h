@@ -104,7 +104,7 @@ private:
 
     TargetIndex* targets();
     Hit findHit();
-    bool mayConcern(const TargetIndex::Probe& probe, LazyBox& box) const;
+    bool mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& box) const;
     // `probe` is what the index keeps of `child`.
     Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     Hit testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
