@@ -380,27 +380,38 @@ void BM_BossStressBaselines(benchmark::State& state) {
     state.counters["literal/frame"] = walk / frame;
 }
 
-// One step of the leaving frames, not inlined so an instruction count can take it alone.
-[[gnu::noinline]] void exitStep() { engine::Director::shared().step(kDt); }
+// The steps of the leaving frames, kept apart (not inlined, not merged) so an instruction count
+// can take each alone.
+[[gnu::noipa]] void markingStep() { engine::Director::shared().step(kDt); }
+[[gnu::noipa]] void removingStep() { engine::Director::shared().step(kDt); }
+[[gnu::noipa]] void releasingStep() { engine::Director::shared().step(kDt); }
 
 // Every enemy bullet on screen leaves in one frame (they are all moved past the edge off the
-// clock): the frame that marks them and the frame that removes them, against the frames of the
-// same battle before. The refill of 8,000 new bullets afterwards is off the clock too.
+// clock): the frame that marks them, the frame that removes them, and the frames after it, in
+// which their memory is let go of (ReleaseQueue), against the frames of the same battle before.
+// The refill of 8,000 new bullets afterwards is off the clock.
 void BM_BattleMassExit(benchmark::State& state) {
     noteBuild();
     Battle battle({40, 8000, 25});
     settle(battle);
     constexpr int kNormalFrames = 8;
     const size_t runs = size_t(state.max_iterations);
-    FrameRecord normal(runs * kNormalFrames), marking(runs), removing(runs);
+    engine::ReleaseQueue& queue = engine::Director::shared().getReleaseQueue();
+    FrameRecord normal(runs * kNormalFrames), marking(runs), removing(runs), after(runs * 64);
+    size_t afterFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kNormalFrames; ++i) normal.time([&] { battle.frame(); });
         for (const auto& child : battle.layer()->getChildren())
             if (child->getTag() == BattleTag::kEnemyBullet) child->setPosition({-5000, -5000});
         state.ResumeTiming();
-        double seconds = marking.time([&] { exitStep(); });  // marked, moved on
-        seconds += removing.time([&] { exitStep(); });       // removed
+        double seconds = marking.time([&] { markingStep(); });  // marked, moved on
+        seconds += removing.time([&] { removingStep(); });       // removed
+        // Until what waits is no more than one step lets go of (a normal frame's leavers).
+        while (queue.waiting() > engine::ReleaseQueue::kLeastPerStep) {
+            seconds += after.time([&] { releasingStep(); });
+            ++afterFrames;
+        }
         state.SetIterationTime(seconds);
         state.PauseTiming();
         battle.frame();  // the refill
@@ -408,13 +419,16 @@ void BM_BattleMassExit(benchmark::State& state) {
     }
     normal.report(state, "normal_");
     // The typical leaving frame against the typical frame, and the slowest one seen, which on a
-    // shared machine is also where its other work shows.
+    // shared machine is also where its other work shows; then the same for the frames after.
     const double typical = normal.percentile(50);
     state.counters["mark_p50_us"] = marking.percentile(50);
     state.counters["remove_p50_us"] = removing.percentile(50);
     state.counters["remove_max_us"] = removing.percentile(100);
     state.counters["remove/normal"] = removing.percentile(50) / typical;
     state.counters["remove_max/normal"] = removing.percentile(100) / typical;
+    state.counters["after_frames"] = double(afterFrames) / double(runs);
+    state.counters["after_p50/normal"] = after.percentile(50) / typical;
+    state.counters["after_max/normal"] = after.percentile(100) / typical;
 }
 
 } // namespace

@@ -66,6 +66,7 @@ void Director::step(float dt) {
     m_deltaTime = dt;
     ++m_totalFrames;
     claimMainThread();
+    m_releaseQueue.releaseShare();
     runHandedOverWork();
     TextureCache::shared().processAsyncCompletions();
     if (m_nextScene) setNextScene();
@@ -106,6 +107,7 @@ void Director::reset() {
     m_eventDispatcher->removeAllEventListeners();
     m_eventDispatcher->setEnabled(true);
     m_renderer->buildFrame(nullptr);
+    m_releaseQueue.releaseAll();
     m_designSize = kDefaultDesignSize;
     m_animationInterval = kDefaultInterval;
     m_deltaTime = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/ReleaseQueue.h"
 
 namespace engine {
 
@@ -20,8 +21,9 @@ class Scene;
 class Scheduler;
 
 // Runs the world: the running scene, the scheduler, the actions and the input dispatcher.
-// Per step: deliver finished asynchronous texture loads, apply a pending scene replace, then
-// (unless paused) the scheduled updates in order of scheduling, then the actions.
+// Per step: let go of a share of what left the world earlier (ReleaseQueue), deliver finished
+// asynchronous texture loads, apply a pending scene replace, then (unless paused) the scheduled
+// updates in order of scheduling, then the actions.
 class Director {
 public:
     static Director& shared();
@@ -75,6 +77,7 @@ public:
     ActionManager& getActionManager() { return *m_actionManager; }
     EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
     Renderer& getRenderer() { return *m_renderer; }
+    ReleaseQueue& getReleaseQueue() { return m_releaseQueue; }
     uint64_t getTotalFrames() const { return m_totalFrames; }
 
     // Back to a fresh state (tests): drops the scenes, clears the scheduler, actions and input
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<Renderer> m_renderer;
+    ReleaseQueue m_releaseQueue;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
     Size m_designSize{480, 800};

@@ -225,12 +225,19 @@ __attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
         if (isOffScreen()) m_nState = kRemoving;  // still moves this frame
         moveLogic(dt);
         break;
-    case kRemoving: removeFromParent(); return;
+    case kRemoving: leave(); return;
     default: break;
     }
     fighterLogic();
     spin(dt);
     m_fAge += dt;
+}
+
+// Bullets leave by the thousand when a boss dies or a screenful flies off: their memory is let
+// go of over the next steps rather than all in this one.
+void CBullet::leave() {
+    engine::Director::shared().getReleaseQueue().hold(this);
+    removeFromParent();
 }
 
 bool CBullet::isOffScreen() const {

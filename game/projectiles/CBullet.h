@@ -72,6 +72,7 @@ private:
     void showAnimated(BULLET_KINDS look);
     void turnToHeading();
 
+    void leave();
     bool isOffScreen() const;
     bool isTargetHittable() const;
     void steerRocket(float dt);
