@@ -235,7 +235,7 @@ __attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
 
 // Bullets leave by the thousand when a boss dies or a screenful flies off: their memory is let
 // go of over the next steps rather than all in this one.
-void CBullet::leave() {
+[[gnu::noinline]] void CBullet::leave() {
     engine::Director::shared().getReleaseQueue().hold(this);
     removeFromParent();
 }
@@ -289,7 +289,7 @@ void CBullet::moveLogic(float dt) {
     setPosition(getPosition() + engine::Vec2{dt * m_data.mSpeed * dir.x, dt * m_data.mSpeed * dir.y});
 }
 
-bool CBullet::isTargetHittable() const {
+[[gnu::noinline]] bool CBullet::isTargetHittable() const {
     const engine::Node* target = m_pTarget.get();
     // A target taken off the battle layer cannot be hit any more, whatever its own state says.
     if (!target || !getParent() || target->getParent() != getParent()) return false;
@@ -313,7 +313,7 @@ void CBullet::setFlightRotation(float rotation) {
     m_data.mDirection = BulletMath::directionOfRotation(rotation);
 }
 
-void CBullet::steerRocket(float dt) {
+[[gnu::noinline]] void CBullet::steerRocket(float dt) {
     const engine::Node* target = m_pTarget.get();
     const engine::Vec2 aim =
         m_nTargetTag == BattleTag::kPlayer ? target->getPosition() : target->getBoundingBox().origin;
@@ -337,7 +337,7 @@ void CBullet::steerRocket(float dt) {
     setFlightRotation(rotation + turn);
 }
 
-void CBullet::steerBall(float dt) {
+[[gnu::noinline]] void CBullet::steerBall(float dt) {
     m_fSteerTime += dt;
     if (m_fSteerTime > kBallSteerTime || !m_pTarget) return;
     float rotation = 0.0f;
@@ -355,7 +355,7 @@ __attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
     return TargetIndex::on(layer);
 }
 
-void CBullet::checkTarget() {
+[[gnu::noinline]] void CBullet::checkTarget() {
     m_pTarget = nullptr;
     m_nTargetTag = 0;
     TargetIndex* index = targets();
@@ -503,7 +503,7 @@ CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIn
     return {};
 }
 
-void CBullet::applyHit(const Hit& hit) {
+[[gnu::noinline]] void CBullet::applyHit(const Hit& hit) {
     engine::Node* node = hit.node.get();
     switch (hit.kind) {
     case HitKind::None: return;
