@@ -101,6 +101,32 @@ bool playerIsAlive(const engine::Node* node) {
     return player && !player->isDead();
 }
 
+// Degrees per second a kind turns by on its own (0: it does not).
+float spinRateOf(BULLET_KINDS kind) {
+    switch (kind) {
+    case BT_BULLET03:
+    case BT_BULLET04:
+    case BT_SINBALL01:
+    case BT_SINBALL02: return kSpinRate;
+    case BT_CRESCENT01:
+    case BT_CRESCENT02: return kCrescentSpinRate;
+    default: return 0.0f;
+    }
+}
+
+// Does a kind just fly on, never homing nor swerving?
+bool fliesStraight(BULLET_KINDS kind) {
+    switch (kind) {
+    case BT_TRACKROCKET:
+    case BT_THUNDERBALL:
+    case BT_SINBALL01:
+    case BT_SINBALL02:
+    case BT_CRESCENT01:
+    case BT_CRESCENT02: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- creation
@@ -108,6 +134,8 @@ bool playerIsAlive(const engine::Node* node) {
 engine::RefPtr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET_KINDS look) {
     auto bullet = engine::makeRef<CBullet>();
     bullet->m_data = data;
+    bullet->m_fSpinRate = spinRateOf(data.mKind);
+    bullet->m_bFliesStraight = fliesStraight(data.mKind);
     bullet->setTag(tag);
     bullet->m_nLevelId = CGlobalData::getSingleton()->m_curLevelData.mLevelId;
     bullet->buildLook(look);
@@ -248,20 +276,19 @@ bool CBullet::isOffScreen() const {
 }
 
 void CBullet::spin(float dt) {
-    switch (m_data.mKind) {
-    case BT_BULLET03:
-    case BT_BULLET04:
-    case BT_SINBALL01:
-    case BT_SINBALL02: setRotation(getRotation() + kSpinRate * dt); break;
-    case BT_CRESCENT01:
-    case BT_CRESCENT02: setRotation(getRotation() + kCrescentSpinRate * dt); break;
-    default: break;
-    }
+    if (m_fSpinRate != 0.0f) setRotation(getRotation() + m_fSpinRate * dt);
 }
 
 // ---------------------------------------------------------------- motion
 
 void CBullet::moveLogic(float dt) {
+    // Most bullets have nothing to aim at and fly straight on: their kind was asked once.
+    if (!m_bFliesStraight || m_nTargetTag != 0) aimAndSwerve(dt);
+    const engine::Vec2 dir = m_data.mDirection;
+    setPosition(getPosition() + engine::Vec2{dt * m_data.mSpeed * dir.x, dt * m_data.mSpeed * dir.y});
+}
+
+[[gnu::noinline]] void CBullet::aimAndSwerve(float dt) {
     if (m_nTargetTag == 0) {
         if (m_data.mKind == BT_TRACKROCKET || m_data.mKind == BT_THUNDERBALL) checkTarget();
     } else if (!isTargetHittable()) {
@@ -284,9 +311,6 @@ void CBullet::moveLogic(float dt) {
     case BT_CRESCENT02: setPositionX(getPositionX() - m_fAge * m_data.mParam); break;
     default: break;
     }
-
-    const engine::Vec2 dir = m_data.mDirection;
-    setPosition(getPosition() + engine::Vec2{dt * m_data.mSpeed * dir.x, dt * m_data.mSpeed * dir.y});
 }
 
 [[gnu::noinline]] bool CBullet::isTargetHittable() const {

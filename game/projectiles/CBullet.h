@@ -75,6 +75,8 @@ private:
     void leave();
     bool isOffScreen() const;
     bool isTargetHittable() const;
+    // Looks for a target or steers toward it, or swerves, as the kind does.
+    void aimAndSwerve(float dt);
     void steerRocket(float dt);
     void steerBall(float dt);
     // The clockwise turn from the rotation (reduced into (-360, 360)) toward `aim`, in
@@ -127,6 +129,9 @@ private:
     int m_nState = kCreated;
     int m_nTargetTag = 0;
     float m_fAge = 0.0f;
+    // Of the kind, found once: every frame asks.
+    float m_fSpinRate = 0.0f;
+    bool m_bFliesStraight = true;
     engine::Size m_winSize;
     mutable Reach m_reach;
     int m_nLevelId = 0;
