@@ -451,9 +451,10 @@ CBullet::Hit CBullet::findHit() {
     if (!index) return {};
     // Each side's tests fire only for its own list's tags, so walking that list alone finds the
     // same first child as walking every child.
-    LazyBox box(*this);
     const bool mine = side == BattleTag::kPlayerBullet;
+    // The view first: nothing of the box has to outlive the refresh of a changed probe.
     const TargetIndex::View view = mine ? index->foeView() : index->playerView();
+    LazyBox box(*this);
     const engine::Rect reach = box.reach();
     const float minX = reach.getMinX(), maxX = reach.getMaxX(), minY = reach.getMinY(), maxY = reach.getMaxY();
     const BulletMath::Extent* gates = view.gates;
