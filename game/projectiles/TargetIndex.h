@@ -149,10 +149,11 @@ private:
 
         // Inline: every bullet asks every frame, and mostly nothing has changed.
         View view() {
-            for (size_t block = 0; block < flags.size(); ++block) {
+            // A refresh changes no list's length.
+            for (const FlagBlock& block : flags) {
                 uint64_t any = 0;
-                std::memcpy(&any, flags[block].changed.data(), sizeof any);
-                if (any != 0) refreshBlock(block);
+                std::memcpy(&any, block.changed.data(), sizeof any);
+                if (any != 0) refreshBlock(size_t(&block - flags.data()));
             }
             return {nodes.data(), probes.data(), gates.data(), columns.data(), nodes.size(), words};
         }
