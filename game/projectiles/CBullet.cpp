@@ -263,7 +263,7 @@ __attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
 
 // Bullets leave by the thousand when a boss dies or a screenful flies off: their memory is let
 // go of over the next steps rather than all in this one.
-[[gnu::noinline]] void CBullet::leave() {
+[[gnu::noinline, gnu::cold]] void CBullet::leave() {
     engine::Director::shared().getReleaseQueue().hold(this);
     removeFromParent();
 }
@@ -379,7 +379,7 @@ __attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
     return TargetIndex::on(layer);
 }
 
-[[gnu::noinline]] void CBullet::checkTarget() {
+[[gnu::noinline, gnu::cold]] void CBullet::checkTarget() {
     m_pTarget = nullptr;
     m_nTargetTag = 0;
     TargetIndex* index = targets();
@@ -528,7 +528,7 @@ CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIn
     return {};
 }
 
-[[gnu::noinline]] void CBullet::applyHit(const Hit& hit) {
+[[gnu::noinline, gnu::cold]] void CBullet::applyHit(const Hit& hit) {
     engine::Node* node = hit.node.get();
     switch (hit.kind) {
     case HitKind::None: return;
