@@ -247,6 +247,8 @@ void CBullet::onEnter() {
 
 // ---------------------------------------------------------------- frame
 
+// Flattened: every bullet runs it every frame. What few bullets do in a frame (leave, aim,
+// steer, apply a hit) stays out of line, marked noinline, so the common path stays short.
 __attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
     switch (m_nState) {
     case kFlying:
