@@ -262,8 +262,9 @@ void CEnemySprite::boundPlayer() {
     engine::Node* parent = getParent();
     if (!parent) return;
     const engine::Rect box = getBoundingBox();
-    // The battle layer's target list keeps child order, so this is the first such child.
-    engine::Node* found = TargetIndex::of(parent)->findFirst([&box](engine::Node* node) {
+    // The battle layer's target lists keep child order, so this is the first such child.
+    const auto index = TargetIndex::of(parent);
+    engine::Node* found = index->findFirst(index->players(), [&box](engine::Node* node) {
         const auto* player = node->getTag() == kPlayerTag ? dynamic_cast<CPlayerSprite*>(node) : nullptr;
         return player && !player->isDead() && player->getBoundingBox().intersectsRect(box);
     });

@@ -260,7 +260,8 @@ void CHelicopterSprite::boundPlayer() {
     if (!parent) return;
     const engine::Rect box = getBoundingBox();
     // The index keeps the layer's child order, so this is the first such child of the layer.
-    engine::Node* touched = TargetIndex::of(parent)->findFirst([&box](engine::Node* node) {
+    const auto index = TargetIndex::of(parent);
+    engine::Node* touched = index->findFirst(index->players(), [&box](engine::Node* node) {
         if (node->getTag() != BattleTag::kPlayer) return false;
         const auto* player = dynamic_cast<const CPlayerSprite*>(node);
         return player && !player->isDead() && player->getBoundingBox().intersectsRect(box);

@@ -66,6 +66,11 @@ TargetIndex& TargetIndex::refreshNow() {
     return *this;
 }
 
+engine::Node* TargetIndex::firstWithTag(int tag) {
+    const List& list = tag == BattleTag::kPlayer ? players() : all();
+    return findFirst(list, [tag](engine::Node* n) { return n->getTag() == tag; });
+}
+
 bool TargetIndex::isTarget(const engine::Node* child) {
     switch (child->getTag()) {
     case BattleTag::kAirEnemy:

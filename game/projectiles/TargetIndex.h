@@ -111,9 +111,8 @@ public:
     engine::Node* findFirst(Pred pred) {
         return findFirst(all(), pred);
     }
-    engine::Node* firstWithTag(int tag) {
-        return findFirst([tag](engine::Node* n) { return n->getTag() == tag; });
-    }
+    // The planes have a list of their own: finding one walks past no enemy.
+    engine::Node* firstWithTag(int tag);
 
     // Is this child one bullets care about?
     static bool isTarget(const engine::Node* child);
