@@ -1,7 +1,6 @@
 #include "game/enemies/CArmySprite.h"
 
 #include <array>
-#include <cstdio>
 #include <span>
 
 #include "engine/actions/Actions.h"
@@ -12,6 +11,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyReward.h"
+#include "game/enemies/PictureName.h"
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
@@ -93,9 +93,7 @@ engine::RefPtr<CArmySprite> CArmySprite::createArmy(ARMY_KINDS kind, LAND_DATA s
 }
 
 std::string CArmySprite::pictureName(int pictureIndex, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%02d_%02d.png", kPicturePrefix, pictureIndex, number);
-    return name;
+    return std::string(PictureName(kPicturePrefix).number(pictureIndex).text("_").number(number).png());
 }
 
 // ---------------------------------------------------------------- creation

@@ -1,7 +1,6 @@
 #include "game/enemies/CEnemySprite.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyReward.h"
 #include "game/enemies/FlyPath.h"
+#include "game/enemies/PictureName.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/projectiles/TargetIndex.h"
@@ -40,12 +40,6 @@ constexpr CEnemySprite::ShotData kSpreadShot{BT_BULLET04, BT_BULLET03, 400.0f};
 constexpr CEnemySprite::ShotData kAimedShot{BT_BULLET10, BT_BULLET03, 250.0f};
 constexpr float kDefaultShotChance = 0.6f;
 constexpr int kSpreadCount = 10;
-
-// Into a buffer: looked up once per picture of every enemy that arrives.
-std::string_view attitudeFrameName(int picture, int frame, char (&name)[64]) {
-    const int length = std::snprintf(name, sizeof name, "%s%02d_%04d.png", kFramePrefix, picture, frame);
-    return {name, length > 0 ? std::min(size_t(length), sizeof name - 1) : 0};
-}
 
 engine::Vec2 centreOf(const engine::Rect& box) { return {box.getMidX(), box.getMidY()}; }
 
@@ -89,10 +83,10 @@ void CEnemySprite::createSprite(ENEMY_KINDS kind) {
 }
 
 void CEnemySprite::buildAttitudeFrames() {
-    char name[64];
     m_vFrames.reserve(kMaxAttitudeFrames);
     for (int i = 1; i <= kMaxAttitudeFrames; ++i) {
-        auto frame = m_pFrameCache->getSpriteFrameByName(attitudeFrameName(m_data.mPictureIndex, i, name));
+        PictureName name(kFramePrefix);
+        auto frame = m_pFrameCache->getSpriteFrameByName(name.number(m_data.mPictureIndex).text("_").number(i, 4).png());
         if (!frame) break;
         auto sprite = engine::Sprite::createWithSpriteFrame(frame);
         sprite->setPosition(kContentSize.width / 2, kContentSize.height / 2);

@@ -1,6 +1,5 @@
 #include "game/enemies/CHelicopterSprite.h"
 
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyReward.h"
+#include "game/enemies/PictureName.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/CBullet.h"
@@ -47,11 +47,7 @@ constexpr const char* kExplosionFrames = "Explode01_%02d.png";
 constexpr float kExplosionFrameDelay = 0.1f;
 constexpr int kSecondPraiseKind = 3;
 
-std::string bodyFrameName(int picture) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%02d.png", kBodyPrefix, picture);
-    return name;
-}
+std::string bodyFrameName(int picture) { return std::string(PictureName(kBodyPrefix).number(picture).png()); }
 
 engine::Vec2 centreOf(const engine::Rect& box) { return {box.getMidX(), box.getMidY()}; }
 
