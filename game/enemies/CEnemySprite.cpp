@@ -256,14 +256,9 @@ void CEnemySprite::boundPlayer() {
     engine::Node* parent = getParent();
     if (!parent) return;
     const engine::Rect box = getBoundingBox();
-    // The battle layer's target lists keep child order, so this is the first such child.
-    const auto index = TargetIndex::of(parent);
-    engine::Node* found = index->findFirst(index->players(), [&box](engine::Node* node) {
-        const auto* player = node->getTag() == kPlayerTag ? dynamic_cast<CPlayerSprite*>(node) : nullptr;
-        return player && !player->isDead() && player->getBoundingBox().intersectsRect(box);
-    });
+    CPlayerSprite* found = TargetIndex::of(parent)->livePlaneMeeting(box);
     if (!found) return;
-    engine::RefPtr<CPlayerSprite> player(static_cast<CPlayerSprite*>(found));
+    engine::RefPtr<CPlayerSprite> player(found);
     Music::playExplode1Effect();
     player->underAttack(m_data.mAttack);
     destroy(getPosition());

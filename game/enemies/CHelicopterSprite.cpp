@@ -255,15 +255,8 @@ void CHelicopterSprite::boundPlayer() {
     engine::Node* parent = getParent();
     if (!parent) return;
     const engine::Rect box = getBoundingBox();
-    // The index keeps the layer's child order, so this is the first such child of the layer.
-    const auto index = TargetIndex::of(parent);
-    engine::Node* touched = index->findFirst(index->players(), [&box](engine::Node* node) {
-        if (node->getTag() != BattleTag::kPlayer) return false;
-        const auto* player = dynamic_cast<const CPlayerSprite*>(node);
-        return player && !player->isDead() && player->getBoundingBox().intersectsRect(box);
-    });
     // The helicopter takes nothing, so the player is hurt on every frame of contact.
-    if (touched) static_cast<CPlayerSprite*>(touched)->underAttack(m_data.mAttack);
+    if (CPlayerSprite* touched = TargetIndex::of(parent)->livePlaneMeeting(box)) touched->underAttack(m_data.mAttack);
 }
 
 // ---------------------------------------------------------------- hits and death

@@ -156,13 +156,7 @@ CPlayerSprite* CItemSprite::touchingPlane() const {
     engine::Node* parent = getParent();
     if (!parent) return nullptr;
     const engine::Rect box = getBoundingBox();
-    auto index = TargetIndex::of(parent);
-    engine::Node* found = index->findFirst(index->players(), [&box](engine::Node* node) {
-        const auto* plane = dynamic_cast<const CPlayerSprite*>(node);
-        return plane && node->getTag() == BattleTag::kPlayer && !plane->isDead() &&
-               node->getBoundingBox().intersectsRect(box);
-    });
-    return static_cast<CPlayerSprite*>(found);
+    return TargetIndex::of(parent)->livePlaneMeeting(box);
 }
 
 void CItemSprite::collisionLogic() {

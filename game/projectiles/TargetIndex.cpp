@@ -71,6 +71,14 @@ engine::Node* TargetIndex::firstWithTag(int tag) {
     return findFirst(list, [tag](engine::Node* n) { return n->getTag() == tag; });
 }
 
+CPlayerSprite* TargetIndex::livePlaneMeeting(const engine::Rect& box) {
+    engine::Node* found = findFirst(players(), [&box](engine::Node* node) {
+        const auto* plane = dynamic_cast<const CPlayerSprite*>(node);
+        return plane && !plane->isDead() && node->getBoundingBox().intersectsRect(box);
+    });
+    return static_cast<CPlayerSprite*>(found);
+}
+
 bool TargetIndex::isTarget(const engine::Node* child) {
     switch (child->getTag()) {
     case BattleTag::kAirEnemy:

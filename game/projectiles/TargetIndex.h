@@ -113,6 +113,8 @@ public:
     }
     // The planes have a list of their own: finding one walks past no enemy.
     engine::Node* firstWithTag(int tag);
+    // The first plane still flying whose box meets `box`, in child order, or null.
+    CPlayerSprite* livePlaneMeeting(const engine::Rect& box);
 
     // Is this child one bullets care about?
     static bool isTarget(const engine::Node* child);
