@@ -117,9 +117,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     if (child->m_parent) return;  // its exit handler re-parented it
     child->m_tag = tag;
     child->m_localZOrder = localZOrder;
+    const uint64_t stampBefore = m_childOrderStamp;
     insertChild(child);
     child->m_parent = this;
-    if (m_running) child->onEnter();
+    childInserted(child, stampBefore);
+    if (m_running && child->m_parent == this) child->onEnter();
 }
 
 void Node::insertChild(Node* child) {

@@ -223,6 +223,7 @@ public:
     virtual void onEnter();
     virtual void onExit();
     bool isRunning() const { return m_running; }
+
     // Stops actions, unschedules, for this node and its whole subtree.
     virtual void cleanup();
 
@@ -234,6 +235,12 @@ public:
 
     // Number of input listeners bound to this node (kept by the event dispatcher).
     int eventListenerCount() const { return m_eventListenerCount; }
+
+protected:
+    // `child` has just taken its place among the children (the child-order stamp was
+    // `stampBefore` before) and has not entered yet: whatever its entry adds or removes comes
+    // after this call.
+    virtual void childInserted(Node* /*child*/, uint64_t /*stampBefore*/) {}
 
 private:
     friend class EventDispatcher;

@@ -101,10 +101,10 @@ CGameLayer::~CGameLayer() {
 
 // ---------------------------------------------------------------- set-up
 
-void CGameLayer::addChild(engine::Node* child, int localZOrder, int tag) {
-    const uint64_t stampBefore = getChildOrderStamp();
-    engine::Layer::addChild(child, localZOrder, tag);
-    if (child && child->getParent() == this) TargetIndex::of(this)->childAdded(child, stampBefore);
+// The bullets' target index hears of each child before the child's entry runs, so what that
+// entry adds in turn (a boss's drones) reaches the index after it, in order.
+void CGameLayer::childInserted(engine::Node* child, uint64_t stampBefore) {
+    TargetIndex::of(this)->childAdded(child, stampBefore);
 }
 
 bool CGameLayer::init() {

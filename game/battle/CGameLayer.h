@@ -47,9 +47,6 @@ public:
     // The set-up: builds the battle in its fixed order. Always true.
     bool init() override;
 
-    using engine::Layer::addChild;
-    // Also tells the bullets' target index of the new child, so it need not be rebuilt.
-    void addChild(engine::Node* child, int localZOrder, int tag) override;
 
     void gameUpdate(float dt);
     void moveMap(float dt);
@@ -157,6 +154,9 @@ public:
     engine::MenuItemSprite* m_pCloseButton = nullptr;
     engine::MenuItemSprite* m_pStrengthenButton = nullptr;
     engine::MenuItemSprite* m_pGetFighterButton = nullptr;
+
+protected:
+    void childInserted(engine::Node* child, uint64_t stampBefore) override;
 
 private:
     void updateWaves(float dt);
