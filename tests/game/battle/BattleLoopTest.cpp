@@ -4,7 +4,11 @@
 
 #include "game/battle/BattleFixture.h"
 #include "game/battle/SpawnFactory.h"
+#include "game/bosses/CBossSeven.h"
+#include "game/bosses/CDrone.h"
 #include "game/enemies/CEnemySprite.h"
+#include "game/projectiles/CBullet.h"
+#include "game/projectiles/TargetIndex.h"
 
 using gameworld::kDt;
 using gameworld::stepFrames;
@@ -305,6 +309,58 @@ TEST_P(BossArrivalTest, EveryLevelSendsItsBossAtTheBossTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossArrivalTest, ::testing::Range(1, 10));
+
+// The targets on the layer that the bullets' index has not listed.
+std::vector<engine::Node*> unlisted(CGameLayer& layer) {
+    TargetIndex* index = TargetIndex::on(&layer);
+    std::vector<engine::Node*> missing;
+    for (const auto& child : layer.getChildren()) {
+        if (!TargetIndex::isTarget(child.get())) continue;
+        const auto& list = child->getTag() == BattleTag::kPlayer ? index->players() : index->foes();
+        if (std::none_of(list.begin(), list.end(), [&](const auto& node) { return node == child; }))
+            missing.push_back(child.get());
+    }
+    return missing;
+}
+
+class BossTargetsTest : public BattleTest, public ::testing::WithParamInterface<int> {};
+
+// Bosses add drones, wings and escorts from their entry and their callbacks: every one of them is
+// a target the moment it is on the layer.
+TEST_P(BossTargetsTest, EverythingABossPutsOnTheLayerIsListedForTheBullets) {
+    startQuietBattle(GetParam());
+    TargetIndex::on(layer.get())->foes();  // in use, as the bullets of a battle keep it
+    layer->m_fLevelTime = layer->m_fBossTime;
+    for (int second = 0; second < 30; ++second) {
+        stepFrames(60);
+        const auto missing = unlisted(*layer);
+        ASSERT_TRUE(missing.empty()) << "level " << GetParam() << " at " << second + 1 << " s: a child tagged "
+                                     << missing.front()->getTag() << " is no target";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BossTargetsTest, ::testing::Range(1, 10));
+
+TEST_F(BattleTest, PlayerBulletsWearDownEveryDroneOfTheSeventhBoss) {
+    startQuietBattle(7);
+    TargetIndex::on(layer.get())->foes();
+    layer->m_fLevelTime = layer->m_fBossTime;
+    stepFrames(1);
+    auto* boss = dynamic_cast<CBossSeven*>(layer->getChildByTag(BattleTag::kBoss));
+    ASSERT_NE(boss, nullptr);
+    stepFrames(8 * 60);  // risen, and the drones can be hit
+    for (int i = 0; i < CBossSeven::kDroneCount; ++i) {
+        CDrone* drone = boss->getDrone(i);
+        ASSERT_TRUE(drone->isCheck()) << "drone " << i;
+        const int before = drone->getHealthPoint();
+        const engine::Rect box = drone->getCurBoundbox();
+        auto bullet = CBullet::createBullet(BattleTag::kPlayerBullet, BULLET_DATA{BT_DEFAULT, 0.0f, {0, 1}, 10, 0}, BT_DEFAULT);
+        bullet->setPosition(box.getMidX(), box.getMidY());
+        layer->addChild(bullet, BattleZ::kPlayerBullet);
+        stepFrames(1);
+        EXPECT_LT(drone->getHealthPoint(), before) << "drone " << i << " took no bullet damage";
+    }
+}
 
 TEST_F(BattleTest, TheEndlessBossLevelIsTheScheduleLevel) {
     startQuietBattle(8);
