@@ -20,9 +20,23 @@ namespace fs = std::filesystem;
 // Locks this process holds, by canonical folder: a lock on a second open of the same file
 // would refuse this process itself.
 struct HeldLock {
-    int fd = -1;
+    int folderFd = -1;
+    int fileFd = -1;  // -1 when the lock file cannot be made: the folder's lock is what counts
     int users = 0;
 };
+
+// 0, or the errno of a failed non-blocking exclusive lock of `fd`.
+int lockNow(int fd) {
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+void closeOpen(int fd) {
+    if (fd >= 0) ::close(fd);
+}
 
 std::mutex& registryMutex() {
     static std::mutex* m = new std::mutex;
@@ -52,28 +66,34 @@ DataFolderLock::DataFolderLock(const std::string& directory) {
         m_state = State::Held;
         return;
     }
-    const std::string file = (fs::path(key) / kFileName).string();
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_reason = "no lock file can be made in \"" + key + "\": " + std::strerror(errno);
+    const int folderFd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        m_error = errno;
+        m_state = State::NoFolder;
+        m_reason = "the data folder \"" + key + "\" cannot be opened: " + std::strerror(m_error);
         return;
     }
-    int result;
-    do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int error = errno;
-        ::close(fd);
+    int error = lockNow(folderFd);
+    int fileFd = -1;
+    if (error == 0) {
+        const std::string file = (fs::path(key) / kFileName).string();
+        fileFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fileFd >= 0 && lockNow(fileFd) == EWOULDBLOCK) error = EWOULDBLOCK;
+    }
+    if (error != 0) {
+        closeOpen(fileFd);
+        ::close(folderFd);
         if (error == EWOULDBLOCK) {
             m_state = State::HeldElsewhere;
             m_reason = "another copy of the game is using the data folder \"" + key + "\"";
         } else {
+            m_error = error;
+            m_state = State::Unavailable;
             m_reason = "the data folder \"" + key + "\" cannot be locked: " + std::strerror(error);
         }
         return;
     }
-    held[key] = HeldLock{fd, 1};
+    held[key] = HeldLock{folderFd, fileFd, 1};
     m_key = key;
     m_state = State::Held;
 }
@@ -86,10 +106,11 @@ void DataFolderLock::release() {
     auto& held = registry();
     auto it = held.find(m_key);
     if (it != held.end() && --it->second.users == 0) {
-        ::close(it->second.fd);
+        closeOpen(it->second.fileFd);
+        ::close(it->second.folderFd);
         held.erase(it);
     }
-    m_state = State::Unavailable;
+    m_state = State::NoFolder;
 }
 
 } // namespace engine

@@ -272,16 +272,33 @@ void KeyValueStore::open(std::string directory) {
     m_problem = SaveProblem::None;
     m_problemReason.clear();
     m_lock.reset();
+    takeLock();
+    load();
+}
+
+void KeyValueStore::takeLock() {
     if (!m_directory.empty()) {
         std::error_code ec;
         fs::create_directories(m_directory, ec);
     }
     m_lock = std::make_unique<DataFolderLock>(m_directory);
-    if (m_lock->state() == DataFolderLock::State::HeldElsewhere)
-        setProblem(SaveProblem::SecondCopy, m_lock->reason() + ": this copy plays without saving progress");
-    else if (m_lock->state() == DataFolderLock::State::Held)
+    switch (m_lock->state()) {
+    case DataFolderLock::State::Held:
+        if (m_problem == SaveProblem::Unlocked) {
+            Log::warning("the data folder is locked now: progress is saved in \"" + m_path + "\"");
+            setProblem(SaveProblem::None, "");
+        }
         removeStaleTemporaries();
-    load();
+        break;
+    case DataFolderLock::State::HeldElsewhere:
+        setProblem(SaveProblem::SecondCopy, m_lock->reason() + ": this copy plays without saving progress");
+        break;
+    case DataFolderLock::State::Unavailable:
+        // Another copy may be writing unseen: saving now could undo its progress.
+        setProblem(SaveProblem::Unlocked, m_lock->reason() + ": this copy plays without saving progress");
+        break;
+    case DataFolderLock::State::NoFolder: break;  // nothing can be written there: a flush says so
+    }
 }
 
 void KeyValueStore::setProblem(SaveProblem problem, std::string reason) {
@@ -330,6 +347,11 @@ void KeyValueStore::load() {
         return;
     }
     m_pendingQuarantine = true;
+    if (m_problem == SaveProblem::Unlocked) {
+        // Perhaps another copy is replacing it: it is set aside only once this copy holds the folder.
+        Log::warning("store file \"" + m_path + "\" unreadable: starting empty; it is kept until the folder can be locked");
+        return;
+    }
     if (quarantine())
         Log::warning("store file \"" + m_path + "\" unreadable: kept aside as \"" + m_quarantined +
                      "\", starting empty");
@@ -460,15 +482,24 @@ void KeyValueStore::writeText(std::string& out) const {
 
 // A second copy, or a file kept because it could not be read, is never written over.
 bool KeyValueStore::refuseFlush() {
-    return m_problem == SaveProblem::SecondCopy || m_problem == SaveProblem::Unreadable;
+    return m_problem == SaveProblem::SecondCopy || m_problem == SaveProblem::Unlocked ||
+           m_problem == SaveProblem::Unreadable;
 }
 
 bool KeyValueStore::flush() {
+    // A folder that could not be locked before (missing, say) may be lockable now.
+    if (m_lock->state() == DataFolderLock::State::NoFolder || m_lock->state() == DataFolderLock::State::Unavailable)
+        takeLock();
     if (refuseFlush()) return false;
     const auto fail = [this](const std::string& what) {
         setProblem(SaveProblem::WriteFailed, "progress is not being saved: " + what + ": " + std::strerror(errno));
         return false;
     };
+    // Only the folder's owner writes, so no copy can undo another's save.
+    if (m_lock->state() != DataFolderLock::State::Held) {
+        errno = m_lock->error();
+        return fail("cannot write in \"" + (m_directory.empty() ? std::string(".") : m_directory) + "\"");
+    }
     // An unreadable file that could not be set aside yet must not be replaced by this one.
     if (m_pendingQuarantine && pathExists(m_path) && !quarantine()) return fail("the unreadable store cannot be set aside");
     m_pendingQuarantine = false;

@@ -25,6 +25,7 @@ public:
     enum class SaveProblem {
         None,
         SecondCopy,   // another process holds the data folder
+        Unlocked,     // the data folder cannot be locked, so this copy cannot tell it is alone
         Unreadable,   // the file is there but cannot be read (rights): it is not replaced
         WriteFailed,  // the last flush failed (folder missing or a file, read-only, disk full)
     };
@@ -77,6 +78,7 @@ private:
     void open(std::string directory);
     void load();
     bool quarantine();
+    void takeLock();
     void removeStaleTemporaries() const;
     const std::string& temporaryPath();
     void setProblem(SaveProblem problem, std::string reason);

@@ -26,6 +26,7 @@ struct NoticeText {
 constexpr NoticeText kTexts[] = {
     {Problem::SecondCopy, "Another copy of the game is running: progress is not saved here",
      "另一个游戏窗口正在运行：本窗口不保存进度"},
+    {Problem::Unlocked, "The data folder cannot be locked: progress is not saved", "数据文件夹无法锁定：进度不会保存"},
     {Problem::WriteFailed, "Progress is not being saved", "游戏进度未能保存"},
     {Problem::Unreadable, "Saved progress cannot be read: progress is not saved", "存档无法读取：进度不会保存"},
 };

@@ -75,7 +75,7 @@ TEST_F(SaveNoticeTest, ShowsWhileSavesFailAndGoesWithTheFirstGoodSave) {
 }
 
 TEST_F(SaveNoticeTest, EveryProblemHasItsTextInBothLanguages) {
-    for (Problem problem : {Problem::SecondCopy, Problem::WriteFailed, Problem::Unreadable}) {
+    for (Problem problem : {Problem::SecondCopy, Problem::Unlocked, Problem::WriteFailed, Problem::Unreadable}) {
         const std::string english = SaveNotice::text(problem, engine::LanguageType::English);
         const std::string chinese = SaveNotice::text(problem, engine::LanguageType::Chinese);
         EXPECT_FALSE(english.empty());
