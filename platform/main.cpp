@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaro: %s\n\n%s", parsed.message.c_str(), platform::CommandLine::usage().c_str());
         return 2;
     }
+    for (const std::string& note : parsed.notes) std::fprintf(stderr, "tessaro: %s\n", note.c_str());
     const platform::Options& options = parsed.options;
     std::unique_ptr<platform::Application> app = sim.wrap(makeApplication());
 

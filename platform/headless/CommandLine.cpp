@@ -168,6 +168,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         if (!flag->valueName && value) return failure(name + " takes no value");
         if (flag->valueName && !value) {
             if (i + 1 >= args.size()) return failure(name + " needs a value: " + flag->valueName);
+            // A forgotten value must not swallow the next option (a screenshot named "--headless").
+            if (args[i + 1].rfind("--", 0) == 0)
+                return failure(name + " needs a value: " + flag->valueName + ", not the option '" + args[i + 1] +
+                               "' (write " + name + "=" + args[i + 1] + " if that is what you mean)");
             value = args[++i];
         }
         std::string error;
@@ -175,6 +179,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         afterGiven |= name == "--after";
     }
     if (afterGiven && result.options.screenshot.empty()) return failure("--after needs --screenshot FILE");
+    if (result.options.plane && !result.options.level)
+        result.notes.push_back("--plane is ignored without --level: the plane is chosen in the hangar");
     return result;
 }
 

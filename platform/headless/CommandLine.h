@@ -16,6 +16,7 @@ public:
         Outcome outcome = Outcome::Run;
         Options options;
         std::string message;  // what is wrong, for Outcome::Error
+        std::vector<std::string> notes;  // what was given but has no effect, for Outcome::Run
     };
 
     // `args` without the program name.

@@ -54,6 +54,11 @@ const Case kCases[] = {
     {"after alone", {"--after", "3"}, Outcome::Error, nullptr, "--after needs --screenshot"},
     {"switch with value", {"--headless=yes"}, Outcome::Error, nullptr, "takes no value"},
     {"empty path", {"--data-dir", ""}, Outcome::Error, nullptr, "must not be empty"},
+    {"flag taken for a file", {"--screenshot", "--headless"}, Outcome::Error, nullptr, "not the option '--headless'"},
+    {"flag taken for a folder", {"--data-dir", "--level", "2"}, Outcome::Error, nullptr, "not the option '--level'"},
+    {"such a name on purpose", {"--screenshot=--headless"}, Outcome::Run,
+     [](const Options& o) { return o.screenshot == "--headless" && !o.headless; }},
+    {"negative seed is a value", {"--seed", "-5"}, Outcome::Run, [](const Options& o) { return o.seed == -5; }},
 };
 
 } // namespace
@@ -68,6 +73,21 @@ TEST(CommandLine, ParsesEveryCase) {
         }
         if (c.outcome == Outcome::Error) {
             EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << r.message;
+        }
+    }
+}
+
+TEST(CommandLine, APlaneWithoutAMissionIsNotedAsIgnored) {
+    const struct {
+        std::vector<std::string> args;
+        bool noted;
+    } cases[] = {{{"--plane", "3"}, true}, {{"--level", "2", "--plane", "3"}, false}, {{"--level", "2"}, false}};
+    for (const auto& c : cases) {
+        const CommandLine::Result r = CommandLine::parse(c.args);
+        ASSERT_EQ(r.outcome, Outcome::Run);
+        EXPECT_EQ(r.notes.size(), c.noted ? 1u : 0u) << c.args.size();
+        if (c.noted) {
+            EXPECT_NE(r.notes[0].find("--plane is ignored"), std::string::npos);
         }
     }
 }
