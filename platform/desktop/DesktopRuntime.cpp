@@ -342,8 +342,9 @@ std::string DesktopRuntime::noDisplayMessage() {
 
 int DesktopRuntime::run(Application& app, const Options& options) {
     if (!displayAvailable()) {
-        std::fputs(noDisplayMessage().c_str(), stdout);
-        return 0;
+        // The game did not run: scripts and launchers must be able to tell.
+        std::fputs(noDisplayMessage().c_str(), stderr);
+        return 1;
     }
     std::optional<InputScript> script;
     std::string error;

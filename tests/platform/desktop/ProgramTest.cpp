@@ -96,9 +96,9 @@ TEST_F(TessaroProgram, ScreenshotToAnUnwritablePlaceFails) {
     EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
 }
 
-TEST_F(TessaroProgram, WithoutADisplayTheWindowExplainsScreenshots) {
+TEST_F(TessaroProgram, WithoutADisplayTheWindowExplainsScreenshotsAndFails) {
     const ProgramResult r = tessaro("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("--screenshot out.png"), std::string::npos) << r.output;
 }
 
