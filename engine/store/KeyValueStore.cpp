@@ -18,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/store/DataFolderLock.h"
 
@@ -207,8 +208,8 @@ struct FileRead {
 
 FileRead readFile(const std::string& path) {
     FileRead out;
-    // Non-blocking, so a pipe in its place cannot hang the start; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe in its place opens without blocking the start; it is refused below.
+    const int fd = FileAccess::openForReading(path.c_str());
     if (fd < 0) {
         out.kind = FileRead::CannotRead;
         out.error = std::strerror(errno);
@@ -224,7 +225,7 @@ FileRead readFile(const std::string& path) {
     if (stated) out.text.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = FileAccess::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             out.kind = FileRead::CannotRead;
