@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "tessaro-store 1\n";
 constexpr const char* kFileName = "UserDefault.store";
-constexpr size_t kMaxFileSize = 64u << 20;  // far above any real store; refuses runaway files
 constexpr int kMaxQuarantineSlots = 100000;
 
 uint64_t fnv1a(std::string_view bytes) {
@@ -218,7 +217,7 @@ FileRead readFile(const std::string& path) {
     struct stat st;
     const bool stated = ::fstat(fd, &st) == 0;
     // A folder in the way, or a runaway file, is no store: it is set aside like a damaged one.
-    if (stated && (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileSize)) {
+    if (stated && (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > KeyValueStore::kMaxFileSize)) {
         ::close(fd);
         return out;
     }
@@ -237,7 +236,7 @@ FileRead readFile(const std::string& path) {
             break;
         }
         out.text.append(buf, static_cast<size_t>(n));
-        if (out.text.size() > kMaxFileSize) break;  // grew while being read
+        if (out.text.size() > KeyValueStore::kMaxFileSize) break;  // grew while being read
     }
     ::close(fd);
     return out;
