@@ -1,6 +1,5 @@
 #include "engine/assets/FileUtils.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <cstdint>
 #include <system_error>
+
+#include "engine/base/FileAccess.h"
 
 namespace engine {
 
@@ -46,8 +47,8 @@ struct Descriptor {
 
 bool FileUtils::readFile(const std::string& path, size_t limit, std::string& text, std::string& failure) {
     text.clear();
-    // Non-blocking, so a pipe of that name cannot hang the reader; it is refused below.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    // A pipe of that name opens without blocking; it is refused below.
+    Descriptor file{FileAccess::openForReading(path.c_str())};
     if (file.fd < 0) {
         failure = errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
         return false;
@@ -72,7 +73,7 @@ bool FileUtils::readFile(const std::string& path, size_t limit, std::string& tex
     text.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
+        const ssize_t n = FileAccess::read(file.fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             failure = std::string("cannot be read: ") + std::strerror(errno);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/store/DataFolderLock.h"
 
@@ -34,7 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "tessaro-store 1\n";
 constexpr const char* kFileName = "UserDefault.store";
-constexpr size_t kMaxFileSize = 64u << 20;  // far above any real store; refuses runaway files
 constexpr int kMaxQuarantineSlots = 100000;
 
 uint64_t fnv1a(std::string_view bytes) {
@@ -207,8 +207,8 @@ struct FileRead {
 
 FileRead readFile(const std::string& path) {
     FileRead out;
-    // Non-blocking, so a pipe in its place cannot hang the start; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe in its place opens without blocking the start; it is refused below.
+    const int fd = FileAccess::openForReading(path.c_str());
     if (fd < 0) {
         out.kind = FileRead::CannotRead;
         out.error = std::strerror(errno);
@@ -217,14 +217,14 @@ FileRead readFile(const std::string& path) {
     struct stat st;
     const bool stated = ::fstat(fd, &st) == 0;
     // A folder in the way, or a runaway file, is no store: it is set aside like a damaged one.
-    if (stated && (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileSize)) {
+    if (stated && (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > KeyValueStore::kMaxFileSize)) {
         ::close(fd);
         return out;
     }
     if (stated) out.text.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = FileAccess::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             out.kind = FileRead::CannotRead;
@@ -236,7 +236,7 @@ FileRead readFile(const std::string& path) {
             break;
         }
         out.text.append(buf, static_cast<size_t>(n));
-        if (out.text.size() > kMaxFileSize) break;  // grew while being read
+        if (out.text.size() > KeyValueStore::kMaxFileSize) break;  // grew while being read
     }
     ::close(fd);
     return out;

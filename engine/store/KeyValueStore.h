@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ public:
         Unreadable,   // the file is there but cannot be read (rights): it is not replaced
         WriteFailed,  // the last flush failed (folder missing or a file, read-only, disk full)
     };
+
+    // Far above any real store: a larger file, or one that grows past it while being read, is
+    // set aside like a damaged one without more of it being read.
+    static constexpr size_t kMaxFileSize = size_t{64} << 20;
 
     // The store file is `directory`/"UserDefault.store". The directory is created if needed.
     explicit KeyValueStore(std::string directory);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
@@ -79,6 +80,9 @@ void EndlessSoak::start() {
     m_figures = {};
     // The harness's own records must not grow the heap it measures.
     m_figures.cycles.reserve(static_cast<size_t>(m_settings.gameSeconds / kShortestCycleSeconds) + 1);
+    // Cached animations are made on a battle's demand and dropped after it, so neither an
+    // earlier battle's nor this one's count as left behind.
+    engine::AnimationCache::shared().clear();
     m_figures.liveBeforeBattle = engine::Ref::liveCount();
     m_scene = CGameScene::scene();
     director.runWithScene(m_scene);
@@ -132,6 +136,7 @@ void EndlessSoak::tearDown() {
     m_figures.effectsPlayed = m_audio ? m_audio->effectsPlayed() : 0;
     engine::Director::shared().reset();
     m_scene.reset();
+    engine::AnimationCache::shared().clear();
     m_figures.liveAfterTeardown = engine::Ref::liveCount();
 }
 

@@ -10,9 +10,10 @@
 struct SoakBounds {
     size_t cyclesCompared = 3;    // cycles in each of the two windows compared
     long liveSlack = 25;          // objects
-    // Objects the caches may keep after the battle is released; 10 of them are the animation
-    // cache's item animations, one per item kind that has dropped.
-    long teardownSlack = 26;
+    // Objects alive after the battle is released (its cached animations dropped) that were not
+    // before it: the pictures it loads into the texture cache, its background and two digit
+    // fonts; measured after runs of 2.5 minutes to 4 hours.
+    long teardownSlack = 3;
     int64_t heapSlackKb = 64;
     double heapSlackShare = 0.05;
     int64_t residentSlackKb = 4096;

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "ReadFailure.h"
 #include "engine/assets/FileUtils.h"
 
 namespace {
@@ -102,16 +104,32 @@ TEST_F(FileReadTest, AResourceFoundOnlyAsAFolderIsReportedAsOne) {
     EXPECT_EQ(failure, "no such file");
 }
 
-TEST_F(FileReadTest, AFileWithoutReadRightsIsReportedAsUnreadable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file rights do not stop the superuser";
+TEST_F(FileReadTest, AFileThatFailsToReadIsReportedAsUnreadable) {
+    struct Case {
+        const char* what;
+        ReadFailure::Stage stage;
+        int error;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"no read rights", ReadFailure::Stage::Open, EACCES, "cannot be read: Permission denied"},
+        {"the disk fails while it is read", ReadFailure::Stage::Read, EIO, "cannot be read: Input/output error"},
+    };
     write("doc", "secret");
-    fs::permissions(path("doc"), fs::perms::none);
     engine::FileUtils files;
     files.setSearchPaths({dir});
-    std::string text, failure;
-    EXPECT_FALSE(files.readResource("doc", kLimit, text, failure));
-    EXPECT_EQ(failure, "cannot be read: Permission denied");
-    fs::permissions(path("doc"), fs::perms::owner_all);
+    for (const Case& c : cases) {
+        std::string text = "left over", failure;
+        {
+            ReadFailure broken(c.stage, c.error);
+            EXPECT_FALSE(files.readResource("doc", kLimit, text, failure)) << c.what;
+        }
+        EXPECT_EQ(failure, c.failure) << c.what;
+        EXPECT_TRUE(text.empty()) << c.what;
+        // Once reading works again, the same file reads whole.
+        EXPECT_TRUE(files.readResource("doc", kLimit, text, failure)) << c.what << ": " << failure;
+        EXPECT_EQ(text, "secret") << c.what;
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "LogCapture.h"
+#include "ReadFailure.h"
 #include "WriteFailure.h"
 
 using engine::KeyValueStore;
@@ -194,6 +197,80 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndKept) {
         EXPECT_EQ(readFile(s.quarantinedPath()), c.text) << c.why;
         EXPECT_FALSE(fs::exists(dir + "/UserDefault.store")) << c.why;
     }
+}
+
+// Reads fail throughout, so a file that was read at all shows as unreadable, and one refused
+// for its size alone is set aside as damaged.
+TEST_F(KeyValueStoreTest, AFileOverTheSizeCapIsSetAsideWithoutBeingRead) {
+    struct Case {
+        const char* what;
+        uintmax_t size;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"at the cap", KeyValueStore::kMaxFileSize, false},
+        {"one byte over", KeyValueStore::kMaxFileSize + 1, true},
+        {"past what 32 bits count", (uintmax_t{1} << 32) + 1, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string file = dir + "/UserDefault.store";
+        writeFile(file, "");
+        fs::resize_file(file, c.size);  // sparse: it takes no room on the disk
+        LogCapture log;
+        ReadFailure disk(ReadFailure::Stage::Read, EIO);
+        KeyValueStore s(dir);
+        if (c.setAside) {
+            EXPECT_EQ(s.saveProblem(), KeyValueStore::SaveProblem::None) << c.what << ": " << s.saveProblemReason();
+            ASSERT_EQ(s.quarantinedPath(), file + ".corrupt-1") << c.what;
+            EXPECT_EQ(fs::file_size(s.quarantinedPath()), c.size) << c.what;
+        } else {
+            EXPECT_EQ(s.saveProblem(), KeyValueStore::SaveProblem::Unreadable) << c.what << ": it is read";
+            EXPECT_EQ(s.quarantinedPath(), "") << c.what;
+        }
+    }
+}
+
+// Stands in for a file that something appends to as fast as it is read, so reading never
+// reaches its end. Once twice the store's cap has been served it fails like a disk, so that
+// a reader that does not stop by itself still returns.
+class EndlessFile {
+public:
+    EndlessFile() {
+        s_served = 0;
+        engine::FileAccess::setRead(serve);
+    }
+    ~EndlessFile() { engine::FileAccess::setRead(nullptr); }
+    EndlessFile(const EndlessFile&) = delete;
+    EndlessFile& operator=(const EndlessFile&) = delete;
+
+    static constexpr uint64_t kGivesUpAfter = 2 * uint64_t{KeyValueStore::kMaxFileSize};
+    static uint64_t served() { return s_served; }
+
+private:
+    static ssize_t serve(int, void* buffer, size_t size) {
+        if (s_served >= kGivesUpAfter) {
+            errno = EIO;
+            return -1;
+        }
+        std::memset(buffer, 'i', size);
+        s_served += size;
+        return static_cast<ssize_t>(size);
+    }
+    static inline uint64_t s_served = 0;
+};
+
+TEST_F(KeyValueStoreTest, AFileThatGrowsPastTheSizeCapWhileBeingReadIsSetAside) {
+    const std::string file = dir + "/UserDefault.store";
+    writeFile(file, "tessaro-store 1\n");  // its size when opened is far below the cap
+    LogCapture log;
+    EndlessFile endless;
+    KeyValueStore s(dir);
+    EXPECT_EQ(s.saveProblem(), KeyValueStore::SaveProblem::None) << s.saveProblemReason();
+    EXPECT_EQ(s.quarantinedPath(), file + ".corrupt-1");
+    EXPECT_GT(endless.served(), KeyValueStore::kMaxFileSize) << "it reads up to the cap";
+    EXPECT_LT(endless.served(), EndlessFile::kGivesUpAfter) << "and stops there by itself";
 }
 
 TEST_F(KeyValueStoreTest, EveryTruncationOfAGoodFileIsDetected) {

@@ -2,10 +2,10 @@
 // fail, a file that cannot be read. Progress of the first copy is never damaged, and each
 // problem is said once.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "ReadFailure.h"
 #include "WriteFailure.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -185,27 +186,42 @@ TEST_F(SaveProblemTest, AFailingSaveIsSaidOnceAndTheFirstGoodSaveEndsIt) {
 }
 
 TEST_F(SaveProblemTest, AStoreThatOnlyCannotBeReadIsKeptAndNotWrittenOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file rights do not stop the superuser";
-    {
-        KeyValueStore s(dir);
-        s.setIntegerForKey("Level", 9);
-        ASSERT_TRUE(s.flush());
+    struct Case {
+        const char* what;
+        ReadFailure::Stage stage;
+        int error;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no read rights", ReadFailure::Stage::Open, EACCES, "Permission denied"},
+        {"the disk fails while it is read", ReadFailure::Stage::Read, EIO, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = dir + "/" + std::to_string(&c - cases);
+        const std::string file = folder + "/UserDefault.store";
+        {
+            KeyValueStore s(folder);
+            s.setIntegerForKey("Level", 9);
+            ASSERT_TRUE(s.flush()) << c.what;
+        }
+        const std::string progress = readFile(file);
+
+        LogCapture log;
+        {
+            ReadFailure failure(c.stage, c.error);
+            KeyValueStore s(folder);
+            EXPECT_EQ(s.saveProblem(), Problem::Unreadable) << c.what;
+            EXPECT_EQ(s.quarantinedPath(), "") << c.what << ": an intact store is not set aside";
+            EXPECT_NE(s.saveProblemReason().find("cannot be read (" + std::string(c.said) + ")"), std::string::npos)
+                << c.what << ": " << s.saveProblemReason();
+            EXPECT_EQ(s.getIntegerForKey("Level"), 0) << c.what;
+            s.setIntegerForKey("Level", 1);
+            EXPECT_FALSE(s.flush()) << c.what;
+        }
+        EXPECT_EQ(linesWith(log, "cannot be read"), 1u) << c.what;
+        EXPECT_EQ(readFile(file), progress) << c.what;
+        EXPECT_FALSE(fs::exists(file + ".corrupt-1")) << c.what;
     }
-    const std::string progress = readFile(storeFile());
-    fs::permissions(storeFile(), fs::perms::none);
-
-    LogCapture log;
-    KeyValueStore s(dir);
-    EXPECT_EQ(s.saveProblem(), Problem::Unreadable);
-    EXPECT_EQ(s.quarantinedPath(), "") << "an intact store is not set aside";
-    EXPECT_NE(s.saveProblemReason().find("cannot be read"), std::string::npos);
-    s.setIntegerForKey("Level", 1);
-    EXPECT_FALSE(s.flush());
-    EXPECT_EQ(linesWith(log, "cannot be read"), 1u);
-
-    fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFile(storeFile()), progress);
-    EXPECT_FALSE(fs::exists(storeFile() + ".corrupt-1"));
 }
 
 } // namespace

@@ -18,11 +18,12 @@ namespace {
 
 // The golden replays of tests/replays: whole battles recorded by the simulator, replayed and
 // compared digest by digest. Re-recorded by scripts/record-replays.sh after logic changes.
+fs::path replayFolder() { return fs::path(TESSARO_FIXTURES_DIR).parent_path() / "replays"; }
+
 std::vector<std::string> goldenReplays() {
     std::vector<std::string> files;
-    const fs::path folder = fs::path(TESSARO_FIXTURES_DIR).parent_path() / "replays";
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
+    for (const auto& entry : fs::directory_iterator(replayFolder(), ec))
         if (entry.path().extension() == ".replay") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
@@ -46,4 +47,14 @@ TEST_P(GoldenReplay, PlaysBackDigestForDigest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(goldenReplays()), testName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenReplay);
+
+// An empty or misplaced folder would otherwise pass by playing nothing back.
+TEST(GoldenReplays, TheRecordedBattlesAreAllFound) {
+    const std::vector<std::string> found = goldenReplays();
+    ASSERT_FALSE(found.empty()) << "no .replay file in " << replayFolder();
+    for (const char* name : {"endless-two-bosses", "level1-lost-revive-declined", "level1-won", "level6-boss-fight"}) {
+        const fs::path expected = replayFolder() / (std::string(name) + ".replay");
+        EXPECT_NE(std::find(found.begin(), found.end(), expected.string()), found.end())
+            << expected << " is not among the golden replays";
+    }
+}

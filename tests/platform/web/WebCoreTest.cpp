@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/CommandLine.h"
@@ -39,6 +42,65 @@ TEST(WebQuery, MirrorsTheCommandLine) {
         const WebQuery::Result result = WebQuery::toArgs(c.query);
         EXPECT_EQ(result.args, c.args) << c.query;
         EXPECT_EQ(result.ignored, c.ignored) << c.query;
+    }
+}
+
+// Text held in a buffer of exactly its own size, so that the sanitizer build catches a parser
+// that looks at the byte after the end.
+class ExactText {
+public:
+    explicit ExactText(const std::string& text) : m_bytes(std::make_unique<char[]>(text.size())), m_size(text.size()) {
+        std::memcpy(m_bytes.get(), text.data(), text.size());
+    }
+    std::string_view view() const { return {m_bytes.get(), m_size}; }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size;
+};
+
+TEST(WebQuery, PercentEscapesDecodeUpToTheLastByteAndAnIncompleteOneStaysAsItIs) {
+    struct Case {
+        std::string text;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"%41", "A"},
+        {"a%41", "aA"},
+        {"%7e%7E", "~~"},
+        {"+%2B", " +"},
+        {"%00", std::string(1, '\0')},
+        {"%%41", "%A"},
+        {"%4%41", "%4A"},
+        {"%4", "%4"},
+        {"a%4", "a%4"},
+        {"%", "%"},
+        {"a%", "a%"},
+        {"%g1", "%g1"},
+        {"%1g", "%1g"},
+    };
+    for (const Case& c : cases) {
+        const ExactText text(c.text);
+        EXPECT_EQ(WebQuery::percentDecode(text.view()), c.decoded) << '"' << c.text << '"';
+    }
+
+    // The same at the very end of a whole query.
+    struct QueryCase {
+        const char* query;
+        Args args;
+    };
+    const QueryCase queries[] = {
+        {"?screen=%41", {"--screen", "A"}},
+        {"?lang=e%6E", {"--lang", "en"}},
+        {"?screen=%4", {"--screen", "%4"}},
+        {"?screen=%", {"--screen", "%"}},
+        {"?lang=en&screen=%", {"--lang", "en", "--screen", "%"}},
+        {"?no%2Dads", {"--no-ads"}},
+    };
+    for (const QueryCase& c : queries) {
+        const ExactText query(c.query);
+        EXPECT_EQ(WebQuery::toArgs(query.view()).args, c.args) << c.query;
     }
 }
 
