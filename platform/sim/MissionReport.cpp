@@ -7,6 +7,7 @@
 #include "platform/sim/HitLedger.h"
 #include "platform/sim/JsonPut.h"
 #include "platform/sim/MissionObserver.h"
+#include "platform/sim/StallReport.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
 
@@ -199,6 +200,7 @@ std::string MissionReport::runTable(const MissionStats& s) {
     std::string out = "run " + std::to_string(s.run) + "  seed " + std::to_string(s.seed) + "  level " +
                       std::to_string(s.level) + "  plane " + std::to_string(s.plane) + "\n";
     out += row("outcome", s.outcome);
+    if (const std::string why = StallReport::explain(s); !why.empty()) out += row("not won", why);
     out += row("destroyed", std::to_string(s.destruction) + " %");
     out += row("stars", std::to_string(s.stars));
     out += row("final score", std::to_string(s.score));
@@ -335,6 +337,11 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
         writeKinds(w, s.groundSent, s.groundDestroyed, MissionObserver::groundName);
         writeHitsDealt(w, s.hitsDealt);
         writeBossFights(w, s.bossFights);
+        w.Key("notWon");
+        if (const std::string why = StallReport::explain(s); !why.empty())
+            w.String(why.c_str(), static_cast<rapidjson::SizeType>(why.size()));
+        else
+            w.Null();
         w.EndObject();
     }
     w.EndArray();

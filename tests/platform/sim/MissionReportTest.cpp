@@ -32,9 +32,11 @@ MissionStats stalledCarrier() {
     return s;
 }
 
-TEST(MissionReportTest, TheRunTableShowsTheHitsDealtAndTheBossFight) {
+TEST(MissionReportTest, TheRunTableShowsTheHitsDealtTheBossFightAndWhyItWasNotWon) {
     const std::string table = MissionReport::runTable(stalledCarrier());
     for (const char* row : {
+             "  not won           mission 7: boss 7 not beaten in 780 s (it came at 120 s): drone 1 took no bullet "
+             "damage in 774 s (bombs only: 4 hits, 280 damage)\n",
              "  hits dealt (damage)                  bullet           bomb             ram\n",
              "    EK_PLANE02                         12 (300)         0 (0)            0 (0)\n",
              "    drone                              0 (0)            4 (280)          0 (0)\n",
@@ -59,6 +61,7 @@ TEST(MissionReportTest, TheJsonCarriesTheSameHitsAndFights) {
     EXPECT_STREQ(fight["parts"][1]["name"].GetString(), "drone 1");
     EXPECT_TRUE(fight["parts"][1]["downAt"].IsNull());
     EXPECT_DOUBLE_EQ(fight["parts"][0]["downAt"].GetDouble(), 150.25);
+    EXPECT_EQ(std::string(run["notWon"].GetString()).rfind("mission 7: boss 7 not beaten", 0), 0u);
     EXPECT_DOUBLE_EQ(doc["summary"][0]["meanBombHits"].GetDouble(), 4.0);
 }
 
