@@ -60,13 +60,20 @@ engine::RefPtr<engine::Sprite> emptySprite(engine::Vec2 at, float scale) {
     return sprite;
 }
 
+void reportBombHit(engine::Node* target, int damage) {
+    CGlobalData::getSingleton()->reportHit(*target, HitSource::Bomb, damage);
+}
+
 // One explosion's effect on one child of the battle layer, by its tag.
 void hitChild(engine::Node* child, int bossLevel) {
     switch (child->getTag()) {
     case BattleTag::kAirEnemy:
     case BattleTag::kGroundUnit:
     case BattleTag::kHelicopter:
-        if (auto* enemy = dynamic_cast<EnemyBase*>(child)) enemy->underAttack(CSuperBomb::kAirDamage);
+        if (auto* enemy = dynamic_cast<EnemyBase*>(child)) {
+            reportBombHit(enemy, CSuperBomb::kAirDamage);
+            enemy->underAttack(CSuperBomb::kAirDamage);
+        }
         break;
     case BattleTag::kEnemyBullet:
         if (auto* bullet = dynamic_cast<CBullet*>(child)) bullet->removeSelf();
@@ -74,12 +81,18 @@ void hitChild(engine::Node* child, int bossLevel) {
     case BattleTag::kBoss: {
         auto* boss = dynamic_cast<BossBase*>(child);
         const int damage = CSuperBomb::bossDamageOf(bossLevel);
-        if (boss && damage > 0 && boss->isCheck()) boss->underAttack(damage);
+        if (boss && damage > 0 && boss->isCheck()) {
+            reportBombHit(boss, damage);
+            boss->underAttack(damage);
+        }
         break;
     }
     case BattleTag::kDrone: {
         auto* drone = dynamic_cast<DroneTarget*>(child);
-        if (drone && bossLevel == kDroneBossLevel && drone->isCheck()) drone->underAttack(CSuperBomb::kDroneDamage);
+        if (drone && bossLevel == kDroneBossLevel && drone->isCheck()) {
+            reportBombHit(child, CSuperBomb::kDroneDamage);
+            drone->underAttack(CSuperBomb::kDroneDamage);
+        }
         break;
     }
     default: break;  // the player, its bullets, items and scenery are never hit

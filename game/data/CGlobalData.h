@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "game/data/GameKinds.h"
 #include "game/data/GameRecords.h"
+#include "game/data/HitListener.h"
 #include "rapidjson/document.h"
 
 namespace engine {
@@ -75,6 +76,10 @@ public:
     void addArmyScore(ARMY_KINDS kind);
     void addDesArmyScore(ARMY_KINDS kind);
     int getDesPercentage();
+    // Tells the hit listener, if one is set, of a hit about to land on `target`.
+    void reportHit(engine::Node& target, HitSource source, int damage) {
+        if (m_pHitListener) m_pHitListener->onHit(target, source, damage);
+    }
     void countCurLevelReward(int level);
     bool convertRewardScore();
     void convertAllRewardScore();
@@ -109,6 +114,7 @@ public:
     bool m_bLevelPassed = false;
     int m_nEndlessLevel = 0;
     bool m_bReloadSchedule = false;
+    HitListener* m_pHitListener = nullptr;  // not owned; whoever sets it clears it before it goes
 
     // ---- score counters
     int m_nScore = 0;

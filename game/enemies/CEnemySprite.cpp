@@ -261,6 +261,7 @@ void CEnemySprite::boundPlayer() {
     engine::RefPtr<CPlayerSprite> player(found);
     Music::playExplode1Effect();
     player->underAttack(m_data.mAttack);
+    CGlobalData::getSingleton()->reportHit(*this, HitSource::Ram, m_data.mHealthPoint);
     destroy(getPosition());
 }
 

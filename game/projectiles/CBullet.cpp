@@ -537,17 +537,25 @@ CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIn
     case HitKind::Enemy: {
         auto* enemy = static_cast<EnemyBase*>(node);
         enemy->runHitffect(positionIn(enemy));
+        reportHit(*enemy);
         enemy->underAttack(m_data.mAttack);
         break;
     }
     case HitKind::Boss: {
         auto* boss = static_cast<BossBase*>(node);
         boss->runHitffect(positionIn(boss));
+        reportHit(*boss);
         boss->underAttack(m_data.mAttack);
         break;
     }
-    case HitKind::Drone: dynamic_cast<DroneTarget*>(node)->underAttack(m_data.mAttack); break;
-    case HitKind::Rocket: static_cast<CBullet*>(node)->underAttack(m_data.mAttack); break;
+    case HitKind::Drone:
+        reportHit(*node);
+        dynamic_cast<DroneTarget*>(node)->underAttack(m_data.mAttack);
+        break;
+    case HitKind::Rocket:
+        reportHit(*node);
+        static_cast<CBullet*>(node)->underAttack(m_data.mAttack);
+        break;
     case HitKind::Player: static_cast<CPlayerSprite*>(node)->underAttack(m_data.mAttack); break;
     case HitKind::Reflect:
         setTag(BattleTag::kPlayerBullet);
@@ -558,6 +566,10 @@ CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIn
         return;  // not consumed
     }
     m_nState = kRemoving;
+}
+
+void CBullet::reportHit(engine::Node& target) const {
+    CGlobalData::getSingleton()->reportHit(target, HitSource::Bullet, m_data.mAttack);
 }
 
 engine::Vec2 CBullet::positionIn(const engine::Node* node) const {

@@ -112,6 +112,8 @@ private:
     Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     Hit testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     void applyHit(const Hit& hit);
+    // Tells whoever listens for hits that this bullet is about to hit `target`.
+    void reportHit(engine::Node& target) const;
     // The bullet's position in `node`'s own coordinates.
     engine::Vec2 positionIn(const engine::Node* node) const;
     int bossLevel() const;

@@ -10,6 +10,7 @@
 #include "platform/sim/CampaignReport.h"
 #include "platform/sim/PlaneChoice.h"
 #include "platform/sim/Simulator.h"
+#include "platform/sim/StallReport.h"
 #include "platform/sim/TempFolder.h"
 #include "platform/sim/WorkerPool.h"
 
@@ -112,6 +113,7 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             CGlobalData& data = reopen(player.store.path(), m_documentsDir);
             ++mission.attempts;
             mission.won = stats.outcome == "won";
+            mission.notWon = StallReport::explain(stats);
             mission.battleTime += stats.battleTime;
             mission.livesUsed += stats.livesUsed;
             mission.bombsUsed += stats.bombsUsed;

@@ -28,6 +28,7 @@ struct CampaignMission {
     int bombsLeft = 0;
     int livesUsed = 0;        // planes lost, every attempt together
     int bombsUsed = 0;
+    std::string notWon;       // why the last attempt was not won (StallReport); empty once won
 };
 
 // One campaign from a fresh store.

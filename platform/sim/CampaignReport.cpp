@@ -50,6 +50,7 @@ void writeMission(Writer& w, const CampaignMission& m) {
     put(w, "bombsLeft", m.bombsLeft);
     put(w, "livesUsed", m.livesUsed);
     put(w, "bombsUsed", m.bombsUsed);
+    if (!m.notWon.empty()) put(w, "notWon", m.notWon.c_str());
     w.EndObject();
 }
 
@@ -112,6 +113,7 @@ CampaignMission missionOf(const rapidjson::Value& v, bool& ok) {
     m.bombsLeft = intOf(v, "bombsLeft", ok);
     m.livesUsed = intOf(v, "livesUsed", ok);
     m.bombsUsed = intOf(v, "bombsUsed", ok);
+    if (v.HasMember("notWon") && v["notWon"].IsString()) m.notWon = v["notWon"].GetString();
     if (!v.HasMember("refit") || !v["refit"].IsArray() || v["refit"].Size() != 3) {
         ok = false;
         return m;
@@ -143,8 +145,9 @@ std::string CampaignReport::table(const CampaignResult& r) {
                       m.bombsUsed, m.livesLeft, m.bombsLeft, m.won ? "" : "  not won");
         out += line;
     }
-    out += r.stalledAt ? "  stalled at mission " + std::to_string(*r.stalledAt) + "\n" : "  every mission finished\n";
-    return out;
+    if (!r.stalledAt) return out + "  every mission finished\n";
+    const std::string why = r.missions.empty() ? std::string() : r.missions.back().notWon;
+    return out + "  stalled at mission " + std::to_string(*r.stalledAt) + (why.empty() ? "" : ": " + why) + "\n";
 }
 
 std::string CampaignReport::summary(const std::vector<CampaignResult>& results) {

@@ -75,7 +75,15 @@ const char* MissionObserver::groundName(int kind) {
     return *name ? name : "AK_UNKNOWN";
 }
 
-MissionObserver::MissionObserver(MissionStats& stats, TraceSink* trace) : m_stats(stats), m_trace(trace) {}
+MissionObserver::MissionObserver(MissionStats& stats, TraceSink* trace)
+    : m_stats(stats), m_trace(trace), m_bossWatch(stats.bossFights), m_ledger(stats, m_bossWatch, trace) {
+    CGlobalData::getSingleton()->m_pHitListener = &m_ledger;
+}
+
+MissionObserver::~MissionObserver() {
+    CGlobalData* data = CGlobalData::getSingleton();
+    if (data->m_pHitListener == &m_ledger) data->m_pHitListener = nullptr;
+}
 
 TraceEvent MissionObserver::event(const char* name) const { return TraceEvent(name, m_stats.run, m_fClock, m_frame); }
 
@@ -87,14 +95,18 @@ void MissionObserver::afterStep(uint64_t frame) {
     m_frame = frame;
     m_stats.frames = frame;
     CGameLayer* layer = CGameLayer::getInstance();
-    if (!layer || m_bFinished) return;
+    if (layer && !m_bFinished) watchBattle(*layer);
+    m_ledger.endFrame(event("target_hit"));
+}
+
+void MissionObserver::watchBattle(CGameLayer& layer) {
     CGlobalData& data = *CGlobalData::getSingleton();
     m_fClock = data.m_fGameTime;
     m_stats.battleTime = m_fClock;
     m_nScore = data.m_nScore;
-    watchChildren(*layer);
-    watchPlayer(*layer);
-    watchCounters(*layer, data);
+    watchChildren(layer);
+    watchPlayer(layer);
+    watchCounters(layer, data);
 }
 
 void MissionObserver::callOff(uint64_t frame, const char* outcome) {
@@ -195,6 +207,7 @@ void MissionObserver::watchPopUp(engine::Node* node) {
 }
 
 void MissionObserver::watchBoss(engine::Node* node) {
+    m_bossWatch.look(node, bossLevel(*CGlobalData::getSingleton()), m_fClock);
     if (node != m_boss.get()) {
         if (m_boss) emit(event("boss").add("stage", "gone"));
         m_boss = node;
@@ -251,6 +264,7 @@ void MissionObserver::watchCounters(CGameLayer& layer, CGlobalData& data) {
     const bool beaten = (data.m_bLevelPassed && !m_bLevelPassed) || (data.m_bReloadSchedule && !m_bReload);
     if (beaten) {
         ++m_stats.bossesBeaten;
+        m_bossWatch.beaten(m_fClock);
         if (m_stats.bossAt && !m_stats.bossKill) m_stats.bossKill = m_fClock - *m_stats.bossAt;
         emit(event(data.m_bLevelPassed ? "passed" : "cycle").add("score", m_nScore));
     }

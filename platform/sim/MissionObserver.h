@@ -4,6 +4,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "platform/sim/BossWatch.h"
+#include "platform/sim/HitLedger.h"
 #include "platform/sim/MissionStats.h"
 
 class CGameLayer;
@@ -16,13 +18,18 @@ class TraceEvent;
 class TraceSink;
 
 // Watches a battle from outside after every frame: the battle layer's children and the
-// battle-wide counters of CGlobalData. Counts what the tables show and writes the events that
+// battle-wide counters of CGlobalData; and, through the hits the game reports while it plays,
+// every hit the player's side deals. Counts what the tables show and writes the events that
 // matter to the trace. Like the pilot's eyes it keeps the nodes it follows alive one frame
 // longer than the battle does, which the game cannot notice.
 class MissionObserver {
 public:
-    // `trace` may be null.
+    // `trace` may be null. Listens for the hits of the battle of the current CGlobalData until
+    // it goes.
     MissionObserver(MissionStats& stats, TraceSink* trace);
+    ~MissionObserver();
+    MissionObserver(const MissionObserver&) = delete;
+    MissionObserver& operator=(const MissionObserver&) = delete;
 
     void afterStep(uint64_t frame);
     // The results' count-up is over: the mission is done.
@@ -48,6 +55,7 @@ private:
     void emit(const TraceEvent& event);
     TraceEvent event(const char* name) const;
 
+    void watchBattle(CGameLayer& layer);
     void watchChildren(CGameLayer& layer);
     void follow(engine::Node* node, Kind kind, int catalogueKind, bool dying, int score);
     void watchItem(engine::Node* node);
@@ -68,6 +76,8 @@ private:
     std::vector<engine::RefPtr<engine::Node>> m_popUps;
     engine::RefPtr<engine::Node> m_boss;
     int m_nBossStage = -1;
+    BossWatch m_bossWatch;
+    HitLedger m_ledger;
     bool m_bBossSeen = false;
     engine::RefPtr<engine::Node> m_player;
     int m_nPlayerHp = 0;

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "platform/sim/MissionObserver.h"
+#include "platform/sim/HitLedger.h"
 #include "platform/sim/JsonPut.h"
+#include "platform/sim/MissionObserver.h"
+#include "platform/sim/StallReport.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
 
@@ -51,6 +53,67 @@ std::string kindRows(const std::array<int, N>& sent, const std::array<int, N>& d
 
 double mean(double sum, int count) { return count > 0 ? sum / count : 0.0; }
 
+// A table line without the padding after its last column.
+std::string tableLine(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text + "\n";
+}
+
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+HitSource sourceAt(int i) { return static_cast<HitSource>(i); }
+
+constexpr size_t kSourceWidth = 17;
+constexpr size_t kTargetWidth = 38;
+constexpr size_t kPartWidth = 33;
+
+std::string sourceHeads() {
+    std::string out;
+    for (int i = 0; i < kHitSourceCount; ++i) out += padded(std::string(" ") + HitLedger::sourceName(sourceAt(i)), kSourceWidth);
+    return out;
+}
+
+// "hits (damage)" of each source.
+std::string sourceColumns(const HitsBySource& hits) {
+    std::string out;
+    for (const HitCount& c : hits)
+        out += padded(" " + std::to_string(c.hits) + " (" + std::to_string(c.damage) + ")", kSourceWidth);
+    return out;
+}
+
+std::string hitRows(const std::vector<TargetHits>& targets) {
+    if (targets.empty()) return "";
+    std::string out = tableLine(padded("  hits dealt (damage)", kTargetWidth) + sourceHeads());
+    for (const TargetHits& t : targets) out += tableLine(padded("    " + t.target, kTargetWidth) + sourceColumns(t.bySource));
+    return out;
+}
+
+std::string clockOr(const std::optional<float>& value) { return value ? format("%.2f", *value) : "-"; }
+
+std::string bossRows(const std::vector<BossFight>& fights) {
+    if (fights.empty()) return "";
+    std::string out = tableLine(padded("  boss fights         part       open at   down at", kPartWidth + 19) + sourceHeads());
+    for (const BossFight& f : fights) {
+        out += tableLine("    boss " + std::to_string(f.boss) + "            came at " + format("%.2f s", f.arrivedAt) +
+                         (f.beatenAt ? ", beaten at " + format("%.2f s", *f.beatenAt) : std::string(", not beaten")));
+        for (const BossPart& p : f.parts)
+            out += tableLine(padded("                      " + p.name, kPartWidth) + padded(clockOr(p.openedAt), 10) +
+                             padded(clockOr(p.downAt), 9) + sourceColumns(p.hits));
+    }
+    return out;
+}
+
+// Mean hits per run of one source, every target together.
+double meanHits(const std::vector<MissionStats>& runs, HitSource source) {
+    double hits = 0;
+    for (const MissionStats& s : runs)
+        for (const TargetHits& t : s.hitsDealt) hits += t.bySource[static_cast<size_t>(source)].hits;
+    return mean(hits, static_cast<int>(runs.size()));
+}
+
 // Two decimals, as a number (JSON) that prints the same everywhere.
 double twoPlaces(double value) { return static_cast<double>(static_cast<long long>(value * 100.0 + (value < 0 ? -0.5 : 0.5))) / 100.0; }
 
@@ -80,12 +143,64 @@ void writeOptionalSeconds(Writer& w, const char* key, const std::optional<float>
         w.Null();
 }
 
+template <class Writer>
+void writeSources(Writer& w, const HitsBySource& hits) {
+    w.StartObject();
+    for (int i = 0; i < kHitSourceCount; ++i) {
+        const HitCount& c = hits[static_cast<size_t>(i)];
+        w.Key(HitLedger::sourceName(sourceAt(i)));
+        w.StartObject();
+        put(w, "hits", c.hits);
+        put(w, "damage", c.damage);
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
+template <class Writer>
+void writeHitsDealt(Writer& w, const std::vector<TargetHits>& targets) {
+    w.Key("hitsDealt");
+    w.StartObject();
+    for (const TargetHits& t : targets) {
+        w.Key(t.target.c_str());
+        writeSources(w, t.bySource);
+    }
+    w.EndObject();
+}
+
+template <class Writer>
+void writeBossFights(Writer& w, const std::vector<BossFight>& fights) {
+    w.Key("bossFights");
+    w.StartArray();
+    for (const BossFight& f : fights) {
+        w.StartObject();
+        put(w, "boss", f.boss);
+        put(w, "arrivedAt", twoPlaces(f.arrivedAt));
+        writeOptionalSeconds(w, "beatenAt", f.beatenAt);
+        w.Key("parts");
+        w.StartArray();
+        for (const BossPart& p : f.parts) {
+            w.StartObject();
+            put(w, "name", p.name.c_str());
+            writeOptionalSeconds(w, "openedAt", p.openedAt);
+            writeOptionalSeconds(w, "downAt", p.downAt);
+            w.Key("hits");
+            writeSources(w, p.hits);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 } // namespace
 
 std::string MissionReport::runTable(const MissionStats& s) {
     std::string out = "run " + std::to_string(s.run) + "  seed " + std::to_string(s.seed) + "  level " +
                       std::to_string(s.level) + "  plane " + std::to_string(s.plane) + "\n";
     out += row("outcome", s.outcome);
+    if (const std::string why = StallReport::explain(s); !why.empty()) out += row("not won", why);
     out += row("destroyed", std::to_string(s.destruction) + " %");
     out += row("stars", std::to_string(s.stars));
     out += row("final score", std::to_string(s.score));
@@ -101,6 +216,8 @@ std::string MissionReport::runTable(const MissionStats& s) {
     out += "  enemies             kind                 sent  destroyed\n";
     out += kindRows(s.airSent, s.airDestroyed, MissionObserver::enemyName);
     out += kindRows(s.groundSent, s.groundDestroyed, MissionObserver::groundName);
+    out += hitRows(s.hitsDealt);
+    out += bossRows(s.bossFights);
     return out;
 }
 
@@ -135,6 +252,9 @@ MissionReport::Summary MissionReport::summarize(const std::vector<MissionStats>&
     sum.meanBombsUsed = mean(bombs, sum.runs);
     sum.meanBossAt = mean(bossAt, sum.bossMet);
     sum.meanBossKill = mean(bossKill, sum.bossBeaten);
+    sum.meanBulletHits = meanHits(runs, HitSource::Bullet);
+    sum.meanBombHits = meanHits(runs, HitSource::Bomb);
+    sum.meanRamHits = meanHits(runs, HitSource::Ram);
     return sum;
 }
 
@@ -171,6 +291,8 @@ std::string MissionReport::levelSummary(int level, const std::vector<MissionStat
     out += row("mean bombs used", format("%.2f", s.meanBombsUsed));
     out += row("boss arrives", s.bossMet ? format("%.2f s", s.meanBossAt) : "-");
     out += row("boss beaten in", s.bossBeaten ? format("%.2f s", s.meanBossKill) + " (" + std::to_string(s.bossBeaten) + " runs)" : "-");
+    out += row("mean hits dealt", "bullet " + format("%.1f", s.meanBulletHits) + ", bomb " + format("%.1f", s.meanBombHits) +
+                                      ", ram " + format("%.1f", s.meanRamHits));
     return out;
 }
 
@@ -213,6 +335,13 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
         writeKinds(w, s.airSent, s.airDestroyed, MissionObserver::enemyName);
         w.Key("ground");
         writeKinds(w, s.groundSent, s.groundDestroyed, MissionObserver::groundName);
+        writeHitsDealt(w, s.hitsDealt);
+        writeBossFights(w, s.bossFights);
+        w.Key("notWon");
+        if (const std::string why = StallReport::explain(s); !why.empty())
+            w.String(why.c_str(), static_cast<rapidjson::SizeType>(why.size()));
+        else
+            w.Null();
         w.EndObject();
     }
     w.EndArray();
@@ -235,6 +364,9 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
         put(w, "meanBombsUsed", twoPlaces(sum.meanBombsUsed));
         put(w, "meanBossAt", twoPlaces(sum.meanBossAt));
         put(w, "meanBossKill", twoPlaces(sum.meanBossKill));
+        put(w, "meanBulletHits", twoPlaces(sum.meanBulletHits));
+        put(w, "meanBombHits", twoPlaces(sum.meanBombHits));
+        put(w, "meanRamHits", twoPlaces(sum.meanRamHits));
         w.EndObject();
     }
     w.EndArray();

@@ -32,6 +32,9 @@ public:
         double meanBossKill = 0;  // over the runs that beat it
         int bossMet = 0;
         int bossBeaten = 0;
+        double meanBulletHits = 0;  // hits dealt per run, every target together
+        double meanBombHits = 0;
+        double meanRamHits = 0;
     };
     static Summary summarize(const std::vector<MissionStats>& runs);
     static std::vector<int> levelsOf(const std::vector<MissionStats>& runs);

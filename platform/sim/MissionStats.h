@@ -3,10 +3,45 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "game/data/HitListener.h"
 #include "game/data/GameKinds.h"
 
 namespace platform::sim {
+
+// Hits of one source and the damage they dealt.
+struct HitCount {
+    int hits = 0;
+    int damage = 0;
+};
+// By HitSource: bullet, bomb, ram.
+using HitsBySource = std::array<HitCount, kHitSourceCount>;
+
+// The hits one kind of target took: an enemy kind (EK_PLANE02, AK_TANK), "boss", "drone" or
+// "rocket".
+struct TargetHits {
+    std::string target;
+    HitsBySource bySource{};
+};
+
+// One target of a boss fight: a fighting stage of the boss (whatever part it offers then) or
+// one of its drones.
+struct BossPart {
+    std::string name;                // "stage 1", "drone 3"
+    std::optional<float> openedAt;   // battle clock when it could first be hit
+    std::optional<float> downAt;     // when it fell (its stage ended, the drone was wrecked)
+    HitsBySource hits{};
+};
+
+// One boss met in the battle, from its arrival.
+struct BossFight {
+    int boss = 0;                    // its kind: the level it belongs to, 1..7 or 9
+    float arrivedAt = 0.0f;
+    std::optional<float> beatenAt;
+    int stageState = 0;              // the last one seen (sprite bosses)
+    std::vector<BossPart> parts;     // in the order they opened or were first hit
+};
 
 // How one simulated mission went.
 struct MissionStats {
@@ -35,6 +70,8 @@ struct MissionStats {
     std::array<int, kEnemyKindCount> airDestroyed{};
     std::array<int, kArmyKindCount> groundSent{};
     std::array<int, kArmyKindCount> groundDestroyed{};
+    std::vector<TargetHits> hitsDealt;  // in the order each kind was first hit
+    std::vector<BossFight> bossFights;
 };
 
 } // namespace platform::sim

@@ -270,6 +270,21 @@ TEST(CampaignReportTest, ALineReadsBackAsTheSameCampaign) {
         EXPECT_FALSE(CampaignReport::fromLine(broken)) << broken;
 }
 
+TEST(CampaignReportTest, AStalledCampaignSaysWhyThroughItsLineAndInItsTable) {
+    CampaignResult r;
+    r.run = 1;
+    r.seed = 1;
+    r.stalledAt = 7;
+    r.missions.push_back({7, 10, false});
+    r.missions[0].notWon = "mission 7: boss 7 not beaten in 780 s (it came at 120 s): drone 3 took no bullet damage in 774 s";
+    const auto back = CampaignReport::fromLine(CampaignReport::line(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->missions[0].notWon, r.missions[0].notWon);
+    EXPECT_NE(CampaignReport::table(*back).find("  stalled at mission 7: " + r.missions[0].notWon + "\n"),
+              std::string::npos)
+        << CampaignReport::table(*back);
+}
+
 TEST(CampaignCommandLineTest, ReadsItsFlagsAndNamesTheOneAtFault) {
     const auto ok = CampaignCommandLine::parse(
         {"--campaign", "--runs", "4", "--seed=9", "--spend", "armour", "--days-per-mission", "0.5", "--ads", "accept",

@@ -181,6 +181,42 @@ TEST_F(SimProgram, TheTraceOfLostBattlesHasHitsDeathsAndTheOffer) {
     EXPECT_EQ(seen["end"], 2);
 }
 
+// Boss 7's drones can be hit from 6.5 s after it comes (at 120 s): by 160 s bullets have reached every one.
+TEST_F(SimProgram, TheTraceHasAHitEventForEveryTargetAndSourceOfAFrame) {
+    const ProgramResult r =
+        tessaro("sim --level 7 --plane 6 --refit 13,13,13 --seed 1 --max-time 160 --trace " + file("trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("  hits dealt (damage) "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("    boss 7            came at "), std::string::npos) << r.output;
+    std::map<std::string, int> seen = readTrace(root / "trace.jsonl", 1);
+    EXPECT_GT(seen["target_hit"], 0);
+
+    std::istringstream lines(readAll(root / "trace.jsonl"));
+    std::map<std::string, int> dronesHitByBullets;
+    std::map<std::string, int> kinds;
+    for (std::string line; std::getline(lines, line);) {
+        rapidjson::Document e;
+        e.Parse(line.c_str());
+        if (e.HasParseError() || std::string(e["event"].GetString()) != "target_hit") continue;
+        ASSERT_TRUE(e.HasMember("tag") && e.HasMember("kind") && e.HasMember("source") && e.HasMember("hits") &&
+                    e.HasMember("damage"))
+            << line;
+        const std::string source = e["source"].GetString();
+        EXPECT_TRUE(source == "bullet" || source == "bomb" || source == "ram") << line;
+        EXPECT_GT(e["hits"].GetInt(), 0) << line;
+        EXPECT_GT(e["damage"].GetInt(), 0) << line;
+        ++kinds[e["kind"].GetString()];
+        if (e["tag"].GetInt() == 14000) {
+            ASSERT_TRUE(e.HasMember("boss") && e.HasMember("part")) << line;
+            EXPECT_EQ(e["boss"].GetInt(), 7) << line;
+            if (source == "bullet") ++dronesHitByBullets[e["part"].GetString()];
+        }
+    }
+    EXPECT_EQ(dronesHitByBullets.size(), 5u) << "every drone takes bullets";
+    EXPECT_GT(kinds["EK_PLANE02"], 0);
+    EXPECT_EQ(kinds.count("unknown"), 0u);
+}
+
 TEST_F(SimProgram, ThePlayersOwnStoreIsNeverOpened) {
     const fs::path own = root / "home" / ".local" / "share" / "tessaro" / "UserDefault.store";
     fs::create_directories(own.parent_path());
