@@ -31,6 +31,3 @@ foreach(dir rapidjson stb)
   endif()
 endforeach()
 set(RAPIDJSON_INCLUDE_DIR ${TESSARO_WEB_INCLUDE})
-
-# The tool chain's C++ library has no floating-point from_chars/to_chars; ours stand in.
-add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/compat/charconv_float.h")
