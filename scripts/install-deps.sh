@@ -48,6 +48,8 @@ install_packages() {
 }
 
 installed_version() { dpkg-query -W -f='${Version}' "$1"; }
+# A binary rebuilt on its own (1.13-0.2+b1) still comes from the source's version.
+source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 
 unpacked_version() {
   [ -f "$1/debian/changelog" ] && dpkg-parsechangelog -l "$1/debian/changelog" -S Version 2>/dev/null
@@ -90,14 +92,15 @@ private_apt() {
     "-o Dir::State::Lists=$dir/lists -o Dir::Cache=$dir/cache"
 }
 
-# Downloads SOURCE at VERSION (apt checks each file against the archive's signed index) and
-# unpacks it with dpkg-source, which checks them against the .dsc and the .dsc's signature.
+# Downloads the source of BINARY at VERSION (apt checks each file against the archive's signed
+# index) and unpacks it with dpkg-source, which checks them against the .dsc and the .dsc's
+# signature.
 fetch_source() {
   local binary=$1 source=$2 version=$3 work=$4 options apt=()
   mkdir -p "$work/fetch"
   if id _apt >/dev/null 2>&1; then chown _apt "$work/fetch"; fi
   if ! apt-get source --print-uris -qq "$source=$version" >/dev/null 2>&1; then
-    options=$(private_apt "$work/apt" "$binary" "$version")
+    options=$(private_apt "$work/apt" "$binary" "$(installed_version "$binary")")
     read -r -a apt <<< "$options"
     apt-get "${apt[@]}" update -qq
   fi
@@ -110,7 +113,7 @@ unpack_web_sources() {
   for pair in "${WEB_SOURCE_PACKAGES[@]}"; do
     binary=${pair%%:*}
     source=${pair#*:}
-    version=$(installed_version "$binary")
+    version=$(source_version "$binary")
     [ "$(unpacked_version "$WEB_SOURCES/$source")" = "$version" ] && continue
     if ! is_root; then
       echo "The web build needs the sources of $source $version in $WEB_SOURCES. Unpack them with:"
