@@ -8,7 +8,7 @@ ARGS ?=
 WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
 
 .PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets \
-	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web bench-web shots-web
+	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web test-web-server bench-web shots-web
 
 all: build
 
@@ -116,7 +116,11 @@ serve-web: web
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund
 
-test-web: web build tests/web/node_modules/.package-lock.json
+# The dev server over a folder of its own: what it serves, what it refuses, that it stays up.
+test-web-server:
+	cd tests/web && node --test server/
+
+test-web: test-web-server web build tests/web/node_modules/.package-lock.json
 	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
 		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
 

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
         skipSpaces();
         const char* first = m_text.data() + m_pos;
         const char* last = m_text.data() + m_text.size();
-        auto [end, ec] = std::from_chars(first, last, out);
+        auto [end, ec] = readFloat(first, last, out);
         if (ec != std::errc() || !std::isfinite(out)) return false;
         m_pos += size_t(end - first);
         return true;

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "engine/base/FileAccess.h"
+#include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/store/DataFolderLock.h"
 
@@ -49,9 +50,15 @@ uint64_t fnv1a(std::string_view bytes) {
 // The writers below append to a string and never make one of their own, so a flush that finds
 // its buffer large enough allocates nothing.
 template <class T>
+std::to_chars_result writeNumber(char* first, char* last, T value) {
+    return std::to_chars(first, last, value);
+}
+std::to_chars_result writeNumber(char* first, char* last, float value) { return writeFloat(first, last, value); }
+
+template <class T>
 void appendNumber(std::string& out, T value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = writeNumber(buf, buf + sizeof buf, value);
     if (ec == std::errc())
         out.append(buf, end);
     else
@@ -111,10 +118,17 @@ std::optional<std::string> decodeKey(std::string_view text) {
     return out;
 }
 
+std::from_chars_result readNumber(const char* first, const char* last, int& value) {
+    return std::from_chars(first, last, value);
+}
+std::from_chars_result readNumber(const char* first, const char* last, float& value) {
+    return readFloat(first, last, value);
+}
+
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = readNumber(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

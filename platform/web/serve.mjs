@@ -2,8 +2,8 @@
 //   node platform/web/serve.mjs [DIR] [PORT]    (PORT 0: any free port; the URL is printed)
 // Also imported by the browser tests, which start one per run.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize, resolve } from 'node:path';
+import { readFile, realpath, stat } from 'node:fs/promises';
+import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -16,30 +16,72 @@ const TYPES = {
   '.json': 'application/json',
 };
 
-export function serve(root, port = 0) {
+class Refusal extends Error {
+  constructor(status) {
+    super(String(status));
+    this.status = status;
+  }
+}
+
+// The request's path, decoded; a path that does not decode, or decodes to a null byte, is the
+// client's error.
+function requestedPath(url) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(url, 'http://localhost').pathname);
+  } catch {
+    throw new Refusal(400);
+  }
+  if (path.includes('\0')) throw new Refusal(400);
+  return path.endsWith('/') ? path + 'index.html' : path;
+}
+
+function inside(folder, path) {
+  return path === folder || path.startsWith(folder + sep);
+}
+
+// The file a path names, if it lies in the folder both as written and once every symlink on
+// the way is followed.
+async function fileFor(root, path) {
   const base = resolve(root);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(base)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length,
-        'Cache-Control': 'no-cache',
-        // Cross-origin isolated: the page's clock then has microseconds, not 0.1 ms.
-        'Cross-Origin-Opener-Policy': 'same-origin',
-        'Cross-Origin-Embedder-Policy': 'require-corp',
-      });
-      response.end(body);
-    } catch {
-      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
-    }
+  const file = join(base, path);
+  if (!inside(base, file)) throw new Refusal(403);
+  let real;
+  try {
+    real = await realpath(file);
+  } catch {
+    throw new Refusal(404);
+  }
+  if (!inside(await realpath(base), real)) throw new Refusal(403);
+  if (!(await stat(real)).isFile()) throw new Refusal(404);
+  return real;
+}
+
+async function answer(root, request, response) {
+  const path = requestedPath(request.url);
+  const body = await readFile(await fileFor(root, path));
+  response.writeHead(200, {
+    'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
+    'Content-Length': body.length,
+    'Cache-Control': 'no-cache',
+    // Cross-origin isolated: the page's clock then has microseconds, not 0.1 ms.
+    'Cross-Origin-Opener-Policy': 'same-origin',
+    'Cross-Origin-Embedder-Policy': 'require-corp',
+  });
+  response.end(body);
+}
+
+const REASONS = { 400: 'bad request', 403: 'forbidden', 404: 'not found', 500: 'server error' };
+
+function refuse(response, error) {
+  const status = error instanceof Refusal ? error.status : 500;
+  if (response.headersSent) return response.destroy();
+  response.writeHead(status, { 'Content-Type': 'text/plain' }).end(REASONS[status]);
+}
+
+export function serve(root, port = 0) {
+  const server = createServer((request, response) => {
+    answer(root, request, response).catch((error) => refuse(response, error));
   });
   return new Promise((done) => {
     server.listen(port, '127.0.0.1', () => done({ server, url: `http://127.0.0.1:${server.address().port}/` }));

@@ -1,14 +1,16 @@
 # The web build (emcmake cmake): what it takes from outside. pugixml (and, for the benchmark
-# page, Google Benchmark) are compiled from Debian's source packages (scripts/web-sources.sh).
-set(TESSARO_WEB_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/web-deps CACHE PATH "Unpacked Debian source packages")
-set(TESSARO_PUGIXML_SOURCE ${TESSARO_WEB_DEPS_DIR}/pugixml-1.13/src)
-set(TESSARO_BENCHMARK_SOURCE ${TESSARO_WEB_DEPS_DIR}/benchmark-1.7.1)
+# page, Google Benchmark) are compiled from the Debian source packages that
+# scripts/install-deps.sh unpacks as root; configuring only reads them.
+set(web_deps_default /usr/local/src/tessaro-web-deps)
+if(DEFINED ENV{TESSARO_WEB_DEPS_DIR})
+  set(web_deps_default $ENV{TESSARO_WEB_DEPS_DIR})
+endif()
+set(TESSARO_WEB_DEPS_DIR ${web_deps_default} CACHE PATH "Unpacked Debian source packages")
+set(TESSARO_PUGIXML_SOURCE ${TESSARO_WEB_DEPS_DIR}/pugixml/src)
+set(TESSARO_BENCHMARK_SOURCE ${TESSARO_WEB_DEPS_DIR}/benchmark)
 if(NOT EXISTS ${TESSARO_PUGIXML_SOURCE}/pugixml.cpp OR NOT EXISTS ${TESSARO_BENCHMARK_SOURCE}/src/benchmark.cc)
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/web-sources.sh ${TESSARO_WEB_DEPS_DIR}
-    RESULT_VARIABLE web_sources_result)
-  if(NOT web_sources_result EQUAL 0)
-    message(FATAL_ERROR "could not unpack the web build's source packages into ${TESSARO_WEB_DEPS_DIR}")
-  endif()
+  message(FATAL_ERROR "The web build compiles pugixml and Google Benchmark from their Debian source packages "
+    "in ${TESSARO_WEB_DEPS_DIR}, which are not there: run `sudo bash scripts/install-deps.sh` (or `make deps` as root).")
 endif()
 add_library(web_pugixml STATIC ${TESSARO_PUGIXML_SOURCE}/pugixml.cpp)
 target_include_directories(web_pugixml SYSTEM PUBLIC ${TESSARO_PUGIXML_SOURCE})
@@ -31,6 +33,3 @@ foreach(dir rapidjson stb)
   endif()
 endforeach()
 set(RAPIDJSON_INCLUDE_DIR ${TESSARO_WEB_INCLUDE})
-
-# The tool chain's C++ library has no floating-point from_chars/to_chars; ours stand in.
-add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/compat/charconv_float.h")
