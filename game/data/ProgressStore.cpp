@@ -30,9 +30,11 @@ struct FloatField {
 
 // Refit points; all start at 0.
 constexpr IntField kRefitFields[] = {
-    {"PlayerPoint", &CGlobalData::m_nPlayerPoint}, {"PlayerSpeed", &CGlobalData::m_nPlayerSpeed},
-    {"PlayerArmor", &CGlobalData::m_nPlayerArmor}, {"PlayerAttack", &CGlobalData::m_nPlayerAttack},
-    {"PlayerBouns", &CGlobalData::m_nPlayerBouns},
+    {ProgressStore::kPlayerPoint, &CGlobalData::m_nPlayerPoint},
+    {ProgressStore::kPlayerSpeed, &CGlobalData::m_nPlayerSpeed},
+    {ProgressStore::kPlayerArmor, &CGlobalData::m_nPlayerArmor},
+    {ProgressStore::kPlayerAttack, &CGlobalData::m_nPlayerAttack},
+    {ProgressStore::kPlayerBouns, &CGlobalData::m_nPlayerBouns},
 };
 
 constexpr BoolField kOptionBools[] = {
@@ -90,10 +92,10 @@ constexpr int kMaxMrdlNum = 7;
 constexpr IntKeyRange kIntRanges[] = {
     {ProgressStore::kStarNumber, count(ProgressStore::kMaxStock)},
     {ProgressStore::kPlayerPoint, count(ProgressStore::kMaxStock)},
-    {"PlayerSpeed", count(ProgressStore::kMaxRefitPoints)},
-    {"PlayerArmor", count(ProgressStore::kMaxRefitPoints)},
-    {"PlayerAttack", count(ProgressStore::kMaxRefitPoints)},
-    {"PlayerBouns", count(ProgressStore::kMaxRefitPoints)},
+    {ProgressStore::kPlayerSpeed, count(ProgressStore::kMaxRefitPoints)},
+    {ProgressStore::kPlayerArmor, count(ProgressStore::kMaxRefitPoints)},
+    {ProgressStore::kPlayerAttack, count(ProgressStore::kMaxRefitPoints)},
+    {ProgressStore::kPlayerBouns, count(ProgressStore::kMaxRefitPoints)},
     {ProgressStore::kLevelUnlock, count(CGlobalData::kHighestRecordedUnlock)},
     {ProgressStore::kPlaneUnlock, count(kPlayerKindCount - 1)},
     {ProgressStore::kSuperBombNum, count(ProgressStore::kMaxStock)},

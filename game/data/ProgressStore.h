@@ -19,6 +19,10 @@ public:
     static constexpr const char* kSuperBombNum = "SuperBombNum";
     static constexpr const char* kLifeNumber = "LifeNumber";
     static constexpr const char* kPlayerPoint = "PlayerPoint";
+    static constexpr const char* kPlayerSpeed = "PlayerSpeed";
+    static constexpr const char* kPlayerArmor = "PlayerArmor";
+    static constexpr const char* kPlayerAttack = "PlayerAttack";
+    static constexpr const char* kPlayerBouns = "PlayerBouns";
     static constexpr const char* kYear = "nYear";
     static constexpr const char* kMonth = "nMonth";
     static constexpr const char* kDay = "nDay";
