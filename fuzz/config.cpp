@@ -15,7 +15,7 @@ rapidjson::SizeType lengthOf(const rapidjson::Value* array) { return array ? arr
 
 void checkPlaneSchedule(const rapidjson::Value& level, engine::Random& random) {
     const rapidjson::Value* array = JsonFields::getArray(level, "PlaneData");
-    const auto schedule = ScheduleBuilder::configuredPlaneSchedule(array, random);
+    const auto schedule = ScheduleBuilder::configuredPlaneSchedule(array, random, "PlaneData");
     FUZZ_CHECK(schedule.size() <= lengthOf(array));
     for (const FLY_DATA& entry : schedule) {
         FUZZ_CHECK(!std::isnan(entry.m_fTime));
@@ -25,7 +25,7 @@ void checkPlaneSchedule(const rapidjson::Value& level, engine::Random& random) {
 
 void checkLandSchedule(const rapidjson::Value& level) {
     const rapidjson::Value* array = JsonFields::getArray(level, "LandData");
-    const auto schedule = ScheduleBuilder::configuredLandSchedule(array);
+    const auto schedule = ScheduleBuilder::configuredLandSchedule(array, "LandData");
     FUZZ_CHECK(schedule.size() <= lengthOf(array));
     for (const LAND_DATA& entry : schedule) {
         FUZZ_CHECK(!std::isnan(entry.m_fTime));

@@ -70,7 +70,7 @@ float quarterTurn() { return 90.0f * std::floor(4.0f * random01()); }
 
 CGlobalData& data() { return *CGlobalData::getSingleton(); }
 
-int storedLives() { return data().m_pUserDefault->getIntegerForKey(ProgressStore::kLifeNumber, 0); }
+int storedLives() { return ProgressStore::readInt(*data().m_pUserDefault, ProgressStore::kLifeNumber); }
 
 std::string number(int n) { return std::to_string(n); }
 

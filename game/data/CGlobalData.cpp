@@ -49,13 +49,20 @@ constexpr RosterRow kRoster[kPlayerKindCount] = {
     {7, 7, 7, 20, 20, 20}, // PK_NEXT
 };
 
+// The store's refit points are read up to the highest cap, which must hold every plane's.
+constexpr bool capsWithinStoredRange() {
+    for (const RosterRow& row : kRoster)
+        if (std::max({row.maxArmor, row.maxAttack, row.maxBonus}) > ProgressStore::kMaxRefitPoints) return false;
+    return true;
+}
+static_assert(capsWithinStoredRange());
+
 constexpr int kRosterSpeed = 750;
 constexpr int kRosterAttack = 5;
 constexpr int kRosterHealth = 100;
 constexpr float kSpeedPerPoint = 450.0f;
 constexpr float kSpeedPointFactor = 0.05f;
 constexpr float kHealthPerLevel = 0.2f;
-constexpr int kMaxMrdlNum = 7;
 
 // min(base + points, cap) without overflow for any stored points.
 int refitted(int base, int points, int cap) {
@@ -110,6 +117,7 @@ CGlobalData::CGlobalData(engine::KeyValueStore& store, const engine::FileUtils& 
         store.setBoolForKey(ProgressStore::kIsExisted, true);
         store.flush();
     }
+    for (const std::string& line : ProgressStore::outOfRange(store)) engine::Log::warning(line);
     loadProData();
     loadConfig(files);
     initAllPlayersData();
@@ -234,7 +242,8 @@ std::vector<FLY_DATA> CGlobalData::getLevelPlaneData(int level) {
     if (!m_configDoc.IsObject()) return {};
     if (!JsonFields::getBool(m_configDoc, "isUseConfigPlaneData")) return getLevelPlaneData_D(level);
     const rapidjson::Value* array = JsonFields::getArray(ConfigReader::levelMember(m_configDoc, level), "PlaneData");
-    m_vPlaneSchedule = ScheduleBuilder::configuredPlaneSchedule(array, engine::Random::shared());
+    m_vPlaneSchedule =
+        ScheduleBuilder::configuredPlaneSchedule(array, engine::Random::shared(), ConfigReader::levelPlace(level, "PlaneData"));
     return m_vPlaneSchedule;
 }
 
@@ -243,7 +252,7 @@ std::vector<LAND_DATA> CGlobalData::getLevelLandData(int level) {
     if (!m_configDoc.IsObject()) return {};
     if (!JsonFields::getBool(m_configDoc, "isConfigLandData")) return getLevelLandData_D(level);
     const rapidjson::Value* array = JsonFields::getArray(ConfigReader::levelMember(m_configDoc, level), "LandData");
-    m_vLandSchedule = ScheduleBuilder::configuredLandSchedule(array);
+    m_vLandSchedule = ScheduleBuilder::configuredLandSchedule(array, ConfigReader::levelPlace(level, "LandData"));
     return m_vLandSchedule;
 }
 
@@ -308,7 +317,7 @@ void CGlobalData::setPlayerOwn(PLAYER_KINDS kind, bool own) {
 }
 
 int CGlobalData::getChip(const char* key) {
-    return key == nullptr ? 0 : m_pUserDefault->getIntegerForKey(key, 0);
+    return key == nullptr ? 0 : ProgressStore::readInt(*m_pUserDefault, key);
 }
 
 void CGlobalData::saveChip(const char* key, int n, bool add) {
@@ -333,12 +342,11 @@ void CGlobalData::saveMRDL() {
 bool CGlobalData::isMRDL() {
     const engine::KeyValueStore& store = *getSingleton()->m_pUserDefault;
     const CalendarDate today = LocalDate::today();
-    sg_nYear = store.getIntegerForKey(ProgressStore::kYear, 0);
-    sg_nMonth = store.getIntegerForKey(ProgressStore::kMonth, 0);
-    sg_nDay = store.getIntegerForKey(ProgressStore::kDay, 0);
-    sg_nMrdlNum = store.getIntegerForKey(ProgressStore::kMrdlNum, 1);
-    // A counter outside the ladder would leave no card to collect: start it again.
-    if (sg_nMrdlNum > kMaxMrdlNum || sg_nMrdlNum < 1) sg_nMrdlNum = 1;
+    sg_nYear = ProgressStore::readInt(store, ProgressStore::kYear);
+    sg_nMonth = ProgressStore::readInt(store, ProgressStore::kMonth);
+    sg_nDay = ProgressStore::readInt(store, ProgressStore::kDay);
+    // A ladder day outside 1..7 would leave no card to collect: it reads as day 1.
+    sg_nMrdlNum = ProgressStore::readInt(store, ProgressStore::kMrdlNum);
     return CalendarDate{sg_nYear, sg_nMonth, sg_nDay} < today;
 }
 
@@ -358,7 +366,7 @@ void CGlobalData::resetLevelScore() {
     m_nHoldItemKind = 0;
     m_bLevelPassed = false;
     m_nScore = 0;
-    m_nLifeNumber = m_pUserDefault->getIntegerForKey(ProgressStore::kLifeNumber, 0);
+    m_nLifeNumber = ProgressStore::readInt(*m_pUserDefault, ProgressStore::kLifeNumber);
 }
 
 void CGlobalData::addScore(int n) { m_nScore = saturatingAdd(m_nScore, n); }

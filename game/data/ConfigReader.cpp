@@ -2,20 +2,30 @@
 
 #include <string>
 
+#include "game/data/ConfigField.h"
 #include "game/data/JsonFields.h"
 
 namespace {
 
 // The four tuning keys shared by air and ground kinds.
 template <typename Record>
-void readTuning(const rapidjson::Value& entry, Record& record) {
-    record.mAttack = JsonFields::getInt(entry, "mAttack");
-    record.mHealthPoint = JsonFields::getInt(entry, "mHealthPoint");
-    record.mMoveSpeed = JsonFields::getNumber(entry, "mMoveSpeed");
-    record.mScoreValue = JsonFields::getInt(entry, "mScoreValue");
+void readTuning(const rapidjson::Value& entry, Record& record, const ConfigField::Place& place) {
+    record.mAttack = ConfigField::readInt(entry, "mAttack", place);
+    record.mHealthPoint = ConfigField::readInt(entry, "mHealthPoint", place);
+    record.mMoveSpeed = ConfigField::readNumber(entry, "mMoveSpeed", place);
+    record.mScoreValue = ConfigField::readInt(entry, "mScoreValue", place);
+}
+
+std::string quoted(const char* table, const std::string& entry) {
+    return "\"" + std::string(table) + "\".\"" + entry + "\"";
 }
 
 } // namespace
+
+std::string ConfigReader::levelPlace(int level, const char* array) {
+    std::string place = quoted("LEVEL_DATA", "Level" + std::to_string(level));
+    return array ? place + ".\"" + array + "\"" : place;
+}
 
 const rapidjson::Value& ConfigReader::levelMember(const rapidjson::Value& root, int level) {
     const std::string name = "Level" + std::to_string(level);
@@ -29,8 +39,9 @@ std::vector<LEVEL_DATA> ConfigReader::readLevels(const rapidjson::Value& root) {
         const rapidjson::Value& entry = levelMember(root, n);
         LEVEL_DATA level;
         level.mLevelId = n;
-        level.mBossTime = JsonFields::getNumber(entry, "mBossTime");
-        level.mMapSpeed = JsonFields::getNumber(entry, "mMapSpeed");
+        const std::string place = levelPlace(n);
+        level.mBossTime = ConfigField::readNumber(entry, "mBossTime", {place});
+        level.mMapSpeed = ConfigField::readNumber(entry, "mMapSpeed", {place});
         levels.push_back(level);
     }
     return levels;
@@ -44,7 +55,8 @@ std::vector<ENEMY_DATA> ConfigReader::readEnemies(const rapidjson::Value& root) 
         ENEMY_DATA enemy;
         enemy.mKind = static_cast<ENEMY_KINDS>(kind);
         enemy.mPictureIndex = enemyPictureIndex(kind);
-        readTuning(JsonFields::member(table, enemyKindName(kind)), enemy);
+        const std::string place = quoted("ENEMY_KINDS", enemyKindName(kind));
+        readTuning(JsonFields::member(table, enemyKindName(kind)), enemy, {place});
         enemies.push_back(enemy);
     }
     return enemies;
@@ -58,7 +70,8 @@ std::vector<ARMY_DATA> ConfigReader::readArmies(const rapidjson::Value& root) {
         ARMY_DATA army;
         army.mKind = static_cast<ARMY_KINDS>(kind);
         army.mPictureIndex = kind + 1;
-        readTuning(JsonFields::member(table, armyKindName(kind)), army);
+        const std::string place = quoted("ARMY_DATA", armyKindName(kind));
+        readTuning(JsonFields::member(table, armyKindName(kind)), army, {place});
         armies.push_back(army);
     }
     return armies;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/data/GameRecords.h"
@@ -17,4 +18,6 @@ public:
 
     // "LEVEL_DATA"."Level<level>", or a null value when it is absent.
     static const rapidjson::Value& levelMember(const rapidjson::Value& root, int level);
+    // The same place as the log names it, with the member `array` ("PlaneData") if given.
+    static std::string levelPlace(int level, const char* array = nullptr);
 };

@@ -1,6 +1,5 @@
 #include "game/data/JsonFields.h"
 
-#include "game/data/SafeMath.h"
 #include "rapidjson/error/en.h"
 
 namespace {
@@ -34,16 +33,6 @@ const rapidjson::Value& JsonFields::member(const rapidjson::Value& object, const
     if (!object.IsObject() || key == nullptr) return nullValue();
     auto it = object.FindMember(key);
     return it == object.MemberEnd() ? nullValue() : it->value;
-}
-
-int JsonFields::getInt(const rapidjson::Value& object, const char* key) {
-    const rapidjson::Value& v = member(object, key);
-    return v.IsInt() ? v.GetInt() : 0;
-}
-
-float JsonFields::getNumber(const rapidjson::Value& object, const char* key) {
-    const rapidjson::Value& v = member(object, key);
-    return v.IsNumber() ? clampToFloat(v.GetDouble()) : 0.0f;
 }
 
 bool JsonFields::getBool(const rapidjson::Value& object, const char* key) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CGlobalData;
 namespace engine {
@@ -17,6 +19,10 @@ public:
     static constexpr const char* kSuperBombNum = "SuperBombNum";
     static constexpr const char* kLifeNumber = "LifeNumber";
     static constexpr const char* kPlayerPoint = "PlayerPoint";
+    static constexpr const char* kPlayerSpeed = "PlayerSpeed";
+    static constexpr const char* kPlayerArmor = "PlayerArmor";
+    static constexpr const char* kPlayerAttack = "PlayerAttack";
+    static constexpr const char* kPlayerBouns = "PlayerBouns";
     static constexpr const char* kYear = "nYear";
     static constexpr const char* kMonth = "nMonth";
     static constexpr const char* kDay = "nDay";
@@ -26,6 +32,10 @@ public:
 
     static constexpr int kFirstRunSuperBombs = 3;
     static constexpr int kFirstRunLives = 1;
+    // Refit points that any plane can use in one attribute: the highest cap of the roster.
+    static constexpr int kMaxRefitPoints = 20;
+    // Stock of points, bombs and chips: six digits, far above what play earns.
+    static constexpr int kMaxStock = 999999;
 
     // "PLAYEROWN00" … "PLAYEROWN07".
     static std::string playerOwnKey(int kind);
@@ -42,4 +52,13 @@ public:
     static void storeRefit(const CGlobalData& data, engine::KeyValueStore& store);
     // The options (no flush).
     static void storeOptions(const CGlobalData& data, engine::KeyValueStore& store);
+
+    // The one way the game reads a number from the store: the key's read default when it is
+    // absent, and a stored value outside the range the key's rule allows brought to the
+    // nearest end of it (a ladder day outside 1..7 and a NaN read as the default), so no
+    // hand-edited file can push arithmetic past the int limits.
+    static int readInt(const engine::KeyValueStore& store, std::string_view key);
+    static float readFloat(const engine::KeyValueStore& store, std::string_view key);
+    // One line for each stored number that readInt or readFloat does not take as it stands.
+    static std::vector<std::string> outOfRange(const engine::KeyValueStore& store);
 };

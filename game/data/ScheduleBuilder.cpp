@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/base/Random.h"
+#include "game/data/ConfigField.h"
 #include "game/data/JsonFields.h"
 
 namespace {
@@ -136,8 +137,8 @@ FLYING_ATTITUDE randomOrdinaryAttitude(engine::Random& random) {
 }
 
 // Time of a configured element: added to the running time or taken as it stands.
-float elementTime(const rapidjson::Value& element, float previous) {
-    const float t = JsonFields::getNumber(element, "m_fTime");
+float elementTime(const rapidjson::Value& element, float previous, const ConfigField::Place& place) {
+    const float t = ConfigField::readNumber(element, "m_fTime", place);
     return JsonFields::getBool(element, "isAddUpTime") ? previous + t : t;
 }
 
@@ -187,26 +188,27 @@ std::vector<LAND_DATA> ScheduleBuilder::builtInLandSchedule(int level, engine::R
     return schedule;
 }
 
-std::vector<FLY_DATA> ScheduleBuilder::configuredPlaneSchedule(const rapidjson::Value* array,
-                                                               engine::Random& random) {
+std::vector<FLY_DATA> ScheduleBuilder::configuredPlaneSchedule(const rapidjson::Value* array, engine::Random& random,
+                                                               std::string_view place) {
     std::vector<FLY_DATA> schedule;
     if (array == nullptr || !array->IsArray()) return schedule;
     FLY_DATA working;
     for (const rapidjson::Value& element : array->GetArray()) {
         if (element.IsNull()) break;
-        working.mKind = static_cast<ENEMY_KINDS>(JsonFields::getInt(element, "mKind"));
-        working.m_fTime = elementTime(element, working.m_fTime);
+        const ConfigField::Place at{place, static_cast<int>(schedule.size())};
+        working.mKind = static_cast<ENEMY_KINDS>(ConfigField::readInt(element, "mKind", at));
+        working.m_fTime = elementTime(element, working.m_fTime, at);
         Vec2 pos;
         if (JsonFields::getBool(element, "isAttitudeFllowePrevious")) {
             pos = posByFlyAttitude(working.mAttitude, random);
         } else {
-            working.mAttitude = static_cast<FLYING_ATTITUDE>(JsonFields::getInt(element, "mAttitude"));
+            working.mAttitude = static_cast<FLYING_ATTITUDE>(ConfigField::readInt(element, "mAttitude", at));
             if (working.mAttitude == FA_RANDOM) {
                 working.mAttitude = randomOrdinaryAttitude(random);
                 pos = posByFlyAttitude(working.mAttitude, random);
             } else {
-                pos = {static_cast<float>(JsonFields::getInt(element, "x")),
-                       static_cast<float>(JsonFields::getInt(element, "y"))};
+                pos = {static_cast<float>(ConfigField::readInt(element, "x", at)),
+                       static_cast<float>(ConfigField::readInt(element, "y", at))};
             }
         }
         working.x = pos.x;
@@ -216,16 +218,17 @@ std::vector<FLY_DATA> ScheduleBuilder::configuredPlaneSchedule(const rapidjson::
     return schedule;
 }
 
-std::vector<LAND_DATA> ScheduleBuilder::configuredLandSchedule(const rapidjson::Value* array) {
+std::vector<LAND_DATA> ScheduleBuilder::configuredLandSchedule(const rapidjson::Value* array, std::string_view place) {
     std::vector<LAND_DATA> schedule;
     if (array == nullptr || !array->IsArray()) return schedule;
     LAND_DATA working;
     for (const rapidjson::Value& element : array->GetArray()) {
         if (element.IsNull()) break;
-        working.mKind = static_cast<ARMY_KINDS>(JsonFields::getInt(element, "mKind"));
-        working.m_fTime = elementTime(element, working.m_fTime);
-        working.x = static_cast<float>(JsonFields::getInt(element, "x"));
-        working.y = static_cast<float>(JsonFields::getInt(element, "y")) - kLandYOffset;
+        const ConfigField::Place at{place, static_cast<int>(schedule.size())};
+        working.mKind = static_cast<ARMY_KINDS>(ConfigField::readInt(element, "mKind", at));
+        working.m_fTime = elementTime(element, working.m_fTime, at);
+        working.x = static_cast<float>(ConfigField::readInt(element, "x", at));
+        working.y = static_cast<float>(ConfigField::readInt(element, "y", at)) - kLandYOffset;
         schedule.push_back(working);
     }
     return schedule;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -22,11 +23,12 @@ public:
     // The built-in ground schedule; empty for level 4.
     static std::vector<LAND_DATA> builtInLandSchedule(int level, engine::Random& random);
 
-    // A configured "PlaneData" array (null: none). A JSON null element ends the list.
-    static std::vector<FLY_DATA> configuredPlaneSchedule(const rapidjson::Value* array,
-                                                         engine::Random& random);
+    // A configured "PlaneData" array (null: none). A JSON null element ends the list. `place`
+    // names the array in the log.
+    static std::vector<FLY_DATA> configuredPlaneSchedule(const rapidjson::Value* array, engine::Random& random,
+                                                         std::string_view place);
     // A configured "LandData" array (null: none). A JSON null element ends the list.
-    static std::vector<LAND_DATA> configuredLandSchedule(const rapidjson::Value* array);
+    static std::vector<LAND_DATA> configuredLandSchedule(const rapidjson::Value* array, std::string_view place);
 
     // Configured ground units stand this much lower than their "y".
     static constexpr float kLandYOffset = 70.0f;

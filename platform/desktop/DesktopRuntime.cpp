@@ -1,7 +1,6 @@
 #include "platform/desktop/DesktopRuntime.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "platform/desktop/FrameMonitor.h"
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/LifecycleTracker.h"
+#include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioBackend.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
@@ -277,16 +277,21 @@ void DesktopSession::saveScreenshot() {
     SDL_Rect viewport{};
     SDL_RenderGetViewport(m_renderer, &viewport);
     const int w = viewport.w, h = viewport.h;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) return;
     const std::string name = screenshotName(dataFolder(m_options));
-    const bool saved = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-                       IMG_SavePNG(shot, name.c_str()) == 0;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::string why;
+    bool saved = false;
+    if (!shot)
+        why = SDL_GetError();
+    else if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+        why = std::string("cannot read the window's picture: ") + SDL_GetError();
+    else
+        saved = PngFile::save(shot, name, why);
     SDL_FreeSurface(shot);
     if (saved)
         std::printf("tessaro: saved %s\n", name.c_str());
     else
-        std::fprintf(stderr, "tessaro: could not save %s: %s\n", name.c_str(), SDL_GetError());
+        std::fprintf(stderr, "tessaro: the screenshot %s was not saved: %s\n", name.c_str(), why.c_str());
     std::fflush(stdout);
 }
 

@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kPadPrefix = "pad ";
+// A bindings text is a few hundred bytes; anything near this is not one.
+constexpr size_t kMaxFileBytes = 1u << 20;
 
 struct ModifierName {
     const char* prefix;
@@ -57,6 +63,47 @@ int keyFromName(const std::string& name) {
 
 size_t index(InputAction action) { return static_cast<size_t>(action); }
 
+// Whether `text` is well-formed UTF-8: decoding turns every malformed byte into U+FFFD, so
+// the text comes back unchanged only when it had none.
+bool isUtf8(const std::string& text) {
+    std::string again;
+    for (char32_t c : engine::TextMetrics::decodeUtf8(text)) engine::TextMetrics::appendUtf8(again, c);
+    return again == text;
+}
+
+// A word for a message: bytes that would garble the terminal are written \xNN.
+std::string shown(const std::string& word) {
+    if (isUtf8(word)) return word;
+    std::string out;
+    char hex[5];
+    for (unsigned char c : word) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The defaults, written only where no file is: a file of the player's is never replaced.
+bool writeDefaults(const std::filesystem::path& path, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "wx");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const std::string text = KeyBindings::defaultText();
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    why = std::strerror(written ? errno : writeError);
+    std::remove(path.c_str());
+    return false;
+}
+
 } // namespace
 
 KeyBindings::KeyBindings() {
@@ -70,6 +117,11 @@ KeyBindings::KeyBindings() {
 }
 
 bool KeyBindings::parseInput(const std::string& word, Input& out, std::string& why) {
+    // SDL would take such bytes for a name it does not know, or for one key code of its own.
+    if (!isUtf8(word)) {
+        why = "the key name '" + shown(word) + "' is not UTF-8 text";
+        return false;
+    }
     Input input;
     if (startsWith(word, kPadPrefix)) {
         const std::string name = trim(word.substr(std::char_traits<char>::length(kPadPrefix)));
@@ -109,7 +161,7 @@ bool KeyBindings::parseLine(const std::string& raw, std::string& why) {
     const std::string name = trim(line.substr(0, eq));
     const ControlLine* control = ControlTable::find(name);
     if (!control) {
-        why = "unknown action '" + name + "' (ignored)";
+        why = "unknown action '" + shown(name) + "' (ignored)";
         return false;
     }
     std::vector<Input> inputs;
@@ -150,16 +202,21 @@ std::string KeyBindings::defaultText() {
 
 KeyBindings KeyBindings::load(const std::string& folder, std::vector<std::string>& problems) {
     const std::filesystem::path path = std::filesystem::path(folder) / ControlTable::kFileName;
-    std::ifstream in(path);
-    if (!in) {
-        std::error_code ec;
+    std::error_code ec;
+    const bool present = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+    if (!present) {
         std::filesystem::create_directories(folder, ec);
-        std::ofstream(path) << defaultText();
+        std::string why;
+        if (!writeDefaults(path, why))
+            problems.push_back(path.string() + ": the default controls cannot be written there: " + why);
         return KeyBindings();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path.string(), problems);
+    std::string text, failure;
+    if (!engine::FileUtils::readFile(path.string(), kMaxFileBytes, text, failure)) {
+        problems.push_back(path.string() + ": " + failure + "; the game plays with the default controls and leaves it as it is");
+        return KeyBindings();
+    }
+    return parse(text, path.string(), problems);
 }
 
 KeyBindings KeyBindings::loadReporting(const std::string& folder) {

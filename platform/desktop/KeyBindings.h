@@ -12,8 +12,9 @@ namespace platform {
 //     bomb = Space, B, pad a
 // An input is an SDL key name ("Left Shift", "Return", "W"), optionally with one modifier
 // ("Alt+Return", "Shift+Tab", "Ctrl+P"), or a gamepad button "pad <name>" in SDL's names (a, b,
-// x, y, start, back, dpup, leftshoulder ...). A line that cannot be read leaves that action
-// (or, for an unknown action, nothing) at its default and says why, naming the line.
+// x, y, start, back, dpup, leftshoulder ...). A line that cannot be read (an unknown name, a
+// name that is not UTF-8) leaves that action (or, for an unknown action, nothing) at its
+// default and says why, naming the line.
 class KeyBindings {
 public:
     enum class Modifier { None, Shift, Ctrl, Alt };
@@ -30,6 +31,8 @@ public:
     // `source` names the text in messages ("bindings.txt"). Problems are appended to `problems`.
     static KeyBindings parse(const std::string& text, const std::string& source, std::vector<std::string>& problems);
     // The file in `folder`; a missing file is written with the defaults (so players find it).
+    // One that is there but cannot be read (a folder, no rights, too large) gives the
+    // defaults and a problem, and is left as it is.
     static KeyBindings load(const std::string& folder, std::vector<std::string>& problems);
     // load(), each problem printed to standard error.
     static KeyBindings loadReporting(const std::string& folder);

@@ -1,12 +1,12 @@
 #include "platform/desktop/OffscreenCanvas.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "engine/render/Renderer.h"
+#include "platform/desktop/PngFile.h"
 
 namespace platform {
 
@@ -51,8 +51,8 @@ engine::Color4B OffscreenCanvas::pixelAt(engine::Vec2 designPoint) const {
     return pixel(int(std::floor(px.x)), int(std::floor(px.y)));
 }
 
-bool OffscreenCanvas::savePng(const std::string& path) const {
-    return m_surface && IMG_SavePNG(m_surface, path.c_str()) == 0;
+bool OffscreenCanvas::savePng(const std::string& path, std::string& why) const {
+    return PngFile::save(m_surface, path, why);
 }
 
 } // namespace platform

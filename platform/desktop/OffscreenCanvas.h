@@ -38,7 +38,8 @@ public:
     engine::Color4B pixel(int x, int y) const;
     // Pixel under a design point (y up).
     engine::Color4B pixelAt(engine::Vec2 designPoint) const;
-    bool savePng(const std::string& path) const;
+    // False with the reason in `why`; a failed save leaves no file behind (PngFile).
+    bool savePng(const std::string& path, std::string& why) const;
 
 private:
     int m_width;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
@@ -60,8 +61,9 @@ int OffscreenRuntime::run(Application& app, const Options& options) {
         SaveNotice notice;
         notice.update();
         canvas.drawScene(director.getRunningScene());
-        if (!canvas.ok() || !canvas.savePng(options.screenshot)) {
-            std::fprintf(stderr, "tessaro: cannot write '%s'\n", options.screenshot.c_str());
+        std::string why = "no offscreen canvas";
+        if (!canvas.ok() || !canvas.savePng(options.screenshot, why)) {
+            std::fprintf(stderr, "tessaro: cannot write '%s': %s\n", options.screenshot.c_str(), why.c_str());
             status = 1;
         } else {
             std::printf("tessaro: wrote %s (%d x %d, after %llu frames)\n", options.screenshot.c_str(), w, h,

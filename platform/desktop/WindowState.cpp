@@ -10,12 +10,17 @@ namespace platform {
 
 std::optional<WindowState::Placement> WindowState::parse(const std::string& text) {
     std::istringstream in(text);
-    Placement p;
-    int full = 0;
+    long long x = 0, y = 0, w = 0, h = 0, full = 0;
     std::string extra;
-    if (!(in >> p.rect.x >> p.rect.y >> p.rect.w >> p.rect.h >> full) || (in >> extra)) return std::nullopt;
-    if (p.rect.w < WindowGeometry::kMinimumWindow.w || p.rect.h < WindowGeometry::kMinimumWindow.h) return std::nullopt;
+    if (!(in >> x >> y >> w >> h >> full) || (in >> extra)) return std::nullopt;
+    if (w < WindowGeometry::kMinimumWindow.w || h < WindowGeometry::kMinimumWindow.h) return std::nullopt;
     if (full != 0 && full != 1) return std::nullopt;
+    // Brought to what a screen can be before any sum of them is made.
+    Placement p;
+    p.rect.x = int(std::clamp(x, -kLargestPosition, kLargestPosition));
+    p.rect.y = int(std::clamp(y, -kLargestPosition, kLargestPosition));
+    p.rect.w = int(std::min(w, kLargestSide));
+    p.rect.h = int(std::min(h, kLargestSide));
     p.fullScreen = full == 1;
     return p;
 }

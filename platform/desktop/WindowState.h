@@ -18,7 +18,13 @@ public:
         bool operator==(const Placement&) const = default;
     };
 
+    // Sides beyond any display (16K is 15360 pixels) and places beyond X11's 16-bit ones are
+    // brought to these, so the sums the placement goes through stay far inside int.
+    static constexpr long long kLargestSide = 16384;
+    static constexpr long long kLargestPosition = 32767;
+
     // Null when the text is not one well-formed line with a size at least the minimum window.
+    // Larger sides and farther places read as the largest above.
     static std::optional<Placement> parse(const std::string& text);
     static std::string format(const Placement& placement);
 

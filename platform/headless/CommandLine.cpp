@@ -161,6 +161,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         }
         if (name == "--help" || name == "-h") {
             result.outcome = Outcome::Help;
+            result.message = name + " asks for the list of options, not a run";
             return result;
         }
         const Flag* flag = findFlag(name);

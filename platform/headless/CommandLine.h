@@ -15,7 +15,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::Run;
         Options options;
-        std::string message;  // what is wrong, for Outcome::Error
+        std::string message;  // what is wrong (Error), or why nothing runs (Help)
         std::vector<std::string> notes;  // what was given but has no effect, for Outcome::Run
     };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 #include "engine/assets/FileUtils.h"
@@ -43,15 +45,34 @@ bool readPoint(std::istringstream& in, engine::Vec2& p) {
 
 bool atEnd(std::istringstream& in) { return (in >> std::ws).eof(); }
 
+// The largest frame a line may name: the runtimes count their steps in 63 bits.
+constexpr long long kLastFrame = std::numeric_limits<long long>::max();
+
+bool readFrame(const std::string& word, uint64_t& frame) {
+    std::istringstream w(word);
+    long long n = -1;
+    if (!(w >> n) || !(w >> std::ws).eof() || n < 0) return false;
+    frame = static_cast<uint64_t>(n);
+    return true;
+}
+
+std::string frameProblem(const std::string& word) {
+    const bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    constexpr size_t kShownDigits = 30;
+    const std::string shown = word.size() > kShownDigits ? word.substr(0, kShownDigits) + "..." : word;
+    if (digits) return "frame number " + shown + " is past the last frame (" + std::to_string(kLastFrame) + ")";
+    return "a line starts with a frame number (0 or more)";
+}
+
 std::optional<std::string> parseLine(const std::string& raw, std::optional<InputScript::Event>& out) {
     const std::string line = raw.substr(0, raw.find('#'));
     std::istringstream in(line);
     if (atEnd(in)) return std::nullopt;  // blank or comment
 
     InputScript::Event e;
-    long long frame = -1;
-    if (!readWord(in, frame) || frame < 0) return "a line starts with a frame number (0 or more)";
-    e.frame = static_cast<uint64_t>(frame);
+    std::string first;
+    in >> first;
+    if (!readFrame(first, e.frame)) return frameProblem(first);
 
     std::string word;
     in >> word;

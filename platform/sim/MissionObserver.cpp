@@ -44,7 +44,7 @@ void count(std::span<int> tally, int kind) {
 }
 
 int storedLives() {
-    return CGlobalData::getSingleton()->m_pUserDefault->getIntegerForKey(ProgressStore::kLifeNumber, 0);
+    return ProgressStore::readInt(*CGlobalData::getSingleton()->m_pUserDefault, ProgressStore::kLifeNumber);
 }
 
 // The stage a boss shows: the sprite bosses' stage state, the level-1 boss's own state.

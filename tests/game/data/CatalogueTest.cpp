@@ -1,6 +1,5 @@
-#include <cfloat>
-
 #include "DataTestSupport.h"
+#include "LogCapture.h"
 
 #include "engine/audio/AudioEngine.h"
 
@@ -275,22 +274,52 @@ TEST_F(ConfigKeysTest, WrongTypesReadAsMissing) {
     EXPECT_EQ(e0.mAttack, 0);
     EXPECT_EQ(e0.mHealthPoint, 0) << "a real where an integer belongs reads as missing";
     EXPECT_EQ(e0.mMoveSpeed, 0.0f);
-    EXPECT_EQ(e0.mScoreValue, 0) << "beyond 32 bits reads as missing";
+    EXPECT_EQ(e0.mScoreValue, 1000000) << "beyond 32 bits reads as the largest score";
     EXPECT_EQ(data->m_vEnemyData[EK_PLANE02].mHealthPoint, 0);
     const ENEMY_DATA& e2 = data->m_vEnemyData[EK_PLANE03];
-    EXPECT_EQ(e2.mAttack, -4);
+    EXPECT_EQ(e2.mAttack, 0) << "a negative attack reads as none";
     EXPECT_EQ(e2.mHealthPoint, 30);
     EXPECT_FLOAT_EQ(e2.mMoveSpeed, 250.0f) << "a number key takes an integer too";
     EXPECT_EQ(e2.mScoreValue, 0);
-    EXPECT_EQ(data->m_vEnemyData[EK_PLANE04].mMoveSpeed, FLT_MAX);
-    data->setLevelID(7); // level 8: x 2.4 of the largest int must saturate, not overflow
-    EXPECT_EQ(data->getDataByKind(EK_PLANE04).mHealthPoint, 2147483647);
+    EXPECT_EQ(data->m_vEnemyData[EK_PLANE04].mMoveSpeed, 10000.0f) << "beyond any speed reads as the largest";
+    data->setLevelID(7); // level 8: x 2.4 of the largest hit points
+    EXPECT_EQ(data->getDataByKind(EK_PLANE04).mHealthPoint, 2400000);
     EXPECT_EQ(data->m_vArmyData.size(), 8u);
     EXPECT_EQ(data->m_vArmyData[AK_BATTERY01].mHealthPoint, 0);
     EXPECT_EQ(data->m_vLevelData[0].mBossTime, 0.0f);
     EXPECT_FLOAT_EQ(data->m_vLevelData[0].mMapSpeed, 60.0f);
     EXPECT_EQ(data->m_vLevelData[1].mMapSpeed, 0.0f);
     EXPECT_EQ(data->getLevelPlaneData(1).size(), 192u) << "a flag that is not true means built-in";
+}
+
+// Each number that does not read as written gets one line naming the document, the place and
+// the key; our own document gets none.
+TEST_F(ConfigKeysTest, NumbersThatDoNotReadAsWrittenAreNamed) {
+    const struct {
+        const char* document;
+        const char* says;
+    } cases[] = {
+        {R"({"ENEMY_KINDS": {"EK_PLANE02": {"mAttack": "9"}}})",
+         "\"ENEMY_KINDS\".\"EK_PLANE02\".\"mAttack\" is the string \"9\", not a number; it reads as 0"},
+        {R"({"ARMY_DATA": {"AK_BUNKER01": {"mHealthPoint": 10.5}}})",
+         "\"ARMY_DATA\".\"AK_BUNKER01\".\"mHealthPoint\" is the real number 10.5, not a whole number"},
+        {R"({"LEVEL_DATA": {"Level4": {"mMapSpeed": [80]}}})", "\"Level4\".\"mMapSpeed\" is not a number"},
+        {R"({"ENEMY_KINDS": {"EK_MINE": {"mAttack": 2147483647}}})",
+         "\"EK_MINE\".\"mAttack\" is 2147483647, outside 0..10000; it reads as 10000"},
+        {R"({"isUseConfigPlaneData": true, "LEVEL_DATA": {"Level1": {"PlaneData": [{"m_fTime": 1}, {"x": "1\n2"}]}}})",
+         "\"LEVEL_DATA\".\"Level1\".\"PlaneData\"[1].\"x\" is the string \"1?2\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        LogCapture log;
+        CGlobalData* data = buildWithConfig(c.document);
+        data->getLevelPlaneData(1);
+        EXPECT_TRUE(log.has({"document \"ConfigData\": ", c.says}));
+        for (const std::string& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+    LogCapture log;
+    build(TESSARO_RESOURCES_DIR);
+    EXPECT_FALSE(log.has({"ConfigData"})) << "our own document reads as written";
 }
 
 } // namespace

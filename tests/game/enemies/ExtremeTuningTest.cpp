@@ -1,10 +1,12 @@
-// Tuning at the ends of the int range, as a hand-edited or damaged "ConfigData" may hold it:
-// the level bonus and every hit saturate instead of wrapping round.
+// Records at the ends of the int range: "ConfigData" is brought into range where it is read,
+// so only the records themselves can hold these. The level bonus and every hit still saturate
+// instead of wrapping round.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CEnemySprite.h"
@@ -13,17 +15,17 @@
 
 namespace {
 
-const char* kExtremeConfig = R"({
+const char* kTuning = R"({
  "isUseConfigPlaneData": false, "isConfigLandData": false,
  "ENEMY_KINDS": {
-  "EK_PLANE02": {"mAttack": 2147483647, "mHealthPoint": 2147483647, "mMoveSpeed": 0, "mScoreValue": 1},
-  "EK_PLANE03": {"mAttack": -2147483648, "mHealthPoint": -2147483648, "mMoveSpeed": 0, "mScoreValue": 1},
-  "EK_HELI01": {"mAttack": 1, "mHealthPoint": -2147483648, "mMoveSpeed": 0, "mScoreValue": 1},
-  "EK_HELI02": {"mAttack": 1, "mHealthPoint": 2147483647, "mMoveSpeed": 0, "mScoreValue": 1}
+  "EK_PLANE02": {"mAttack": 1, "mHealthPoint": 1, "mMoveSpeed": 0, "mScoreValue": 1},
+  "EK_PLANE03": {"mAttack": 1, "mHealthPoint": 1, "mMoveSpeed": 0, "mScoreValue": 1},
+  "EK_HELI01": {"mAttack": 1, "mHealthPoint": 1, "mMoveSpeed": 0, "mScoreValue": 1},
+  "EK_HELI02": {"mAttack": 1, "mHealthPoint": 1, "mMoveSpeed": 0, "mScoreValue": 1}
  },
  "ARMY_DATA": {
-  "AK_DEFAULT": {"mAttack": 1, "mHealthPoint": -2147483648, "mMoveSpeed": 0, "mScoreValue": 1},
-  "AK_MISSILEARMY": {"mAttack": 2147483647, "mHealthPoint": 2147483647, "mMoveSpeed": 0, "mScoreValue": 1}
+  "AK_DEFAULT": {"mAttack": 1, "mHealthPoint": 1, "mMoveSpeed": 0, "mScoreValue": 1},
+  "AK_MISSILEARMY": {"mAttack": 1, "mHealthPoint": 1, "mMoveSpeed": 0, "mScoreValue": 1}
  },
  "LEVEL_DATA": {
   "Level1": {"mBossTime": 100, "mMapSpeed": 50}, "Level2": {"mBossTime": 100, "mMapSpeed": 50},
@@ -31,12 +33,31 @@ const char* kExtremeConfig = R"({
  }
 })";
 
+// Attack and hit points put straight into the records after reading.
+struct ExtremeRecord {
+    int kind;
+    int attack, healthPoint;
+};
+constexpr ExtremeRecord kAirRecords[] = {
+    {EK_PLANE02, INT_MAX, INT_MAX}, {EK_PLANE03, INT_MIN, INT_MIN}, {EK_HELI01, 1, INT_MIN}, {EK_HELI02, 1, INT_MAX}};
+constexpr ExtremeRecord kGroundRecords[] = {{AK_DEFAULT, 1, INT_MIN}, {AK_MISSILEARMY, INT_MAX, INT_MAX}};
+
+template <typename Record, size_t N>
+void putExtremes(std::vector<Record>& records, const ExtremeRecord (&extremes)[N]) {
+    for (const ExtremeRecord& e : extremes) {
+        records[static_cast<size_t>(e.kind)].mAttack = e.attack;
+        records[static_cast<size_t>(e.kind)].mHealthPoint = e.healthPoint;
+    }
+}
+
 class ExtremeTuningTest : public heliarmy::HeliArmyTest {
 protected:
     void SetUp() override {
         HeliArmyTest::SetUp();
-        m_resources.write("ConfigData", kExtremeConfig);
+        m_resources.write("ConfigData", kTuning);
         data = CGlobalData::resetForTests(m_store.path(), m_resources.path());
+        putExtremes(data->m_vEnemyData, kAirRecords);
+        putExtremes(data->m_vArmyData, kGroundRecords);
         setLevel(1);
     }
     void setLevel(int level) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/desktop/KeyBindings.h"
@@ -84,6 +85,10 @@ TEST(KeyBindings, BadLinesAreNamedAndFallBackToTheDefault) {
         {"bomb = Alt+", "line 2: unknown key 'Alt+' for 'bomb'"},
         {"bomb Space", "line 2: expected 'action = inputs', not 'bomb Space'"},
         {"nuke = N", "line 2: unknown action 'nuke' (ignored)"},
+        {"bomb = \xff", "line 2: the key name '\\xFF' is not UTF-8 text for 'bomb'; 'bomb' keeps its default"},
+        {"bomb = Space, Left \xc3\x28", "line 2: the key name 'Left \\xC3(' is not UTF-8 text for 'bomb'"},
+        {"bomb = pad \xe2\x82", "line 2: the key name 'pad \\xE2\\x82' is not UTF-8 text"},
+        {"n\xffke = N", "line 2: unknown action 'n\\xFFke' (ignored)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -123,6 +128,54 @@ TEST(KeyBindings, AMissingFileIsWrittenWithTheDefaultsAndAPresentOneIsRead) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("bindings.txt line 2: unknown key 'Nope' for 'up'"), std::string::npos) << problems[0];
     std::filesystem::remove_all(dir);
+}
+
+// A bindings.txt the game cannot read is the player's all the same: the game plays with the
+// defaults, says so naming the file, and leaves it exactly as it was.
+TEST(KeyBindings, AFileThatCannotBeReadIsReportedAndLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tessaro-unreadable-" + std::to_string(::getpid()));
+    const fs::path file = dir / platform::ControlTable::kFileName;
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* says;
+    } cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "a folder, not a file"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"too large", [](const fs::path& p) { std::ofstream(p) << std::string(2 << 20, '#'); }, "too large"},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }, "no such file"},
+        {"without read rights",
+         [](const fs::path& p) {
+             std::ofstream(p) << "bomb = K\n";
+             fs::permissions(p, fs::perms::owner_write);
+         },
+         "cannot be read: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file);
+        if (std::string(c.name) == "without read rights" && ::access(file.c_str(), R_OK) == 0) continue;  // root reads it
+        const auto before = fs::symlink_status(file).type();
+        std::vector<std::string> problems;
+        const KeyBindings b = KeyBindings::load(dir.string(), problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(file.string() + ": " + c.says), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("default controls"), std::string::npos) << problems[0];
+        EXPECT_EQ(b.actionsForKey(SDLK_SPACE, 0), Actions{InputAction::Bomb});
+        EXPECT_EQ(fs::symlink_status(file).type(), before) << "the file was replaced";
+        EXPECT_FALSE(fs::exists(dir / "gone")) << "a link was written through";
+        if (before == fs::file_type::regular) {
+            fs::permissions(file, fs::perms::owner_all);
+            std::ifstream in(file);
+            std::string first;
+            std::getline(in, first);
+            EXPECT_NE(first.rfind("# Tessaro", 0), 0u) << "overwritten with the defaults";
+        }
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

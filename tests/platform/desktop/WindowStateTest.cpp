@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -63,6 +64,36 @@ TEST(WindowState, ASavedPlacementIsFittedToTheDisplayItReturnsTo) {
         SCOPED_TRACE(::testing::Message() << c.saved.x << "," << c.saved.y << " " << c.saved.w << "x" << c.saved.h);
         EXPECT_EQ(WindowState::fit({c.saved, false}, room, display).rect, c.expected);
     }
+}
+
+// A hand-edited window.txt: numbers up to the int limits and beyond are brought to what a
+// screen can be before the fitting adds them up, and the window still opens in 3:5 on the display.
+TEST(WindowState, NumbersBeyondAnyScreenAreBroughtToOneBeforeTheyAreAdded) {
+    const PixelRect display{0, 0, 1366, 768};
+    const PixelSize room{1366, 704};
+    const struct {
+        const char* text;
+        PixelRect read;
+    } cases[] = {
+        {"2147483647 2147483647 2147483647 2147483647 0", {32767, 32767, 16384, 16384}},
+        {"-2147483648 -2147483648 2147483647 2147483647 1", {-32767, -32767, 16384, 16384}},
+        {"99999999999999 5 99999999999999 99999999999999 0", {32767, 5, 16384, 16384}},
+        {"-1 -1 120 200 0", {-1, -1, 120, 200}},
+        {"40 30 360 600 0", {40, 30, 360, 600}},  // within every rule: as written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto placement = WindowState::parse(c.text);
+        ASSERT_TRUE(placement);
+        EXPECT_EQ(placement->rect, c.read);
+        const PixelRect fitted = WindowState::fit(*placement, room, display).rect;
+        EXPECT_EQ(int64_t(fitted.w) * 5, int64_t(fitted.h) * 3);
+        EXPECT_LE(fitted.h, room.h);
+        const bool inside = fitted.x >= 0 && fitted.y >= 0 && fitted.x + fitted.w <= display.w &&
+                            fitted.y + fitted.h <= display.h;
+        EXPECT_TRUE(inside || (fitted.x == -1 && fitted.y == -1));
+    }
+    EXPECT_FALSE(WindowState::parse("0 0 99999999999999999999 800 0")) << "past 64 bits is no number";
 }
 
 TEST(WindowState, SavesAndLoadsInTheDataFolder) {

@@ -16,7 +16,7 @@ struct Case {
     std::vector<std::string> args;
     Outcome outcome;
     std::function<bool(const Options&)> check;  // for Run
-    const char* messagePart = "";               // for Error
+    const char* messagePart = "";               // for Error and Help
 };
 
 const Case kCases[] = {
@@ -38,7 +38,7 @@ const Case kCases[] = {
                 o.input == "s.txt" && o.screen == "menu";
      }},
     {"last repeat wins", {"--level", "2", "--level", "5"}, Outcome::Run, [](const Options& o) { return o.level == 5; }},
-    {"help", {"--level", "2", "--help"}, Outcome::Help, nullptr},
+    {"help", {"--level", "2", "--help"}, Outcome::Help, nullptr, "--help asks for the list of options, not a run"},
     {"unknown flag", {"--fullscreen"}, Outcome::Error, nullptr, "unknown option '--fullscreen'"},
     {"stray word", {"battle"}, Outcome::Error, nullptr, "unknown option"},
     {"missing value", {"--level"}, Outcome::Error, nullptr, "needs a value"},
@@ -71,8 +71,9 @@ TEST(CommandLine, ParsesEveryCase) {
         if (c.check) {
             EXPECT_TRUE(c.check(r.options));
         }
-        if (c.outcome == Outcome::Error) {
+        if (c.outcome != Outcome::Run) {
             EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << r.message;
+            EXPECT_FALSE(r.message.empty()) << "a caller that does not run says why";
         }
     }
 }

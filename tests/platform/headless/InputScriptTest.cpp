@@ -88,6 +88,9 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
     } cases[] = {
         {"10 down 1 2\nten down 1 2\n", "line 2:"},
         {"-1 up\n", "line 1: a line starts with a frame number"},
+        {"9223372036854775807 up\n7 up\n99999999999999999999 up\n",
+         "line 3: frame number 99999999999999999999 is past the last frame (9223372036854775807)"},
+        {"18446744073709551616 key 6\n", "line 1: frame number 18446744073709551616 is past the last frame"},
         {"5 tap 1 2\n", "unknown event 'tap'"},
         {"5 down 1\n", "down needs X Y"},
         {"5 move 1 y\n", "move needs X Y"},
