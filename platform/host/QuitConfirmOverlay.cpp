@@ -20,8 +20,8 @@ struct QuitTexts {
     const char* cancel;
 };
 
-constexpr QuitTexts kEnglish{"Quit Tessaro?", "Quit", "Cancel"};
-constexpr QuitTexts kChinese{"退出 Tessaro？", "退出", "取消"};
+constexpr QuitTexts kEnglish{"Quit Tessaro?", "Quit", "Keep playing"};
+constexpr QuitTexts kChinese{"退出 Tessaro？", "退出", "继续游戏"};
 
 const QuitTexts& texts() {
     return engine::Device::getLanguage() == engine::LanguageType::Chinese ? kChinese : kEnglish;
