@@ -122,6 +122,7 @@ void DesktopControls::back(bool down, int input, TouchFeed& feed, engine::EventD
         return;
     }
     if (!std::exchange(m_bBackArmed, false) || !m_front.sameAs(m_backFront)) return;
+    if (m_front.kind == FrontDialog::Kind::Other) return;  // a loading screen or a fade answers nothing
     if (m_front.back)
         ButtonTap::on(dispatcher, m_front.back);
     else

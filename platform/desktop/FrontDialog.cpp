@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "game/battle/CGameLayer.h"
@@ -181,6 +182,8 @@ constexpr KindName kNames[] = {
 
 FrontDialog FrontDialog::find() {
     FrontDialog d;
+    // Nothing takes input during a fade, though both screens run.
+    if (dynamic_cast<engine::TransitionFade*>(engine::Director::shared().getRunningScene())) return d;
     for (const auto finder : kFinders)
         if (finder(d)) return d;
     return FrontDialog{};
