@@ -52,7 +52,7 @@ bool hostOverlay(FrontDialog& d) {
     if (!up(overlay) || !overlay->closeButton()) return false;
     // The video's only button gives the reward up: nothing starts on it.
     if (host->showing() == DesktopHostBridge::Show::Video)
-        d = {Kind::HostVideo, overlay, {}, nullptr, nullptr, true};
+        d = {Kind::HostVideo, overlay, {}, nullptr, nullptr, true, true};
     else
         d = {Kind::HostAdvert, overlay, {}, overlay->closeButton(), nullptr, false};
     return true;

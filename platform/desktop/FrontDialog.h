@@ -46,12 +46,15 @@ struct FrontDialog {
     // The only buttons of a dialog of loose nodes; empty: every button under `node` (no node:
     // every button of the screen).
     std::vector<engine::MenuItem*> buttons;
-    // The choice the focus starts on; null: the focus stays where it is.
+    // The choice the focus starts on; null: the focus stays where it is (or, when that has
+    // gone, takes the first button), unless `unfocused`.
     engine::MenuItem* first = nullptr;
     // The button Back presses; null: the back key goes to what is in front, which handles it.
     engine::MenuItem* back = nullptr;
     // Opened by the battle, not by the player's press: its first moments take no decision.
     bool duringPlay = false;
+    // Every choice here gives something up: none is focused until a key moves the focus.
+    bool unfocused = false;
 };
 
 } // namespace platform

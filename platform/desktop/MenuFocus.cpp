@@ -96,6 +96,7 @@ void MenuFocus::follow(const FrontDialog& front, bool arrived, bool show) {
         m_bShown = false;  // flying: the ring would only hide the battle
         return;
     }
+    if (front.unfocused) m_focused = nullptr;
     if (!front.first) return;
     const std::vector<engine::MenuItem*> items = choices();
     if (std::find(items.begin(), items.end(), front.first) == items.end()) return;
@@ -174,7 +175,8 @@ void MenuFocus::update() {
     }
     engine::Scene* scene = screen();
     const std::vector<engine::MenuItem*> items = choices();
-    if (m_focused && std::find(items.begin(), items.end(), m_focused.get()) == items.end()) m_focused = firstOf(items);
+    if (m_focused && std::find(items.begin(), items.end(), m_focused.get()) == items.end())
+        m_focused = m_front.unfocused ? nullptr : firstOf(items);
     drawRing(scene);
 }
 

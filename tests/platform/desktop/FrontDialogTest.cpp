@@ -152,7 +152,9 @@ TEST_F(FrontDialogTest, BackClosesWhatIsInFrontAndTheFocusStartsOnTheChoiceThatK
              return refitOffer(menu())->m_pWatchButton;
          }, Kind::RefitVideoOffer, Kind::Refit},
         {"host's video: closed unwatched, back to the refit", [this]() -> engine::MenuItem* {
-             mainui::tap(refitOffer(menu())->m_pWatchButton);
+             refitOffer(menu());
+             keys().frames(1);
+             keys().press(InputAction::Press);  // Enter on the offer's first choice: watch
              return nullptr;
          }, Kind::HostVideo, Kind::Refit},
         {"host's advertisement", [this]() -> engine::MenuItem* {
@@ -196,6 +198,7 @@ TEST_F(FrontDialogTest, BackClosesWhatIsInFrontAndTheFocusStartsOnTheChoiceThatK
         fresh();
         engine::MenuItem* first = c.bringUp();
         keys().frames(kSettleFrames);
+        keys().controls.beforeDraw();  // the focus ring follows what is drawn
         ASSERT_EQ(front(), c.before) << FrontDialog::name(front());
         if (first)
             EXPECT_EQ(keys().controls.focus().focused(), first);
