@@ -10,9 +10,10 @@ namespace platform {
 
 // What the player answers now, as keys and gamepads see it: the dialog (or bare screen) in
 // front, the buttons the focus may walk, the choice the focus starts on and what Back does
-// there. Back closes what is in front; only where nothing is over a screen does the back key
-// reach the screen itself. Found afresh from the running scene; it holds no node, so a copy is
-// only good for comparing until the screen changes.
+// there. Back closes what is in front: a dialog's close button, or the back key for a screen
+// that closes its own dialog on it (the pause menu, the results, the host's overlays); only on
+// a bare screen does the key do the screen's own back (the main menu asks to quit). Found afresh
+// from the running scene; it holds no node, so a copy is only good for comparing.
 struct FrontDialog {
     enum class Kind {
         Other,  // a loading screen or a fade: nothing to answer

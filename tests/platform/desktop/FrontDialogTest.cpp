@@ -112,8 +112,8 @@ protected:
 };
 
 TEST_F(FrontDialogTest, BackClosesWhatIsInFrontAndTheFocusStartsOnTheChoiceThatKeepsProgress) {
-    // `first` gives the button the focus starts on, or null for "none": Enter presses nothing
-    // until a key moves the focus.
+    // Each bring-up returns the button the focus starts on, or null for none: Enter presses
+    // nothing there until a key moves the focus.
     const struct {
         const char* where;
         std::function<engine::MenuItem*()> bringUp;
