@@ -193,6 +193,7 @@ void CMainUILayer::buildSettingDialog() {
                                                 callbackOf(this, &CMainUILayer::closeSetting));
     close->setPosition(layout::kCloseButton);
     menu->addChild(close);
+    m_pSettingCloseButton = close.get();
 
     CGlobalData& global = data();
     m_pMusicToggle = buildOptionToggle(global.m_bMusic, layout::kMusicToggle, &CMainUILayer::toMusicOnAndOff);

@@ -101,6 +101,7 @@ public:
 
     engine::Menu* m_pSettingMenu = nullptr;
     engine::Sprite* m_pSettingDialog = nullptr;
+    engine::MenuItemSprite* m_pSettingCloseButton = nullptr;
     engine::MenuItemToggle* m_pMusicToggle = nullptr;
     engine::MenuItemToggle* m_pSoundToggle = nullptr;
     engine::LabelTTF* m_pMusicLabel = nullptr;

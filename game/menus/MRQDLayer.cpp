@@ -72,6 +72,7 @@ bool MRQDLayer::init() {
                                                 [this](engine::Ref* sender) { closeCallback(sender); });
     close->setPosition(kCloseButton);
     menu->addChild(close);
+    m_pCloseButton = close.get();
 
     buildCards();
     setTouchEnabled(true);

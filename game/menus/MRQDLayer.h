@@ -42,6 +42,7 @@ public:
 
     engine::Sprite* m_pBackground = nullptr;
     engine::Menu* m_pMenu = nullptr;
+    engine::MenuItemSprite* m_pCloseButton = nullptr;
     std::array<engine::MenuItemSprite*, kDays> m_pCards{};
 
 private:

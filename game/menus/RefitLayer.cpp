@@ -116,6 +116,7 @@ void RefitLayer::buildButtons() {
                                                       [this](engine::Ref* sender) { close(sender); });
     closeButton->setPosition(195, 170);
     menu->addChild(closeButton);
+    m_pCloseButton = closeButton.get();
 
     auto confirm = engine::MenuItemSprite::create(
         captionedPlate("refit_button_off.png", "reset.png", engine::Color3B::white()),

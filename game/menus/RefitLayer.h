@@ -50,6 +50,7 @@ public:
     engine::Menu* m_pMenu = nullptr;
     engine::Node* m_pAttributeNode = nullptr;
     engine::Menu* m_pAttributeMenu = nullptr;
+    engine::MenuItemSprite* m_pCloseButton = nullptr;
     engine::MenuItemSprite* m_pGetStarButton = nullptr;
     std::array<engine::MenuItemSprite*, kRefitAttributeCount> m_pAddButtons{};
 

@@ -43,11 +43,15 @@ bool BattleShortcuts::useItem(engine::EventDispatcher& dispatcher) {
     return usable(layer->m_pWuDiButton) && ButtonTap::on(dispatcher, layer->m_pWuDiButton);
 }
 
-bool BattleShortcuts::togglePause(engine::EventDispatcher& dispatcher) {
+bool BattleShortcuts::pause(engine::EventDispatcher& dispatcher) {
     CGameLayer* layer = battle();
-    if (!layer) return false;
-    if (usable(layer->m_pPauseButton)) return ButtonTap::on(dispatcher, layer->m_pPauseButton);
-    return usable(layer->m_pReturnItem) && ButtonTap::on(dispatcher, layer->m_pReturnItem);
+    return layer && usable(layer->m_pPauseButton) && ButtonTap::on(dispatcher, layer->m_pPauseButton);
+}
+
+bool BattleShortcuts::togglePause(engine::EventDispatcher& dispatcher) {
+    if (pause(dispatcher)) return true;
+    CGameLayer* layer = battle();
+    return layer && usable(layer->m_pReturnItem) && ButtonTap::on(dispatcher, layer->m_pReturnItem);
 }
 
 } // namespace platform

@@ -22,6 +22,9 @@ public:
     static bool bomb(engine::EventDispatcher& dispatcher);
     // The held item on the HUD when one is shown, else the skill button when the plane has one.
     static bool useItem(engine::EventDispatcher& dispatcher);
+    // The pause button, when the battle can pause now (it is in play: no pause menu, offer or
+    // results up).
+    static bool pause(engine::EventDispatcher& dispatcher);
     // The pause button; while paused, the pause menu's return button.
     static bool togglePause(engine::EventDispatcher& dispatcher);
 };

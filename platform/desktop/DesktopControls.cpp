@@ -4,15 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/input/KeyCode.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/battle/CGameLayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/desktop/BattleShortcuts.h"
+#include "platform/desktop/ButtonTap.h"
 #include "platform/headless/TouchFeed.h"
-#include "platform/host/DesktopHostBridge.h"
-#include "platform/host/QuitConfirmOverlay.h"
 
 namespace platform {
 
@@ -37,10 +37,10 @@ const DirectionOf* directionOf(InputAction action) {
     return nullptr;
 }
 
-QuitConfirmOverlay* quitQuestion() {
-    DesktopHostBridge* host = DesktopHostBridge::installed();
-    return host ? host->quitQuestion() : nullptr;
-}
+// One number per physical input, for the guard: keys by key code; pad buttons, and actions
+// performed without an input of their own, below zero and apart.
+int padInput(int button) { return -1 - button; }
+int actionInput(InputAction action) { return -1000 - static_cast<int>(action); }
 
 } // namespace
 
@@ -49,55 +49,96 @@ DesktopControls::DesktopControls(KeyBindings bindings) : m_bindings(std::move(bi
 bool DesktopControls::handle(const SDL_Event& event, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
+    case SDL_KEYUP: {
+        const int input = static_cast<int>(event.key.keysym.sym);
         handleActions(m_bindings.actionsForKey(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
-                      event.key.repeat != 0, feed, dispatcher);
+                      event.key.repeat != 0, input, feed, dispatcher);
+        m_guard.used(input);
         return true;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERBUTTONUP: {
+        const int input = padInput(event.cbutton.button);
         handleActions(m_bindings.actionsForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN,
-                      false, feed, dispatcher);
+                      false, input, feed, dispatcher);
+        m_guard.used(input);
         return true;
-    default: return m_pads.deviceEvent(event);
+    }
+    default: return deviceEvent(event, dispatcher);
     }
 }
 
-void DesktopControls::handleActions(const std::vector<InputAction>& actions, bool down, bool repeat, TouchFeed& feed,
-                                    engine::EventDispatcher& dispatcher) {
+void DesktopControls::handleActions(const std::vector<InputAction>& actions, bool down, bool repeat, int input,
+                                    TouchFeed& feed, engine::EventDispatcher& dispatcher) {
     for (InputAction action : actions) {
         const DirectionOf* direction = directionOf(action);
         // A held key repeats: only the focus follows the repeats.
         if (repeat && !(direction && !BattleShortcuts::inFlight())) continue;
-        perform(action, down, feed, dispatcher);
+        act(action, down, input, feed, dispatcher);
         // One input, one deed: "pad a" bombs in flight and presses elsewhere.
         if (down && (action != InputAction::Bomb || BattleShortcuts::inFlight())) return;
     }
 }
 
-bool DesktopControls::pressAnswer() {
-    QuitConfirmOverlay* question = quitQuestion();
-    if (!question) return false;
-    const engine::MenuItem* focused = m_focus.shown() ? m_focus.focused() : nullptr;
-    if (focused == question->quitButton() || focused == question->cancelButton()) return false;
-    question->quit();
-    return true;
+bool DesktopControls::deviceEvent(const SDL_Event& event, engine::EventDispatcher& dispatcher) {
+    using Kind = GamepadInput::Change::Kind;
+    const GamepadInput::Change change = m_pads.deviceEvent(event);
+    if (change.kind == Kind::Disconnected) {
+        // Whatever the pad held is let go; a battle in play waits for its player.
+        m_pilot.release(dispatcher);
+        BattleShortcuts::pause(dispatcher);
+    }
+    if (change.kind != Kind::None) m_padNotice.show(change.kind == Kind::Connected, change.name);
+    return change.handled;
 }
 
 void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
-    if (const DirectionOf* d = directionOf(action)) {
-        m_pilot.setHeld(d->direction, down);
-        if (!down) return;
-        if (BattleShortcuts::inFlight())
-            m_focus.hide();  // flying: the ring would only hide the battle
-        else
-            m_focus.move(d->move);
+    act(action, down, actionInput(action), feed, dispatcher);
+    m_guard.used(actionInput(action));
+}
+
+void DesktopControls::refreshFront() {
+    FrontDialog now = FrontDialog::find();
+    const bool arrived = !now.sameAs(m_front);
+    m_front = std::move(now);
+    if (arrived) m_guard.opened(m_front.duringPlay);
+    m_focus.follow(m_front, arrived, m_bKeysLast);
+}
+
+void DesktopControls::direct(InputAction action, bool down) {
+    const DirectionOf* d = directionOf(action);
+    m_pilot.setHeld(d->direction, down);
+    if (!down) return;
+    if (BattleShortcuts::inFlight())
+        m_focus.hide();  // flying: the ring would only hide the battle
+    else
+        m_focus.move(d->move);
+}
+
+void DesktopControls::back(bool down, int input, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
+    if (down) {
+        m_bBackArmed = decides(input);
+        m_backFront = m_front;
+        return;
+    }
+    if (!std::exchange(m_bBackArmed, false) || !m_front.sameAs(m_backFront)) return;
+    if (m_front.kind == FrontDialog::Kind::Other) return;  // a loading screen or a fade answers nothing
+    if (m_front.back)
+        ButtonTap::on(dispatcher, m_front.back);
+    else
+        feed.key(dispatcher, engine::KeyCode::Back);
+}
+
+void DesktopControls::act(InputAction action, bool down, int input, TouchFeed& feed,
+                          engine::EventDispatcher& dispatcher) {
+    m_bKeysLast = true;
+    refreshFront();
+    if (directionOf(action)) {
+        direct(action, down);
         return;
     }
     if (action == InputAction::Back) {
-        if (down)
-            feed.keyPressed(dispatcher, engine::KeyCode::Back);
-        else
-            feed.keyReleased(dispatcher, engine::KeyCode::Back);
+        back(down, input, feed, dispatcher);
         return;
     }
     if (!down) return;
@@ -112,7 +153,7 @@ void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, en
     case InputAction::Next: m_focus.move(MenuFocus::Move::Next); break;
     case InputAction::Previous: m_focus.move(MenuFocus::Move::Previous); break;
     case InputAction::Press:
-        if (!pressAnswer()) m_focus.press(dispatcher);
+        if (decides(input)) m_focus.press(dispatcher);
         break;
     case InputAction::FullScreen:
         if (onFullScreen) onFullScreen();
@@ -122,6 +163,22 @@ void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, en
         break;
     default: break;
     }
+}
+
+void DesktopControls::beforeDraw() {
+    refreshFront();
+    m_focus.update();
+    m_padNotice.update();
+}
+
+void DesktopControls::mouseUsed() {
+    m_bKeysLast = false;
+    m_focus.hide();
+}
+
+void DesktopControls::windowLeft(engine::EventDispatcher& dispatcher) {
+    m_pilot.release(dispatcher);
+    BattleShortcuts::pause(dispatcher);
 }
 
 void DesktopControls::nudgeFocus(engine::Vec2 stick) {
@@ -138,6 +195,9 @@ void DesktopControls::nudgeFocus(engine::Vec2 stick) {
 }
 
 void DesktopControls::step(engine::EventDispatcher& dispatcher, float dt) {
+    m_guard.advance(dt);
+    m_padNotice.step(dt);
+    refreshFront();
     const engine::Vec2 stick = m_pads.count() ? m_pads.stick() : engine::Vec2{};
     if (!BattleShortcuts::inFlight()) {
         m_pilot.lift(dispatcher);

@@ -169,7 +169,10 @@ void DesktopSession::keepShape(PixelSize size) {
 }
 
 void DesktopSession::apply(LifecycleTracker::Change change) {
-    if (change == LifecycleTracker::Change::EnterBackground) m_app.applicationDidEnterBackground();
+    if (change == LifecycleTracker::Change::EnterBackground) {
+        m_controls.windowLeft(engine::Director::shared().getEventDispatcher());
+        m_app.applicationDidEnterBackground();
+    }
     if (change == LifecycleTracker::Change::EnterForeground) m_app.applicationWillEnterForeground();
 }
 

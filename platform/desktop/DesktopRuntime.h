@@ -11,7 +11,7 @@ class Application;
 // sound through SDL_mixer, the mouse as finger 0, Escape/Backspace as the back key, F12 saves a
 // screenshot, Ctrl+Q quits. Logic in fixed 1/60 s steps (FixedStepClock), drawing at the
 // display's rate. Minimising (and losing focus, unless --keep-running) sends the application to
-// the background until it comes back.
+// the background until it comes back; a battle in play opens its pause menu first and waits there.
 class DesktopRuntime {
 public:
     // Exit code. Without a display it explains the --screenshot way and returns 0.

@@ -17,30 +17,43 @@ GamepadInput::~GamepadInput() {
     if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void GamepadInput::open(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-    if (!pad || std::find(m_pads.begin(), m_pads.end(), pad) != m_pads.end()) return;
-    m_pads.push_back(pad);
-    std::printf("tessaro: gamepad connected: %s\n", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
-    std::fflush(stdout);
+std::string GamepadInput::nameOf(SDL_GameController* pad) {
+    const char* name = SDL_GameControllerName(pad);
+    return name ? name : "?";
 }
 
-bool GamepadInput::deviceEvent(const SDL_Event& event) {
+SDL_GameController* GamepadInput::open(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return nullptr;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad || std::find(m_pads.begin(), m_pads.end(), pad) != m_pads.end()) return nullptr;
+    m_pads.push_back(pad);
+    std::printf("tessaro: gamepad connected: %s\n", nameOf(pad).c_str());
+    std::fflush(stdout);
+    return pad;
+}
+
+GamepadInput::Change GamepadInput::deviceEvent(const SDL_Event& event) {
+    Change change;
     if (event.type == SDL_CONTROLLERDEVICEADDED) {
-        open(event.cdevice.which);
-        return true;
+        change.handled = true;
+        if (SDL_GameController* pad = open(event.cdevice.which)) {
+            change.kind = Change::Kind::Connected;
+            change.name = nameOf(pad);
+        }
+        return change;
     }
     if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        change.handled = true;
         SDL_GameController* gone = SDL_GameControllerFromInstanceID(event.cdevice.which);
         const auto at = std::find(m_pads.begin(), m_pads.end(), gone);
         if (at != m_pads.end()) {
+            change.kind = Change::Kind::Disconnected;
+            change.name = nameOf(*at);
             SDL_GameControllerClose(*at);
             m_pads.erase(at);
         }
-        return true;
     }
-    return false;
+    return change;
 }
 
 float GamepadInput::axis(int raw) { return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -18,8 +19,15 @@ public:
     GamepadInput(const GamepadInput&) = delete;
     GamepadInput& operator=(const GamepadInput&) = delete;
 
-    // Opens a pad that was plugged in, closes one pulled out; true for such an event.
-    bool deviceEvent(const SDL_Event& event);
+    // What a device event did to the pads.
+    struct Change {
+        bool handled = false;  // the event was about a pad coming or going
+        enum class Kind { None, Connected, Disconnected } kind = Kind::None;
+        std::string name;          // of the pad that came or went
+    };
+
+    // Opens a pad that was plugged in, closes one pulled out.
+    Change deviceEvent(const SDL_Event& event);
     // The most deflected left stick of all pads, each axis -1..1, y up.
     engine::Vec2 stick() const;
     size_t count() const { return m_pads.size(); }
@@ -28,7 +36,9 @@ public:
     static float axis(int raw);
 
 private:
-    void open(int deviceIndex);
+    // The pad opened, or null (not a gamepad, or open already).
+    _SDL_GameController* open(int deviceIndex);
+    static std::string nameOf(_SDL_GameController* pad);
 
     bool m_subsystem = false;
     std::vector<_SDL_GameController*> m_pads;

@@ -77,6 +77,33 @@ engine::Scene* MenuFocus::screen() {
     return scene;
 }
 
+std::vector<engine::MenuItem*> MenuFocus::choices() const {
+    std::vector<engine::MenuItem*> items = candidates(screen());
+    std::erase_if(items, [this](const engine::MenuItem* item) { return !m_front.owns(item); });
+    return items;
+}
+
+engine::MenuItem* MenuFocus::firstOf(const std::vector<engine::MenuItem*>& items) const {
+    if (items.empty()) return nullptr;
+    const auto first = std::find(items.begin(), items.end(), m_front.first);
+    return first != items.end() ? *first : items.front();
+}
+
+void MenuFocus::follow(const FrontDialog& front, bool arrived, bool show) {
+    m_front = front;
+    if (!arrived) return;
+    if (front.kind == FrontDialog::Kind::Flight) {
+        m_bShown = false;  // flying: the ring would only hide the battle
+        return;
+    }
+    if (front.unfocused) m_focused = nullptr;
+    if (!front.first) return;
+    const std::vector<engine::MenuItem*> items = choices();
+    if (std::find(items.begin(), items.end(), front.first) == items.end()) return;
+    m_focused = front.first;
+    m_bShown = m_bShown || show;
+}
+
 engine::MenuItem* MenuFocus::nearest(const std::vector<engine::MenuItem*>& items, engine::Vec2 direction) const {
     const engine::Vec2 from = centre(m_focused.get());
     // Up and down leave the row; a button a few points lower in the same row is beside.
@@ -98,7 +125,7 @@ engine::MenuItem* MenuFocus::nearest(const std::vector<engine::MenuItem*>& items
 }
 
 void MenuFocus::move(Move where) {
-    const std::vector<engine::MenuItem*> items = candidates(screen());
+    const std::vector<engine::MenuItem*> items = choices();
     m_bShown = true;
     if (items.empty()) {
         m_focused = nullptr;
@@ -106,7 +133,7 @@ void MenuFocus::move(Move where) {
     }
     const auto at = std::find(items.begin(), items.end(), m_focused.get());
     if (at == items.end()) {
-        m_focused = items.front();
+        m_focused = firstOf(items);
         return;
     }
     const size_t i = size_t(at - items.begin());
@@ -123,7 +150,7 @@ void MenuFocus::move(Move where) {
 }
 
 bool MenuFocus::focus(engine::MenuItem* item) {
-    const std::vector<engine::MenuItem*> items = candidates(screen());
+    const std::vector<engine::MenuItem*> items = choices();
     if (std::find(items.begin(), items.end(), item) == items.end()) return false;
     m_focused = item;
     m_bShown = true;
@@ -131,7 +158,7 @@ bool MenuFocus::focus(engine::MenuItem* item) {
 }
 
 bool MenuFocus::press(engine::EventDispatcher& dispatcher) {
-    const std::vector<engine::MenuItem*> items = candidates(screen());
+    const std::vector<engine::MenuItem*> items = choices();
     if (!m_focused || std::find(items.begin(), items.end(), m_focused.get()) == items.end()) return false;
     m_bShown = true;
     // The item may go with its screen: hold it for the tap.
@@ -147,9 +174,9 @@ void MenuFocus::update() {
         return;
     }
     engine::Scene* scene = screen();
-    const std::vector<engine::MenuItem*> items = candidates(scene);
+    const std::vector<engine::MenuItem*> items = choices();
     if (m_focused && std::find(items.begin(), items.end(), m_focused.get()) == items.end())
-        m_focused = items.empty() ? nullptr : items.front();
+        m_focused = m_front.unfocused ? nullptr : firstOf(items);
     drawRing(scene);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "platform/desktop/FrontDialog.h"
 #include "platform/host/QuitConfirmOverlay.h"
 
 namespace engine {
@@ -17,9 +18,11 @@ namespace platform {
 
 // A keyboard and gamepad focus over the buttons of the screen or dialog in front: the enabled,
 // visible items of enabled menus, minus everything a dialog in front covers (a visible layer
-// that swallows touches hides the buttons drawn before it). Tab and Shift+Tab walk them in
-// reading order, the arrows go to the nearest button that way, Enter taps the focused one as a
-// finger would. The focus shows as a ring once a key has moved it, and hides for the mouse.
+// that swallows touches hides the buttons drawn before it), and only the dialog's own buttons
+// when FrontDialog names them. Tab and Shift+Tab walk them in reading order, the arrows go to
+// the nearest button that way, Enter taps the focused one as a finger would. A dialog coming to
+// the front puts the focus on its first choice. The focus shows as a ring once a key has moved
+// it, and hides for the mouse and in flight.
 class MenuFocus {
 public:
     enum class Move { Next, Previous, Up, Down, Left, Right };
@@ -34,6 +37,12 @@ public:
     // each left to right).
     static std::vector<engine::MenuItem*> candidates(engine::Node* root);
 
+    // What is in front now; `arrived` when it has just come there: the focus goes to its first
+    // choice and shows if `show` (a key was the player's last input).
+    void follow(const FrontDialog& front, bool arrived, bool show);
+    // The buttons the focus may take now, in reading order.
+    std::vector<engine::MenuItem*> choices() const;
+
     // The focus moves (and shows); the first move on a screen focuses its first button.
     void move(Move where);
     // Taps the focused button; false when nothing is focused (or it has gone).
@@ -44,7 +53,7 @@ public:
     void hide() { m_bShown = false; }
 
     // Once per frame before drawing, while the focus shows: a focus that is no longer
-    // pressable moves on to the first button of what is in front now; the ring follows it.
+    // pressable moves on to the first choice of what is in front now; the ring follows it.
     void update();
 
     engine::MenuItem* focused() const { return m_focused.get(); }
@@ -54,10 +63,12 @@ public:
 private:
     static engine::Scene* screen();
     engine::MenuItem* nearest(const std::vector<engine::MenuItem*>& items, engine::Vec2 direction) const;
+    engine::MenuItem* firstOf(const std::vector<engine::MenuItem*>& items) const;
     void drawRing(engine::Scene* scene);
 
     engine::RefPtr<engine::MenuItem> m_focused;
     engine::RefPtr<engine::DrawNode> m_ring;
+    FrontDialog m_front;
     bool m_bShown = false;
 };
 

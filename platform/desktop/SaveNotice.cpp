@@ -1,9 +1,7 @@
 #include "platform/desktop/SaveNotice.h"
 
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/LabelTTF.h"
+#include "platform/desktop/NoticeBand.h"
 #include "platform/host/HostOverlay.h"
 
 namespace platform {
@@ -12,8 +10,6 @@ namespace {
 
 using Problem = engine::KeyValueStore::SaveProblem;
 
-constexpr const char* kFont = "Arial";
-constexpr float kTextSize = 15.0f;
 constexpr engine::Color4B kBand{90, 20, 20, 210};
 constexpr engine::Color3B kTextColor{255, 235, 160};
 
@@ -55,12 +51,7 @@ void SaveNotice::show(Problem problem) {
     hide();
     engine::Scene* scene = HostOverlay::targetScene();
     if (!scene) return;
-    const engine::Size win = engine::Director::shared().getVisibleSize();
-    auto band = engine::LayerColor::create(kBand, win.width, kHeight);
-    auto label = engine::LabelTTF::create(text(problem, engine::Device::getLanguage()), kFont, kTextSize);
-    label->setColor(kTextColor);
-    label->setPosition(win.width / 2, kHeight / 2);
-    band->addChild(label);
+    auto band = NoticeBand::create(text(problem, engine::Device::getLanguage()), kBand, kTextColor, 0.0f);
     scene->addChild(band, kZOrder);
     m_band = band;
     m_shown = problem;

@@ -14,7 +14,6 @@ namespace platform {
 class SaveNotice {
 public:
     static constexpr int kZOrder = (1 << 20) + 1;  // above the host's overlays too
-    static constexpr float kHeight = 30.0f;
 
     // Without a store it follows the process-wide one, looked up only when it updates (after
     // the runtime has set the data folder).

@@ -20,8 +20,8 @@ struct QuitTexts {
     const char* cancel;
 };
 
-constexpr QuitTexts kEnglish{"Quit Tessaro?", "Quit", "Cancel"};
-constexpr QuitTexts kChinese{"退出 Tessaro？", "退出", "取消"};
+constexpr QuitTexts kEnglish{"Quit Tessaro?", "Quit", "Keep playing"};
+constexpr QuitTexts kChinese{"退出 Tessaro？", "退出", "继续游戏"};
 
 const QuitTexts& texts() {
     return engine::Device::getLanguage() == engine::LanguageType::Chinese ? kChinese : kEnglish;
@@ -31,11 +31,11 @@ constexpr const char* kFont = "Arial";
 constexpr engine::Color4B kDim{0, 0, 0, 200};
 constexpr engine::Color4B kPanel{28, 32, 52, 245};
 constexpr engine::Size kPanelSize{380, 220};
-constexpr engine::Size kButtonSize{140, 52};
+constexpr engine::Size kButtonSize{160, 52};
 constexpr float kQuestionSize = 30.0f;
 constexpr float kQuestionRise = 45.0f;  // above the screen centre
 constexpr float kButtonDrop = -45.0f;   // below the screen centre (menu coordinates)
-constexpr float kButtonSpread = 90.0f;  // each button's distance from the centre line
+constexpr float kButtonSpread = 95.0f;  // each button's distance from the centre line
 constexpr engine::Color3B kQuestionColor{255, 220, 90};
 
 } // namespace

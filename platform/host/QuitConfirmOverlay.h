@@ -10,10 +10,10 @@ class MenuItemSprite;
 
 namespace platform {
 
-// The desktop host's question before the game ends: "Quit Tessaro?" with Quit and Cancel, in
-// the device language, over a dimmed screen. It takes every touch and the back key; the back
-// key is Cancel. While it is up the director is paused (if it was running), so Cancel hands
-// the game back exactly as it was.
+// The desktop host's question before the game ends: "Quit Tessaro?" with Quit and Keep
+// playing (cancel), in the device language, over a dimmed screen. It takes every touch and the
+// back key; the back key is cancel. While it is up the director is paused (if it was running),
+// so cancel hands the game back exactly as it was.
 class QuitConfirmOverlay : public engine::Layer {
 public:
     static constexpr int kZOrder = HostOverlay::kZOrder + 1;  // above the host's other overlays

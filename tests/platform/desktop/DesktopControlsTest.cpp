@@ -12,6 +12,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "platform/desktop/ButtonTap.h"
 #include "platform/desktop/DesktopControls.h"
+#include "platform/desktop/DesktopKeys.h"
 #include "platform/desktop/MenuFocus.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/StepLoop.h"
@@ -19,6 +20,12 @@
 #include "platform/host/DesktopHostBridge.h"
 #include "platform/host/QuitConfirmOverlay.h"
 
+using desktopkeys::deliverEvents;
+using desktopkeys::input;
+using desktopkeys::keyEvent;
+using desktopkeys::Keys;
+using desktopkeys::padEvent;
+using desktopkeys::VirtualPad;
 using gameworld::stepFrames;
 using platform::DesktopControls;
 using platform::InputAction;
@@ -26,26 +33,6 @@ using platform::KeyboardPilot;
 using platform::MenuFocus;
 
 namespace {
-
-engine::EventDispatcher& input() { return engine::Director::shared().getEventDispatcher(); }
-
-// Keys as the window delivers them: the controls' step, then the game's step.
-class Keys {
-public:
-    void press(InputAction action) {
-        controls.perform(action, true, feed, input());
-        controls.perform(action, false, feed, input());
-    }
-    void hold(InputAction action, bool down) { controls.perform(action, down, feed, input()); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            controls.step(input(), gameworld::kDt);
-            stepFrames(1);
-        }
-    }
-    DesktopControls controls{platform::KeyBindings()};
-    platform::TouchFeed feed;
-};
 
 class BattleKeys : public BattleTest {
 protected:
@@ -114,22 +101,6 @@ TEST_F(BattleKeys, WhilePausedTheArrowsMoveTheFocusOverThePauseMenu) {
     EXPECT_FALSE(engine::Director::shared().isPaused()) << "Enter on the return button resumes";
 }
 
-SDL_Event keyEvent(SDL_Keycode key, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event padEvent(SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = Uint8(button);
-    return e;
-}
-
 TEST_F(BattleKeys, WindowEventsGoThroughTheBindings) {
     flying();
     data->addSuperBombNum(5 - data->m_nSuperBombNum);
@@ -158,52 +129,14 @@ TEST_F(BattleKeys, WindowEventsGoThroughTheBindings) {
     }
 }
 
-// A gamepad of SDL's own making, plugged in and out while the controls run.
-class VirtualPad {
-public:
-    VirtualPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "test pad";
-        m_index = SDL_JoystickAttachVirtualEx(&desc);
-        m_joystick = m_index >= 0 ? SDL_JoystickOpen(m_index) : nullptr;
-    }
-    ~VirtualPad() { unplug(); }
-    bool plugged() const { return m_joystick != nullptr; }
-    void unplug() {
-        if (!m_joystick) return;
-        SDL_JoystickClose(m_joystick);
-        SDL_JoystickDetachVirtual(m_index);
-        m_joystick = nullptr;
-    }
-    void stick(float x, float y) {
-        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x * 32767));
-        SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_LEFTY, Sint16(-y * 32767));
-    }
-    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(m_joystick, b, down ? 1 : 0); }
-
-private:
-    int m_index = -1;
-    SDL_Joystick* m_joystick = nullptr;
-};
-
-// What the window's event loop does with SDL's events.
-void deliverEvents(Keys& keys) {
-    SDL_JoystickUpdate();
-    SDL_PumpEvents();
-    for (SDL_Event e; SDL_PollEvent(&e);) keys.controls.handle(e, keys.feed, input());
-}
-
-TEST_F(BattleKeys, AGamepadPluggedInMidBattleFliesBombsAndStopsWhenPulledOut) {
+TEST_F(BattleKeys, AGamepadPluggedInMidBattleFliesBombsAndPullingItOutPausesTheBattle) {
     CPlayerSprite* plane = flying();
     data->addSuperBombNum(3 - data->m_nSuperBombNum);
     auto pad = std::make_unique<VirtualPad>();
     if (!pad->plugged()) GTEST_SKIP() << "SDL cannot make a virtual gamepad here: " << SDL_GetError();
     deliverEvents(keys);
     EXPECT_EQ(keys.controls.gamepads(), 1u);
+    EXPECT_EQ(keys.controls.padNotice().text(), "Gamepad connected: test pad");
     const engine::Vec2 start = plane->getPosition();
     pad->stick(-1.0f, 0.0f);
     deliverEvents(keys);
@@ -224,6 +157,13 @@ TEST_F(BattleKeys, AGamepadPluggedInMidBattleFliesBombsAndStopsWhenPulledOut) {
     const engine::Vec2 parked = plane->getPosition();
     keys.frames(5);
     EXPECT_EQ(plane->getPosition(), parked) << "a pad pulled out mid-tilt flies on";
+    EXPECT_TRUE(engine::Director::shared().isPaused()) << "the battle did not wait for its player";
+    EXPECT_TRUE(layer->m_pPauseOverlay->isVisible());
+    EXPECT_EQ(keys.controls.padNotice().text(), "Gamepad disconnected: test pad");
+    keys.controls.beforeDraw();
+    EXPECT_NE(keys.controls.padNotice().band(), nullptr);
+    keys.press(InputAction::Press);  // the keyboard carries on from the pause menu's Resume
+    EXPECT_FALSE(engine::Director::shared().isPaused());
 }
 
 class MenuKeys : public mainui::MainUIWorld {
@@ -329,27 +269,32 @@ TEST_F(MenuKeys, ADialogInFrontKeepsTheFocusToItsOwnButtons) {
     }
 }
 
-TEST_F(MenuKeys, TheQuitQuestionTakesTheFocusAndEnterQuits) {
+TEST_F(MenuKeys, TheQuitQuestionStartsOnKeepPlayingSoEscapeOrEnterNeverQuits) {
+    const struct {
+        const char* keys;
+        std::vector<InputAction> after;  // what the player presses once the question is up
+        bool quits;
+    } cases[] = {
+        {"Escape Escape", {InputAction::Back}, false},
+        {"Escape Enter", {InputAction::Press}, false},
+        {"Escape Tab Tab Enter", {InputAction::Next, InputAction::Next, InputAction::Press}, false},
+        {"Escape Left Enter: Quit chosen", {InputAction::Left, InputAction::Press}, true},
+    };
     signedInToday();
-    CMainUILayer* menu = openMainMenu();
-    ASSERT_TRUE(keys.controls.focus().focus(menu->m_pSettingButton));
-    keys.press(InputAction::Back);
-    platform::QuitConfirmOverlay* question = platform::DesktopHostBridge::installed()->quitQuestion();
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(buttons(), (std::vector<engine::MenuItem*>{question->quitButton(), question->cancelButton()}));
-    keys.controls.beforeDraw();
-    EXPECT_EQ(keys.controls.focus().focused(), question->quitButton()) << "the shown focus moves to what is in front";
-
-    keys.press(InputAction::Right);
-    EXPECT_EQ(keys.controls.focus().focused(), question->cancelButton());
-    keys.press(InputAction::Press);  // Enter on a focused Cancel cancels
-    EXPECT_EQ(platform::DesktopHostBridge::installed()->quitQuestion(), nullptr);
-    EXPECT_FALSE(platform::AppControl::quitRequested());
-
-    keys.controls.mouseUsed();  // a mouse player: no focus shown, Enter is Quit
-    keys.press(InputAction::Back);
-    keys.press(InputAction::Press);
-    EXPECT_TRUE(platform::AppControl::quitRequested());
+    openMainMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        keys.press(InputAction::Back);
+        platform::QuitConfirmOverlay* question = platform::DesktopHostBridge::installed()->quitQuestion();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(buttons(), (std::vector<engine::MenuItem*>{question->quitButton(), question->cancelButton()}));
+        keys.controls.beforeDraw();
+        EXPECT_EQ(keys.controls.focus().focused(), question->cancelButton()) << "the question starts on Keep playing";
+        for (InputAction action : c.after) keys.press(action);
+        EXPECT_EQ(platform::AppControl::quitRequested(), c.quits);
+        if (c.quits) break;
+        EXPECT_EQ(platform::DesktopHostBridge::installed()->quitQuestion(), nullptr) << "the question stayed";
+    }
 }
 
 } // namespace

@@ -239,25 +239,27 @@ TEST_F(TessaroProgram, KeysFlyThePlaneAndF11TogglesFullScreenUnderXvfb) {
     EXPECT_EQ(w * 5, h * 3);
 }
 
-TEST_F(TessaroProgram, EscapeOnTheMainMenuAsksAndASecondEscapeCarriesOnUnderXvfb) {
+TEST_F(TessaroProgram, EscapeClosesTheSignInThenAsksAndTheNextEscapeCarriesOnUnderXvfb) {
     if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    // A first start: the day's sign-in is up over the menu.
     const ProgramResult r = driveUnderXvfb(dir, "--screen menu --lang en",
                                            "sleep 1.5\n"
-                                           "xdotool key F12; sleep 0.4\n"
+                                           "xdotool key Escape; sleep 0.4; xdotool key F12; sleep 0.4\n"
                                            "xdotool key Escape; sleep 0.4; xdotool key F12; sleep 0.4\n"
                                            "xdotool key Escape; sleep 0.4\n"
+                                           "xdotool key Escape Return; sleep 0.4\n"
                                            "kill -0 $pid && echo 'still running'\n"
                                            "xdotool key F12; sleep 0.4");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("still running"), std::string::npos) << "one Escape too many ended the game\n" << r.output;
+    EXPECT_NE(r.output.find("still running"), std::string::npos) << "an Escape or Enter ended the game\n" << r.output;
     EXPECT_NE(r.output.find("quit (ctrl+q)"), std::string::npos) << r.output;
     const std::vector<std::string> shots = savedPictures(r.output);
     ASSERT_EQ(shots.size(), 3u) << r.output;
-    const double before = meanBrightness(readPng(shots[0])), asking = meanBrightness(readPng(shots[1])),
+    const double menu = meanBrightness(readPng(shots[0])), asking = meanBrightness(readPng(shots[1])),
                  after = meanBrightness(readPng(shots[2]));
-    ASSERT_GT(before, 0);
-    EXPECT_LT(asking, 0.6 * before) << "no dimmed question over the menu";
-    EXPECT_GT(after, 0.8 * before) << "the question stayed after the second Escape";
+    ASSERT_GT(menu, 0);
+    EXPECT_LT(asking, 0.6 * menu) << "no dimmed question over the menu";
+    EXPECT_GT(after, 0.8 * menu) << "the question stayed after Escape, or after Escape and Enter";
 }
 
 TEST_F(TessaroProgram, FullScreenFillsTheDisplayAndComesBackToTheWindowUnderAWindowManager) {
