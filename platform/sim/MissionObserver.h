@@ -68,7 +68,6 @@ private:
     std::vector<engine::RefPtr<engine::Node>> m_popUps;
     engine::RefPtr<engine::Node> m_boss;
     int m_nBossStage = -1;
-    bool m_bBossSeen = false;
     engine::RefPtr<engine::Node> m_player;
     int m_nPlayerHp = 0;
     int m_nPlayerState = 0;
