@@ -3,6 +3,8 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
+# Our own builds stop on a warning; the project's default does not, for packagers and outer projects.
+WERROR := -DTESSARO_WERROR=ON
 ARGS ?=
 # The browser tests join `make test` where the web tool chain is installed.
 WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
@@ -16,10 +18,10 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(RELEASE)/CMakeCache.txt:
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 $(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BENCH=OFF $(WERROR)
 
 build: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -78,7 +80,7 @@ FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*.cpp)))
 $(FUZZ_BUILD)/CMakeCache.txt:
 	@command -v clang++ >/dev/null || { echo "fuzzing needs clang (apt-get install clang libclang-rt-dev)"; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_FUZZ=ON \
-		-DTESSARO_DESKTOP=OFF -DTESSARO_BENCH=OFF -DTESSARO_WERROR=OFF
+		-DTESSARO_DESKTOP=OFF -DTESSARO_BENCH=OFF $(WERROR)
 
 fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
@@ -103,7 +105,7 @@ WEB_PORT ?= 8016
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 $(WEB)/CMakeCache.txt:
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DTESSARO_BENCH=OFF \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DTESSARO_BENCH=OFF $(WERROR) \
 		-DTESSARO_NATIVE_BUILD=$(CURDIR)/$(RELEASE)
 
 web: deps $(RELEASE)/CMakeCache.txt $(WEB)/CMakeCache.txt
