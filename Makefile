@@ -10,7 +10,7 @@ ARGS ?=
 WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
 
 .PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets \
-	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web bench-web shots-web
+	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web bench-web shots-web web-after-build
 
 all: build
 
@@ -39,7 +39,8 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-# The installed program runs without its build folder; the project builds inside another one.
+# The installed program runs without its build folder (hidden from it, not moved: other checks
+# run in it meanwhile); the game builds and runs inside another project.
 test-install: build
 	bash scripts/check-install.sh $(RELEASE)
 
@@ -112,18 +113,23 @@ web: deps $(RELEASE)/CMakeCache.txt $(WEB)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target assets
 	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS)
 
+# For the targets that need both the native build and the page: the page only once the native
+# build is done, so two builds never run in $(RELEASE) at once under make -j.
+web-after-build: build
+	@$(MAKE) --no-print-directory web
+
 serve-web: web
 	node platform/web/serve.mjs $(WEB)/site $(WEB_PORT)
 
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund
 
-test-web: web build tests/web/node_modules/.package-lock.json
+test-web: web-after-build tests/web/node_modules/.package-lock.json
 	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
 		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
 
 # Battle frames in the browser beside the native benchmark, and the page's screenshots.
-bench-web: web build
+bench-web: web-after-build
 	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target bench_battle_web
 	node platform/web/bench.mjs $(CURDIR)/$(WEB)/site $(CURDIR)/$(RELEASE)/bench_battle
 
