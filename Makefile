@@ -1,8 +1,12 @@
 # Thin wrapper over CMake. `make play` builds and starts the game; `make test` builds and runs
-# every test twice: a normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# every test twice (a normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build)
+# and builds the game as users make it: Release with g++ and with clang, inside another project,
+# installed and packaged, and its fuzz targets.
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
+REL_GCC := build/rel-gcc
+REL_CLANG := build/rel-clang
 # Our own builds stop on a warning; the project's default does not, for packagers and outer projects.
 WERROR := -DTESSARO_WERROR=ON
 ARGS ?=
@@ -10,7 +14,8 @@ ARGS ?=
 WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && echo yes)
 
 .PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets \
-	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web bench-web shots-web web-after-build
+	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web bench-web shots-web web-after-build \
+	test-release-build test-release-gcc test-release-clang test-fuzz test-package
 
 all: build
 
@@ -47,15 +52,35 @@ test-install: build
 test-subproject: deps
 	JOBS=$(JOBS) bash scripts/check-subproject.sh
 
+# Plain Release builds (-O3) of every target, as a user or a packager makes them, with each
+# compiler: a compile check, the tests run in the other builds.
+$(REL_GCC)/CMakeCache.txt:
+	CC=gcc CXX=g++ cmake -S . -B $(REL_GCC) -DCMAKE_BUILD_TYPE=Release $(WERROR)
+
+$(REL_CLANG)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(REL_CLANG) -DCMAKE_BUILD_TYPE=Release $(WERROR)
+
+test-release-gcc: deps $(REL_GCC)/CMakeCache.txt
+	cmake --build $(REL_GCC) -j $(JOBS)
+
+test-release-clang: deps $(REL_CLANG)/CMakeCache.txt
+	cmake --build $(REL_CLANG) -j $(JOBS)
+
+test-release-build: test-release-gcc test-release-clang
+
 # A sub-make, so the browser tests join once install-deps has brought the web tool chain.
 test: deps
 	@$(MAKE) --no-print-directory test-all
 
-test-all: test-release test-install test-subproject test-asan $(if $(WEB_TOOLS),test-web)
+test-all: test-release test-install test-subproject test-asan test-release-build test-fuzz test-package \
+	$(if $(WEB_TOOLS),test-web)
 
 # A Debian package (CPack) of what `cmake --install` installs.
 package: build
 	cd $(RELEASE) && cpack -G DEB
+
+test-package: package
+	bash scripts/check-package.sh $(RELEASE)
 
 bench: build
 	@for b in $(RELEASE)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
@@ -72,8 +97,9 @@ soak: deps $(ASAN)/CMakeCache.txt
 check-assets: build
 	./$(RELEASE)/check_assets
 
-# libFuzzer targets (clang only, not part of `make test`). fuzz-smoke runs each for
-# FUZZ_SECONDS, growing a working corpus in the build folder from the seeds in fuzz/corpus/.
+# libFuzzer targets (clang only). `make test` builds them and runs each once over its seeds in
+# fuzz/corpus/ (test-fuzz); fuzz-smoke runs each for FUZZ_SECONDS, growing a working corpus in
+# the build folder from those seeds.
 FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*.cpp)))
@@ -83,8 +109,18 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_FUZZ=ON \
 		-DTESSARO_DESKTOP=OFF -DTESSARO_BENCH=OFF $(WERROR)
 
-fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+
+# Given files rather than a folder, libFuzzer runs each once and stops: every seed, among them
+# each input that once failed, has to pass again.
+test-fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+		[ -d fuzz/corpus/$$t ] || { echo "fuzz_$$t has no seeds in fuzz/corpus/$$t"; exit 1; }; \
+		echo "== fuzz_$$t over its $$(ls fuzz/corpus/$$t | wc -l) seeds"; \
+		$(FUZZ_BUILD)/fuzz/fuzz_$$t fuzz/corpus/$$t/* >$(FUZZ_BUILD)/seeds_$$t.log 2>&1 || \
+			{ tail -n 40 $(FUZZ_BUILD)/seeds_$$t.log; echo "fuzz_$$t failed on a seed (log: $(FUZZ_BUILD)/seeds_$$t.log)"; exit 1; }; \
+	done
 
 fuzz-smoke: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
