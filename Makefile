@@ -82,8 +82,17 @@ package: build
 test-package: package
 	bash scripts/check-package.sh $(RELEASE)
 
+# Every benchmark, each with its figures also in $(RELEASE)/bench_*.json. Figures never fail;
+# a program that crashes, exits with an error or reports a benchmark's error does, after the rest ran.
 bench: build
-	@for b in $(RELEASE)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+	@failed=""; found=""; \
+	for b in $(RELEASE)/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; found=yes; echo "== $$b"; \
+		if ! "$$b" --benchmark_out="$$b.json" --benchmark_out_format=json; then failed="$$failed $$b"; \
+		elif grep -q '"error_occurred": true' "$$b.json"; then failed="$$failed $$b"; fi; \
+	done; \
+	[ -n "$$found" ] || { echo "bench: no benchmark programs in $(RELEASE)"; exit 1; }; \
+	[ -z "$$failed" ] || { echo "bench: failed:$$failed"; exit 1; }
 
 # Flies the endless level for SOAK_HOURS of game time under the sanitizers and reports whether
 # objects alive and memory stay flat. AddressSanitizer's default 256 MB quarantine of freed
