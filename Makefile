@@ -53,7 +53,7 @@ test-subproject: deps
 	JOBS=$(JOBS) bash scripts/check-subproject.sh
 
 # Plain Release builds (-O3) of every target, as a user or a packager makes them, with each
-# compiler: a compile check, the tests run in the other builds.
+# compiler, and their tests (seconds, next to minutes of building).
 $(REL_GCC)/CMakeCache.txt:
 	CC=gcc CXX=g++ cmake -S . -B $(REL_GCC) -DCMAKE_BUILD_TYPE=Release $(WERROR)
 
@@ -62,9 +62,11 @@ $(REL_CLANG)/CMakeCache.txt:
 
 test-release-gcc: deps $(REL_GCC)/CMakeCache.txt
 	cmake --build $(REL_GCC) -j $(JOBS)
+	cd $(REL_GCC) && ctest --output-on-failure -j $(JOBS)
 
 test-release-clang: deps $(REL_CLANG)/CMakeCache.txt
 	cmake --build $(REL_CLANG) -j $(JOBS)
+	cd $(REL_CLANG) && ctest --output-on-failure -j $(JOBS)
 
 test-release-build: test-release-gcc test-release-clang
 
