@@ -346,7 +346,8 @@ bool literalHit(CBullet* bullet, const Children& children) {
     int hits = 0;
     for (const auto& node : children) {
         const int tag = node->getTag();
-        if ((tag != BattleTag::kPlayerBullet && tag != BattleTag::kEnemyBullet) || typeid(*node) != typeid(CBullet)) continue;
+        const engine::Node& object = *node;
+        if ((tag != BattleTag::kPlayerBullet && tag != BattleTag::kEnemyBullet) || typeid(object) != typeid(CBullet)) continue;
         auto* bullet = static_cast<CBullet*>(node.get());
         if (bullet->isCheck()) hits += literalHit(bullet, children);
     }
@@ -382,9 +383,16 @@ void BM_BossStressBaselines(benchmark::State& state) {
 
 // The steps of the leaving frames, kept apart (not inlined, not merged) so an instruction count
 // can take each alone.
-[[gnu::noipa]] void markingStep() { engine::Director::shared().step(kDt); }
-[[gnu::noipa]] void removingStep() { engine::Director::shared().step(kDt); }
-[[gnu::noipa]] void releasingStep() { engine::Director::shared().step(kDt); }
+// GCC's noipa also stops identical bodies being folded into one; clang folds none by itself
+// and has no noipa.
+#if __has_cpp_attribute(gnu::noipa)
+#define BENCH_KEEP_APART [[gnu::noipa]]
+#else
+#define BENCH_KEEP_APART [[gnu::noinline]]
+#endif
+BENCH_KEEP_APART void markingStep() { engine::Director::shared().step(kDt); }
+BENCH_KEEP_APART void removingStep() { engine::Director::shared().step(kDt); }
+BENCH_KEEP_APART void releasingStep() { engine::Director::shared().step(kDt); }
 
 // Every enemy bullet on screen leaves in one frame (they are all moved past the edge off the
 // clock): the frame that marks them, the frame that removes them, and the frames after it, in

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary DESTDIR, moves the build folder out of the way and takes an
-# offscreen screenshot with the installed program: it has to find its data on its own.
+# Installs a build into a temporary DESTDIR and takes an offscreen screenshot with the installed
+# program where neither the build folder nor the source tree can be seen: it has to find its
+# data on its own. Both stay in place for whatever else runs in them meanwhile (make -j): they
+# are hidden only from the program, in a private mount namespace.
 # Usage: scripts/check-install.sh BUILD_DIR
 set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
-away="$build.away-$$"
-restore() {
-  if [ -d "$away" ]; then mv "$away" "$build"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
-trap 'exit 1' INT TERM
+trap 'rm -rf "$work"' EXIT
 fail() { echo "check-install: $*" >&2; exit 1; }
+source "$src/scripts/menu-screenshot.sh"
+case "$work/" in "$src/"* | "$build/"*) fail "the scratch folder $work lies in the folders to hide" ;; esac
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr --strip >"$work/install.log"
 root="$work/root"
@@ -22,15 +21,19 @@ for f in usr/bin/tessaro usr/share/tessaro/assets/UI/UI.png usr/share/tessaro/re
   [ -e "$root/$f" ] || fail "not installed: /$f"
 done
 [ -e "$root/usr/share/tessaro/assets/.artgen-stamp" ] && fail "the build's stamp file was installed"
+[ -e "$root/usr/bin/tessaro.paths" ] && fail "the build's paths file was installed"
 grep -q "$build" "$root/usr/bin/tessaro" && fail "the installed program names the build folder $build"
 
-mv "$build" "$away"
-if ! env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tessaro" --data-dir "$work/data" --screenshot "$work/shot.png" \
-       --after 5 --lang en --seed 1 >"$work/run.log" 2>&1; then
-  cat "$work/run.log"; fail "the installed program failed"
-fi
-grep -q "no art pack" "$work/run.log" && { cat "$work/run.log"; fail "the installed program did not find its art pack"; }
-size=$(stat -c %s "$work/shot.png")
-# The main menu drawn from the art pack; without pictures and texts it is a few flat colours.
-[ "$size" -gt 30000 ] || fail "the screenshot ($size bytes) shows next to nothing"
-echo "check-install: the installed program runs without its build folder ($size-byte screenshot)"
+hidden=(unshare --mount)
+[ "$(id -u)" -eq 0 ] || hidden+=(--map-root-user)
+"${hidden[@]}" true 2>/dev/null ||
+  fail "needs a private mount namespace to hide the build (unshare, as root or with user namespaces)"
+# The build folder first: it may lie inside the source tree.
+hide='for d in "$HIDE_BUILD" "$HIDE_SRC"; do mount -t tmpfs -o size=1m tessaro-hidden "$d" || exit 1; done
+  if [ -e "$HIDE_BUILD/CMakeCache.txt" ] || [ -e "$HIDE_SRC/resources" ]; then
+    echo "the build or the source tree can still be seen" >&2; exit 1
+  fi
+  exec "$@"'
+size=$(HIDE_BUILD=$build HIDE_SRC=$src menu_screenshot "$work" "${hidden[@]}" bash -c "$hide" hidden "$root/usr/bin/tessaro") ||
+  fail "the installed program does not show its menu without its build folder and source tree"
+echo "check-install: the installed program runs without its build folder and source tree ($size-byte screenshot)"

@@ -33,7 +33,7 @@ constexpr engine::Color3B kTitleColor{255, 220, 90};
 engine::RefPtr<HostOverlay> HostOverlay::create(const Look& look, std::function<void()> onClose,
                                                 std::function<void()> onGone) {
     auto overlay = engine::makeRef<HostOverlay>(std::move(onClose), std::move(onGone));
-    overlay->init(look);
+    overlay->initWithLook(look);
     return overlay;
 }
 
@@ -48,7 +48,7 @@ engine::Scene* HostOverlay::targetScene() {
     return scene;
 }
 
-bool HostOverlay::init(const Look& look) {
+bool HostOverlay::initWithLook(const Look& look) {
     Layer::init();
     buildPanel(look);
     if (!look.closeText.empty()) buildCloseButton(look.closeText);

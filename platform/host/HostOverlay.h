@@ -34,7 +34,7 @@ public:
     // (so an overlay asked for while the game changes screen stays), else the running one.
     static engine::Scene* targetScene();
 
-    bool init(const Look& look);
+    bool initWithLook(const Look& look);
 
     void setLine(const std::string& text);
     const std::string& line() const;

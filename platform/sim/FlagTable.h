@@ -94,8 +94,12 @@ public:
         std::ostringstream out;
         for (const Flag& f : m_flags) {
             std::string head = std::string("  ") + f.name + (f.valueName ? std::string(" ") + f.valueName : "");
-            out << head << (head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' '))
-                << f.help << "\n";
+            out << head;  // apart: GCC 12 at -O3 warns falsely (-Wrestrict) on "\n" + string
+            if (head.size() < column)
+                out << std::string(column - head.size(), ' ');
+            else
+                out << '\n' << std::string(column, ' ');
+            out << f.help << "\n";
         }
         return out.str();
     }

@@ -78,7 +78,6 @@ private:
     int m_nBossStage = -1;
     BossWatch m_bossWatch;
     HitLedger m_ledger;
-    bool m_bBossSeen = false;
     engine::RefPtr<engine::Node> m_player;
     int m_nPlayerHp = 0;
     int m_nPlayerState = 0;

@@ -55,7 +55,12 @@ std::string SweepReport::csv(const std::vector<SweepCell>& cells) {
                std::to_string(cell.count("won")) + "," + std::to_string(cell.count("lost")) + "," +
                std::to_string(cell.count("timeout")) + "," + std::to_string(cell.count("stopped")) + "," +
                fixed(cell.successRate(), 4);
-        for (const Column& c : kMeans) out += "," + fixed(cell.mean(c.of), 2);
+        // Appended, not "," + string: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal
+        // put before a temporary string.
+        for (const Column& c : kMeans) {
+            out += ',';
+            out += fixed(cell.mean(c.of), 2);
+        }
         out += "\n";
     }
     return out;
@@ -138,7 +143,7 @@ HeatMap::Table SweepReport::heatMap(const SweepOptions& options, const std::vect
     t.rowHeading = "level";
     for (int level : options.levels) t.rowLabels.push_back(levelLabel(level));
     for (int plane : options.planes) t.groupLabels.push_back(std::to_string(plane) + " " + playerKindName(plane));
-    for (int refit : options.refits) t.columnLabels.push_back("+" + std::to_string(refit));
+    for (int refit : options.refits) t.columnLabels.push_back(std::string("+").append(std::to_string(refit)));  // see csv()
     for (int level : options.levels) {
         std::vector<std::optional<double>> row;
         for (int plane : options.planes)

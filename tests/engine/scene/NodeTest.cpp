@@ -153,7 +153,8 @@ TEST(NodeTree, ArrivalsBetweenRemovalsLandInOrder) {
     auto parent = Node::create();
     std::vector<RefPtr<Node>> kids;
     for (int i = 0; i < 20; ++i) {
-        kids.push_back(named("k" + std::to_string(i), i));
+        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "k" + a temporary string.
+        kids.push_back(named(std::string("k").append(std::to_string(i)), i));
         parent->addChild(kids.back(), i % 2 ? 30 : 40);
     }
     kids[3]->removeFromParent();

@@ -228,7 +228,8 @@ TEST_F(SchedulerTest, ManyLeavingAndJoiningKeepTheOrderOfScheduling) {
     int made = 0;
     auto join = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            const std::string name = "p" + std::to_string(made++);
+            // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "p" + a temporary string.
+            const std::string name = std::string("p").append(std::to_string(made++));
             probes.push_back(probe(name));
             probes.back()->setName(name);
             expected.push_back(name);

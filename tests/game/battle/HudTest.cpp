@@ -94,7 +94,7 @@ TEST_F(HudTest, TheBombCountSitsOnTheBombButtonInYellow) {
     EXPECT_EQ(count->getParent(), layer->m_pBombButton);
     EXPECT_EQ(count->getPosition(), engine::Vec2(40, 15));
     EXPECT_EQ(count->getString(), "3");
-    EXPECT_EQ(count->getColor(), engine::Color3B(255, 255, 0));
+    EXPECT_EQ(count->getColor(), (engine::Color3B{255, 255, 0}));
 }
 
 enum class After { Paused, Resumed, Left };

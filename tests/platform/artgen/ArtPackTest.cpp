@@ -199,8 +199,10 @@ TEST(ArtPack, MapTilesJoinTopToBottom) {
         FrameList list = readFrameList(assetPath(std::string(sheetName) + ".plist"));
         Picture sheet(assetPath(std::string(sheetName) + ".png"));
         ASSERT_TRUE(sheet.ok()) << sheetName;
-        for (const auto& [name, f] : list.frames) {
+        for (const auto& [name, frame] : list.frames) {
             if (name.rfind("LevelMap", 0) != 0) continue;
+            // A plain reference for the lambda: clang 14 cannot capture a structured binding.
+            const Frame& f = frame;
             std::vector<uint32_t> px = sheet.frame(f);
             auto rowDiff = [&](int a, int b) {
                 double sum = 0;
