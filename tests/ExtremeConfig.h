@@ -16,9 +16,16 @@ struct Limits {
     double real;  // every real of the document
 };
 
+// Each member of `object`, to change. By index: clang finds rapidjson's != of two mutable member
+// iterators ambiguous in C++20.
+template <class Fn>
+void forEachMember(rapidjson::Value& object, Fn fn) {
+    for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) fn(*(object.MemberBegin() + i));
+}
+
 inline void setEveryNumber(rapidjson::Value& v, const Limits& limits) {
     if (v.IsObject()) {
-        for (auto& member : v.GetObject()) setEveryNumber(member.value, limits);
+        forEachMember(v, [&](auto& member) { setEveryNumber(member.value, limits); });
     } else if (v.IsArray()) {
         for (auto& element : v.GetArray()) setEveryNumber(element, limits);
     } else if (v.IsInt()) {

@@ -65,9 +65,17 @@ bool present(const rapidjson::Value& object, const char* key) { return object.Is
 } // namespace
 
 std::string ConfigField::describe(const Place& place, const char* key) {
-    std::string where = "document \"ConfigData\": " + std::string(place.path);
-    if (place.index >= 0) where += "[" + std::to_string(place.index) + "]";
-    return where + "." + "\"" + key + "\"";
+    std::string where = "document \"ConfigData\": ";
+    where += place.path;
+    if (place.index >= 0) {
+        where += '[';
+        where += std::to_string(place.index);
+        where += ']';
+    }
+    where += ".\"";
+    where += key;
+    where += '"';
+    return where;
 }
 
 int ConfigField::readInt(const rapidjson::Value& object, const char* key, const Place& place) {

@@ -17,7 +17,13 @@ void readTuning(const rapidjson::Value& entry, Record& record, const ConfigField
 }
 
 std::string quoted(const char* table, const std::string& entry) {
-    return "\"" + std::string(table) + "\".\"" + entry + "\"";
+    // Appended, not a literal plus a string: GCC 12 warns falsely of the latter at -O3.
+    std::string text = "\"";
+    text += table;
+    text += "\".\"";
+    text += entry;
+    text += '"';
+    return text;
 }
 
 } // namespace

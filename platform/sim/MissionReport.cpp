@@ -79,8 +79,15 @@ std::string sourceHeads() {
 // "hits (damage)" of each source.
 std::string sourceColumns(const HitsBySource& hits) {
     std::string out;
-    for (const HitCount& c : hits)
-        out += padded(" " + std::to_string(c.hits) + " (" + std::to_string(c.damage) + ")", kSourceWidth);
+    for (const HitCount& c : hits) {
+        // Appended: GCC 12 warns falsely (-Wrestrict) at -O3 on a literal plus a string.
+        std::string column = " ";
+        column += std::to_string(c.hits);
+        column += " (";
+        column += std::to_string(c.damage);
+        column += ')';
+        out += padded(column, kSourceWidth);
+    }
     return out;
 }
 

@@ -34,7 +34,7 @@ void addSchedules(rapidjson::Document& doc, const Limits& limits) {
     auto& a = doc.GetAllocator();
     doc["isUseConfigPlaneData"] = true;
     doc["isConfigLandData"] = true;
-    for (auto& level : doc["LEVEL_DATA"].GetObject()) {
+    extremeconfig::forEachMember(doc["LEVEL_DATA"], [&](auto& level) {
         for (const char* name : {"PlaneData", "LandData"}) {
             rapidjson::Value list(rapidjson::kArrayType);
             list.PushBack(element(a, 1, 0.5, 240, 700), a);
@@ -42,7 +42,7 @@ void addSchedules(rapidjson::Document& doc, const Limits& limits) {
             level.value.RemoveMember(name);
             level.value.AddMember(rapidjson::StringRef(name), list, a);
         }
-    }
+    });
 }
 
 std::string extremeDocument(const Limits& limits) {

@@ -23,10 +23,10 @@ TEST(ExtremeConfigFlight, TheAutopilotWeighsHitsOfTheLargestAttackWithinInt) {
     const extremeconfig::Limits limits{"largest", INT_MAX, 1e300};
     // A boss that never comes and a map that stands: the waves alone, with every attack at the limit.
     const std::string text = extremeconfig::document(limits, [](rapidjson::Document& doc) {
-        for (auto& level : doc["LEVEL_DATA"].GetObject()) {
+        extremeconfig::forEachMember(doc["LEVEL_DATA"], [](auto& level) {
             level.value["mBossTime"] = 600.0;
             level.value["mMapSpeed"] = 80.0;
-        }
+        });
     });
     ASSERT_FALSE(text.empty());
     TempFolder folder("tessaro-extreme-config");
