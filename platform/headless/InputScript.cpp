@@ -43,6 +43,15 @@ bool readPoint(std::istringstream& in, engine::Vec2& p) {
 
 bool atEnd(std::istringstream& in) { return (in >> std::ws).eof(); }
 
+std::string frameProblem(const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "the frame number '" + word.substr(0, 24) + (word.size() > 24 ? "..." : "") + "' is too large";
+    return "a line starts with a frame number (0 or more)";
+}
+
 std::optional<std::string> parseLine(const std::string& raw, std::optional<InputScript::Event>& out) {
     const std::string line = raw.substr(0, raw.find('#'));
     std::istringstream in(line);
@@ -50,7 +59,7 @@ std::optional<std::string> parseLine(const std::string& raw, std::optional<Input
 
     InputScript::Event e;
     long long frame = -1;
-    if (!readWord(in, frame) || frame < 0) return "a line starts with a frame number (0 or more)";
+    if (!readWord(in, frame) || frame < 0) return frameProblem(line);
     e.frame = static_cast<uint64_t>(frame);
 
     std::string word;

@@ -88,6 +88,7 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
     } cases[] = {
         {"10 down 1 2\nten down 1 2\n", "line 2:"},
         {"-1 up\n", "line 1: a line starts with a frame number"},
+        {"18446744073709551616 up\n", "line 1: the frame number '18446744073709551616' is too large"},
         {"5 tap 1 2\n", "unknown event 'tap'"},
         {"5 down 1\n", "down needs X Y"},
         {"5 move 1 y\n", "move needs X Y"},

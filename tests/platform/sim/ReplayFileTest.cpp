@@ -48,7 +48,7 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBack) {
     {
         ReplayWriter writer;
         ASSERT_TRUE(writer.open(path.string()));
-        writer.header({"--level", "1", "--seed", "7"}, store);
+        writer.header({"--level", "1", "--seed", "7"}, "5be2a1c0d4f39e87", store);
         writer.touch(12, "down", {240.5f, 260.125f});
         writer.touch(13, "move", {241.0f / 3.0f, 0.1f});
         writer.touch(14, "up", {80, 90});
@@ -61,6 +61,7 @@ TEST(ReplayFile, WhatTheWriterWritesReadsBack) {
     const auto replay = ReplayFile::load(path.string(), &error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->args, (std::vector<std::string>{"--level", "1", "--seed", "7"}));
+    EXPECT_EQ(replay->rules, "5be2a1c0d4f39e87");
     EXPECT_EQ(replay->store, store);
     ASSERT_EQ(replay->digests.size(), 2u);
     EXPECT_EQ(replay->digests[0], digestAt(300, 1200));
