@@ -51,16 +51,15 @@ std::unique_ptr<TempFolder> configFolder(const std::string& config, std::string&
 bool ReplayRunner::compareRules(const std::string& path, const ReplayFile& replay,
                                 const std::vector<std::string>& searchPaths, std::FILE* err) {
     if (replay.rules.empty()) {
-        std::fprintf(err, "tessaro: %s does not name the rules it was recorded on (it is older than that); "
-                          "they are not compared\n", path.c_str());
+        std::fprintf(err, "tessaro: %s was recorded before replays named their rules; its ConfigData is not compared\n",
+                     path.c_str());
         return false;
     }
     const std::string here = RulesDigest::of(searchPaths);
     if (here == replay.rules) return true;
     const std::string where = RulesDigest::whereIn(searchPaths);
-    std::fprintf(err, "tessaro: %s was recorded on other rules: ConfigData %s there, %s here (%s); "
-                      "the battle will not go as recorded\n", path.c_str(), replay.rules.c_str(), here.c_str(),
-                 where.empty() ? "no ConfigData found" : where.c_str());
+    std::fprintf(err, "tessaro: %s was recorded on rules %s, these are %s (%s): the battle may not go as recorded\n",
+                 path.c_str(), replay.rules.c_str(), here.c_str(), where.empty() ? "no ConfigData" : where.c_str());
     return false;
 }
 
@@ -94,29 +93,31 @@ int ReplayRunner::verify(const std::string& path, const ReplayFile& replay, cons
         return 2;
     }
     std::string problem;
-    std::optional<InputScript> script = InputScript::load(path, &problem);
-    if (!script) {
+    const auto refuse = [&] {
         std::fprintf(err, "tessaro: %s\n", problem.c_str());
         return 2;
-    }
-    const Options& options = parsed.options;
-    std::vector<std::string> documents = EngineSetup::searchPaths(options);
+    };
+    std::optional<InputScript> script = InputScript::load(path, &problem);
+    if (!script) return refuse();
+    std::vector<std::string> documents = EngineSetup::searchPaths(parsed.options);
     std::unique_ptr<TempFolder> config;
     if (!rules.config.empty()) {
-        if (!(config = configFolder(rules.config, problem))) {
-            std::fprintf(err, "tessaro: %s\n", problem.c_str());
-            return 2;
-        }
+        if (!(config = configFolder(rules.config, problem))) return refuse();
         documents.insert(documents.begin(), config->path());
     }
     const bool sameRules = compareRules(path, replay, documents, err);
+    return fly(path, replay, parsed.options, documents, std::move(*script), sameRules, out, err);
+}
 
+int ReplayRunner::fly(const std::string& path, const ReplayFile& replay, const Options& options,
+                      const std::vector<std::string>& documents, InputScript script, bool sameRules, std::FILE* out,
+                      std::FILE* err) {
     EngineSetup::apply(options, 0);
     engine::FileUtils::shared().setSearchPaths(documents);
     engine::AudioEngine::shared().setBackend(std::make_unique<SilentAudio>());
     // Built now over the restored store and the game's documents, as a fresh process would on
     // the game's first use.
-    CGlobalData::resetForTests(store.path(), documents);
+    CGlobalData::resetForTests(options.dataDir, documents);
     int status = 0;
     {
         AppDelegate game;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/AppEntry.h"
+#include "platform/headless/InputScript.h"
 #include "platform/sim/ReplayFile.h"
 #include "platform/sim/TempFolder.h"
 
@@ -40,6 +41,12 @@ public:
     // game options only, whatever else the replay holds.
     static std::vector<std::string> playbackArgs(const std::string& path, const ReplayFile& replay,
                                                  const std::string& storeDir, bool headless);
+
+private:
+    // Flies `replay` headless over the documents in `documents`, digest by digest.
+    static int fly(const std::string& path, const ReplayFile& replay, const Options& options,
+                   const std::vector<std::string>& documents, InputScript script, bool sameRules, std::FILE* out,
+                   std::FILE* err);
 };
 
 // Wraps the game's application for an on-screen replay: the steps wait for texture loads as
