@@ -226,6 +226,8 @@ TEST_F(SimProgram, TheRuntimeRecordsScriptedInputToo) {
     EXPECT_NE(replay.find("\n80 move 200 180\n"), std::string::npos) << replay;
     EXPECT_NE(replay.find("\n150 key 6\n"), std::string::npos) << replay;
     EXPECT_NE(replay.find("# end 700"), std::string::npos) << replay;
+    const std::string rules = platform::sim::RulesDigest::ofText(readAll(fs::path(TESSARO_RESOURCES_DIR) / "ConfigData"));
+    EXPECT_NE(replay.find("\n# rules " + rules + "\n"), std::string::npos) << replay;
     const ProgramResult verified = tessaro("--replay " + file("session.replay") + " --verify");
     EXPECT_EQ(verified.exitCode, 0) << verified.output;
 }
