@@ -192,15 +192,15 @@ std::string SimDispatch::usage(const std::string& program) {
            "  " + program + " sim --campaign [...]  play the whole game from a fresh store (" + program +
            " sim --campaign --help)\n"
            "  " + program + " sim --sweep [...]     every level x plane x refit on worker processes, with a heat map\n"
-           "  --record FILE           with any options: write the seed, the options, every touch and key and a\n"
-           "                          digest of the game every 300 frames to FILE\n"
-           "  --replay FILE           play a recorded session back (on screen when there is one)\n"
-           "  --replay FILE --verify  play it headless at full speed; exit 1 at the first digest that differs\n"
+           "  --record FILE           with any options: write the seed, the game options (--level, --plane,\n"
+           "                          --seed, --lang, --today, --no-ads, --screen), the digest of the ConfigData,\n"
+           "                          every touch and key and a digest of the game every 300 frames to FILE\n"
+           "  --replay FILE           play a recorded session back (on screen when there is one); a replay\n"
+           "                          holding anything but game options is refused\n"
+           "  --replay FILE --verify  play it headless at full speed; exit 1 at the first digest that differs;\n"
+           "                          says first when it was recorded on other rules than these\n"
            "    [--assets DIR]        with the ConfigData of this art pack, as the game reads it\n"
-           "    [--config FILE]       with this ConfigData\n"
-           "                          A replay carries only game options (--level, --plane, --seed, --lang, --today,\n"
-           "                          --no-ads, --screen) and the digest of its ConfigData; it says when it was\n"
-           "                          recorded on other rules.\n";
+           "    [--config FILE]       with this ConfigData\n";
 }
 
 } // namespace platform::sim
