@@ -58,7 +58,8 @@ bool ReplayWriter::open(const std::string& path) {
 
 void ReplayWriter::line(const std::string& text) {
     if (!m_file) return;
-    std::fputs(text.c_str(), m_file);
+    // Every byte, a NUL in an option's value too, so the replay reads back as it was recorded.
+    std::fwrite(text.data(), 1, text.size(), m_file);
     std::fputc('\n', m_file);
     std::fflush(m_file);
 }

@@ -56,7 +56,8 @@ std::optional<ReplayFile> ReplayReader::read(const std::string& text, std::strin
     std::string line;
     while (std::getline(in, line)) {
         ++m_line;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A line written on another system ends in CR LF; no value of ours ends in a CR.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (auto why = readLine(line)) return fail(m_line, *why, error);
     }
     if (m_line == 0) return fail(1, "the file is empty", error);

@@ -187,6 +187,26 @@ TEST(ReplayFile, ReadsItsRulesAndReplaysRecordedBeforeThem) {
     EXPECT_TRUE(ReplayFile::parse(replayWith(options + longest + "\n"), &error)) << error;
 }
 
+TEST(ReplayFile, AValueReadsBackByteForByte) {
+    const fs::path path = fs::temp_directory_path() / ("tessaro-replay-bytes-" + std::to_string(::getpid()));
+    const std::vector<std::string> args = {"--screen", std::string("me\0nu\x7f", 6)};
+    {
+        ReplayWriter writer;
+        ASSERT_TRUE(writer.open(path.string()));
+        writer.header(args, "", "");
+        writer.end(3);
+    }
+    std::string error;
+    const auto replay = ReplayFile::load(path.string(), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->args, args);
+    fs::remove(path);
+    // Carriage returns end a line written elsewhere, however many there are.
+    const auto crlf = ReplayFile::parse(kHeader + "# arg --screen\r\n# arg menu\r\r\n# end 3\r\n", &error);
+    ASSERT_TRUE(crlf) << error;
+    EXPECT_EQ(crlf->args, (std::vector<std::string>{"--screen", "menu"}));
+}
+
 TEST(ReplayFile, LoadNamesTheFileAndLine) {
     const fs::path path = fs::temp_directory_path() / ("tessaro-replay-load-" + std::to_string(::getpid()) + ".replay");
     {
