@@ -22,7 +22,7 @@ void checkRoundTrip(const ReplayFile& replay, const fuzz::ScratchDir& scratch) {
     {
         platform::sim::ReplayWriter writer;
         FUZZ_CHECK(writer.open(path));
-        writer.header(replay.args, replay.store);
+        writer.header(replay.args, replay.rules, replay.store);
         for (const auto& digest : replay.digests) writer.digest(digest);
         writer.end(replay.endFrame);
     }
@@ -31,7 +31,8 @@ void checkRoundTrip(const ReplayFile& replay, const fuzz::ScratchDir& scratch) {
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->digests == replay.digests);
     FUZZ_CHECK(again->endFrame == replay.endFrame);
-    FUZZ_CHECK(again->args.size() == replay.args.size());
+    FUZZ_CHECK(again->args == replay.args);
+    FUZZ_CHECK(again->rules == replay.rules);
 }
 
 } // namespace

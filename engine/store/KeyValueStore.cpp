@@ -20,6 +20,7 @@
 
 #include "engine/base/FileAccess.h"
 #include "engine/base/FloatText.h"
+#include "engine/base/Fnv1a.h"
 #include "engine/base/Log.h"
 #include "engine/store/DataFolderLock.h"
 
@@ -37,15 +38,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kHeader = "tessaro-store 1\n";
 constexpr const char* kFileName = "UserDefault.store";
 constexpr int kMaxQuarantineSlots = 100000;
-
-uint64_t fnv1a(std::string_view bytes) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
 
 // The writers below append to a string and never make one of their own, so a flush that finds
 // its buffer large enough allocates nothing.
@@ -178,7 +170,7 @@ std::optional<Map> parseStore(std::string_view text) {
         pos = nl + 1;
     }
     std::string expected;
-    appendTrailer(expected, records, fnv1a(body));
+    appendTrailer(expected, records, Fnv1a::hash(body));
     if (trailer != expected) return std::nullopt;
     return values;
 }
@@ -491,7 +483,7 @@ void KeyValueStore::writeText(std::string& out) const {
         appendEncodedKey(out, key);
         out += '\n';
     }
-    appendTrailer(out, m_values.size(), fnv1a(out));
+    appendTrailer(out, m_values.size(), Fnv1a::hash(out));
 }
 
 // A second copy, or a file kept because it could not be read, is never written over.

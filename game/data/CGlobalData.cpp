@@ -96,6 +96,10 @@ CGlobalData* CGlobalData::getSingleton() {
 }
 
 CGlobalData* CGlobalData::resetForTests(const std::string& storeDir, const std::string& resourceDir) {
+    return resetForTests(storeDir, std::vector<std::string>{resourceDir});
+}
+
+CGlobalData* CGlobalData::resetForTests(const std::string& storeDir, const std::vector<std::string>& searchPaths) {
     auto& slot = instanceSlot();
     slot.reset(); // it points into the shared store, which is reopened next
     engine::KeyValueStore::setSharedDirectory(storeDir);
@@ -105,7 +109,7 @@ CGlobalData* CGlobalData::resetForTests(const std::string& storeDir, const std::
     sg_nYear = sg_nMonth = sg_nDay = 0;
     sg_nMrdlNum = 1;
     engine::FileUtils files;
-    files.setSearchPaths({resourceDir});
+    files.setSearchPaths(searchPaths);
     slot = std::make_unique<CGlobalData>(engine::KeyValueStore::shared(), files);
     return slot.get();
 }

@@ -29,6 +29,8 @@ public:
     // store is reopened there) and the documents in `resourceDir`; resets the class-wide
     // values. Tests use it to start from any store and any documents.
     static CGlobalData* resetForTests(const std::string& storeDir, const std::string& resourceDir);
+    // The same over the documents found first in `searchPaths`, as the game finds them.
+    static CGlobalData* resetForTests(const std::string& storeDir, const std::vector<std::string>& searchPaths);
 
     // Builds itself in the fixed order: store (first run), progress, "ConfigData", roster,
     // texts, tables, volumes. `files` is only read during construction.

@@ -102,7 +102,7 @@ const std::vector<Flag>& flags() {
         {"--after", "S", "with --screenshot: play S seconds before taking it (default 0)", setAfter},
         {"--keep-running", nullptr, "keep playing while the window has no focus", on(&Options::keepRunning)},
         {"--frames", "N", "stop after N logic steps of 1/60 s (headless default 600)",
-         intInRange(&Options::frames, 0, 100000000, "--frames")},
+         intInRange(&Options::frames, 0, CommandLine::kMaxFrames, "--frames")},
         {"--input", "FILE", "play a script of touches and keys: lines 'FRAME down X Y', 'FRAME move X Y', "
                             "'FRAME up [X Y]', 'FRAME key CODE'",
          text(&Options::input, "--input")},
@@ -134,6 +134,12 @@ CommandLine::Result failure(std::string message) {
 bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 } // namespace
+
+std::optional<bool> CommandLine::takesValue(const std::string& name) {
+    const Flag* flag = findFlag(name);
+    if (!flag) return std::nullopt;
+    return flag->valueName != nullptr;
+}
 
 bool CommandLine::parseDate(const std::string& t, DateOption& out) {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;

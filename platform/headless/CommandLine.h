@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace platform {
 // last value.
 class CommandLine {
 public:
+    // Far beyond any session anyone plays (19 days); also bounds a replay's length.
+    static constexpr int kMaxFrames = 100000000;
+
     enum class Outcome { Run, Help, Error };
     struct Result {
         Outcome outcome = Outcome::Run;
@@ -23,6 +27,9 @@ public:
     static Result parse(const std::vector<std::string>& args);
     static Result parse(int argc, char** argv);
     static std::string usage(const std::string& program = "tessaro");
+
+    // Whether the option `name` (without "=value") takes a value; null when it is no option.
+    static std::optional<bool> takesValue(const std::string& name);
 
     // "YYYY-MM-DD" naming a real calendar day.
     static bool parseDate(const std::string& text, DateOption& out);

@@ -1,9 +1,9 @@
 #include "platform/sim/ReplayFile.h"
 
-#include <charconv>
 #include <sstream>
 
 #include "engine/assets/FileUtils.h"
+#include "platform/sim/ReplayReader.h"
 
 namespace platform::sim {
 
@@ -12,15 +12,6 @@ namespace {
 // Hours of recorded touches fit many times over; a larger file is refused before it is read.
 constexpr size_t kMaxFileBytes = 256u << 20;
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool parseFrame(const std::string& text, uint64_t& frame, size_t& used) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, frame);
-    used = static_cast<size_t>(ptr - text.data());
-    return ec == std::errc() && used > 0;
-}
-
 // Shortest text that reads back as the same float.
 std::string number(float value) {
     char text[32];
@@ -28,52 +19,18 @@ std::string number(float value) {
     return text;
 }
 
+// "line 12: why" from parse, as "path:12: why".
+std::string located(const std::string& path, const std::string& error) {
+    const std::string prefix = "line ";
+    const size_t colon = error.find(": ");
+    if (error.rfind(prefix, 0) != 0 || colon == std::string::npos) return path + ": " + error;
+    return path + ":" + error.substr(prefix.size(), colon - prefix.size()) + error.substr(colon);
+}
+
 } // namespace
 
 std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string* error) {
-    const auto fail = [error](int number, const std::string& why) -> std::optional<ReplayFile> {
-        if (error) *error = "line " + std::to_string(number) + ": " + why;
-        return std::nullopt;
-    };
-    ReplayFile replay;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    bool ended = false;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (number == 1) {
-            if (line != kMagic) return fail(1, std::string("not a tessaro replay (the first line must be '") + kMagic + "')");
-            continue;
-        }
-        if (startsWith(line, "# arg ")) {
-            replay.args.push_back(line.substr(6));
-        } else if (startsWith(line, "# store ")) {
-            replay.store += line.substr(8) + "\n";
-        } else if (startsWith(line, "# digest ")) {
-            const std::string rest = line.substr(9);
-            uint64_t frame = 0;
-            size_t used = 0;
-            if (!parseFrame(rest, frame, used) || used >= rest.size() || rest[used] != ' ')
-                return fail(number, "a digest starts with its frame number");
-            auto digest = BattleDigest::parseValues(frame, rest.substr(used + 1));
-            if (!digest) return fail(number, "a digest reads 'rng=<16 hex digits> score=N hp=N objects=N'");
-            if (!replay.digests.empty() && replay.digests.back().frame >= frame)
-                return fail(number, "digests must come in frame order");
-            replay.digests.push_back(*digest);
-        } else if (startsWith(line, "# end ")) {
-            size_t used = 0;
-            const std::string rest = line.substr(6);
-            if (!parseFrame(rest, replay.endFrame, used) || used != rest.size()) return fail(number, "'# end' takes a frame number");
-            ended = true;
-        }
-    }
-    if (number == 0) return fail(1, "the file is empty");
-    if (!ended) return fail(number, "the replay has no '# end FRAME' line (was the recording cut short?)");
-    if (!replay.digests.empty() && replay.digests.back().frame > replay.endFrame)
-        return fail(number, "a digest lies after the end frame");
-    return replay;
+    return ReplayReader().read(text, error);
 }
 
 std::optional<ReplayFile> ReplayFile::load(const std::string& path, std::string* error) {
@@ -85,7 +42,7 @@ std::optional<ReplayFile> ReplayFile::load(const std::string& path, std::string*
     }
     std::string problem;
     auto replay = parse(text, &problem);
-    if (!replay && error) *error = path + ": " + problem;
+    if (!replay && error) *error = located(path, problem);
     return replay;
 }
 
@@ -101,14 +58,16 @@ bool ReplayWriter::open(const std::string& path) {
 
 void ReplayWriter::line(const std::string& text) {
     if (!m_file) return;
-    std::fputs(text.c_str(), m_file);
+    // Every byte, a NUL in an option's value too, so the replay reads back as it was recorded.
+    std::fwrite(text.data(), 1, text.size(), m_file);
     std::fputc('\n', m_file);
     std::fflush(m_file);
 }
 
-void ReplayWriter::header(const std::vector<std::string>& args, const std::string& store) {
+void ReplayWriter::header(const std::vector<std::string>& args, const std::string& rules, const std::string& store) {
     line(ReplayFile::kMagic);
     for (const std::string& arg : args) line("# arg " + arg);
+    if (!rules.empty()) line("# rules " + rules);
     std::istringstream in(store);
     std::string storeLine;
     while (std::getline(in, storeLine)) line("# store " + storeLine);

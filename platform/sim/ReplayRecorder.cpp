@@ -1,7 +1,6 @@
 #include "platform/sim/ReplayRecorder.h"
 
 #include <cstdio>
-#include <set>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Device.h"
@@ -14,6 +13,7 @@
 #include "game/data/LocalDate.h"
 #include "platform/headless/StepLoop.h"
 #include "platform/host/DesktopHostBridge.h"
+#include "platform/sim/ReplayOptions.h"
 
 namespace platform::sim {
 
@@ -21,17 +21,6 @@ namespace {
 
 // Ahead of every listener of the game, which uses the scene-graph band and small priorities.
 constexpr int kRecorderPriority = -1000000;
-
-// Flags a replay replaces (with a value) or drops (switches).
-const std::set<std::string>& droppedWithValue() {
-    static const std::set<std::string> flags = {"--data-dir", "--input", "--frames", "--screenshot",
-                                                "--after", "--record", "--replay"};
-    return flags;
-}
-const std::set<std::string>& droppedSwitches() {
-    static const std::set<std::string> flags = {"--verify"};
-    return flags;
-}
 
 std::string dayText(const CalendarDate& d) {
     char text[16];
@@ -52,23 +41,12 @@ void ReplaySteps::install(std::function<void(uint64_t)> afterStep) {
 void ReplaySteps::remove() { StepLoop::setStepHook({}); }
 
 std::vector<std::string> ReplayRecorder::replayArgs(const std::vector<std::string>& args) {
-    std::vector<std::string> kept;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const std::string name = arg.substr(0, arg.find('='));
-        const bool inlineValue = name.size() != arg.size();
-        if (droppedWithValue().count(name)) {
-            if (!inlineValue) ++i;
-            continue;
-        }
-        if (droppedSwitches().count(name)) continue;
-        kept.push_back(arg);
-    }
-    return kept;
+    return ReplayOptions::keep(args);
 }
 
-ReplayRecorder::ReplayRecorder(std::unique_ptr<Application> game, std::string path, std::vector<std::string> args)
-    : m_game(std::move(game)), m_path(std::move(path)), m_args(replayArgs(args)) {
+ReplayRecorder::ReplayRecorder(std::unique_ptr<Application> game, std::string path, std::vector<std::string> args,
+                               std::string rules)
+    : m_game(std::move(game)), m_path(std::move(path)), m_args(replayArgs(args)), m_rules(std::move(rules)) {
     m_writer.open(m_path);
 }
 
@@ -89,7 +67,7 @@ bool ReplayRecorder::applicationDidFinishLaunching(const Options& options) {
         session.lang = engine::Device::getLanguage() == engine::LanguageType::Chinese ? "zh" : "en";
         args.insert(args.end(), {"--lang", session.lang});
     }
-    m_writer.header(args, engine::KeyValueStore::shared().toText());
+    m_writer.header(args, m_rules, engine::KeyValueStore::shared().toText());
     listen();
     ReplaySteps::install([this](uint64_t frame) { afterStep(frame); });
     const bool launched = m_game->applicationDidFinishLaunching(session);

@@ -26,14 +26,16 @@ public:
     static void remove();
 };
 
-// Wraps the game's application for `--record FILE`: at launch it writes the command line
-// (completed with the day and language the session runs with) and the store as it is, then
-// listens ahead of everything else to every touch and key the game gets, and digests the game
-// every 300 frames. `finish` (or the destructor) writes the last digest and the end frame.
+// Wraps the game's application for `--record FILE`: at launch it writes the game options
+// (completed with the day and language the session runs with), the rules and the store as they
+// are, then listens ahead of everything else to every touch and key the game gets, and digests
+// the game every 300 frames. `finish` (or the destructor) writes the last digest and the end frame.
 class ReplayRecorder : public Application {
 public:
-    // `args` is the session's command line without --record and its file, with a seed.
-    ReplayRecorder(std::unique_ptr<Application> game, std::string path, std::vector<std::string> args);
+    // `args` is the session's command line without --record and its file, with a seed; `rules`
+    // the RulesDigest of the ConfigData the session flies on.
+    ReplayRecorder(std::unique_ptr<Application> game, std::string path, std::vector<std::string> args,
+                   std::string rules);
     ~ReplayRecorder() override;
 
     bool ok() const { return m_writer.isOpen(); }
@@ -45,8 +47,8 @@ public:
 
     void finish();
 
-    // Of a command line, what a replay keeps: not the store folder, the input script, the frame
-    // limit, the screenshot or the recording itself.
+    // Of a command line, what a replay keeps: its game options (ReplayOptions), not the store
+    // folder, the input script, the frame limit, the screenshot or the recording itself.
     static std::vector<std::string> replayArgs(const std::vector<std::string>& args);
 
 private:
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Application> m_game;
     std::string m_path;
     std::vector<std::string> m_args;
+    std::string m_rules;
     ReplayWriter m_writer;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_touches;
     engine::RefPtr<engine::EventListenerKeyboard> m_keys;

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/EngineSetup.h"
 #include "platform/sim/Campaign.h"
 #include "platform/sim/CampaignOptions.h"
 #include "platform/sim/ReplayFile.h"
 #include "platform/sim/ReplayRecorder.h"
 #include "platform/sim/ReplayRunner.h"
+#include "platform/sim/RulesDigest.h"
 #include "platform/sim/SimOptions.h"
 #include "platform/sim/Simulator.h"
 #include "platform/sim/Sweep.h"
@@ -40,7 +43,7 @@ void SimDispatch::fail(const std::string& message, int code) {
     m_nExitCode = code;
 }
 
-bool SimDispatch::takeOption(const std::string& name, std::string& value) {
+bool SimDispatch::takeOption(const std::string& name, std::string& value, const char* valueName) {
     bool found = false;
     for (size_t i = 0; i < m_args.size();) {
         const std::string& arg = m_args[i];
@@ -61,7 +64,7 @@ bool SimDispatch::takeOption(const std::string& name, std::string& value) {
         }
     }
     if (found && value.empty()) {
-        fail(name + " needs a value: FILE");
+        fail(name + " needs a value: " + valueName);
         return false;
     }
     return true;
@@ -93,20 +96,32 @@ void SimDispatch::dispatch() {
         std::string error;
         std::optional<ReplayFile> replay = ReplayFile::load(m_replay, &error);
         if (!replay) return fail(error);
-        if (verify) {
-            m_bFinished = true;
-            m_nExitCode = ReplayRunner::verify(m_replay, *replay, stdout, stderr);
-            return;
-        }
-        m_replayStore = std::make_unique<TempFolder>("tessaro-replay-store");
-        if (!m_replayStore->ok() || !ReplayRunner::restoreStore(*replay, m_replayStore->path()))
-            return fail("cannot prepare a store folder for the replay");
-        std::vector<std::string> args = ReplayRunner::playbackArgs(m_replay, *replay, m_replayStore->path(), false);
-        args.insert(args.end(), m_args.begin(), m_args.end());
-        m_args = std::move(args);
-        return;
+        if (verify) return verifyReplay(*replay);
+        return prepareReplay(*replay);
     }
     if (!m_record.empty()) prepareRecording();
+}
+
+// The player's own options, after the replay's; they decide where the game reads and writes.
+void SimDispatch::prepareReplay(const ReplayFile& replay) {
+    m_replayStore = std::make_unique<TempFolder>("tessaro-replay-store");
+    if (!m_replayStore->ok() || !ReplayRunner::restoreStore(replay, m_replayStore->path()))
+        return fail("cannot prepare a store folder for the replay");
+    std::vector<std::string> args = ReplayRunner::playbackArgs(m_replay, replay, m_replayStore->path(), false);
+    args.insert(args.end(), m_args.begin(), m_args.end());
+    m_args = std::move(args);
+    const CommandLine::Result parsed = CommandLine::parse(m_args);
+    if (parsed.outcome == CommandLine::Outcome::Run)
+        ReplayRunner::compareRules(m_replay, replay, EngineSetup::searchPaths(parsed.options), stderr);
+}
+
+void SimDispatch::verifyReplay(const ReplayFile& replay) {
+    ReplayRunner::Rules rules;
+    if (!takeOption("--assets", rules.assetsDir, "DIR") || !takeOption("--config", rules.config)) return;
+    if (!m_args.empty())
+        return fail("--verify takes only --assets DIR and --config FILE besides the replay, not '" + m_args.front() + "'");
+    m_bFinished = true;
+    m_nExitCode = ReplayRunner::verify(m_replay, replay, rules, stdout, stderr);
 }
 
 void SimDispatch::prepareRecording() {
@@ -118,6 +133,8 @@ void SimDispatch::prepareRecording() {
     if (!probe) return fail("cannot write the replay '" + m_record + "'");
     std::fclose(probe);
     m_recordedArgs = m_args;
+    // The ConfigData the runtime will give the game; a command line it refuses records nothing.
+    m_recordedRules = RulesDigest::of(EngineSetup::searchPaths(CommandLine::parse(m_args).options));
 }
 
 // `sim --campaign` and `sim --sweep` have tables of their own; both parse alike.
@@ -162,7 +179,8 @@ void SimDispatch::runSim() {
 }
 
 std::unique_ptr<Application> SimDispatch::wrap(std::unique_ptr<Application> game) {
-    if (!m_record.empty()) return std::make_unique<ReplayRecorder>(std::move(game), m_record, m_recordedArgs);
+    if (!m_record.empty())
+        return std::make_unique<ReplayRecorder>(std::move(game), m_record, m_recordedArgs, m_recordedRules);
     if (!m_replay.empty()) return std::make_unique<ReplayPlayback>(std::move(game));
     return game;
 }
@@ -174,10 +192,15 @@ std::string SimDispatch::usage(const std::string& program) {
            "  " + program + " sim --campaign [...]  play the whole game from a fresh store (" + program +
            " sim --campaign --help)\n"
            "  " + program + " sim --sweep [...]     every level x plane x refit on worker processes, with a heat map\n"
-           "  --record FILE           with any options: write the seed, the options, every touch and key and a\n"
-           "                          digest of the game every 300 frames to FILE\n"
-           "  --replay FILE           play a recorded session back (on screen when there is one)\n"
-           "  --replay FILE --verify  play it headless at full speed; exit 1 at the first digest that differs\n";
+           "  --record FILE           with any options: write the seed, the game options (--level, --plane,\n"
+           "                          --seed, --lang, --today, --no-ads, --screen), the digest of the ConfigData,\n"
+           "                          every touch and key and a digest of the game every 300 frames to FILE\n"
+           "  --replay FILE           play a recorded session back (on screen when there is one); a replay\n"
+           "                          holding anything but game options is refused\n"
+           "  --replay FILE --verify  play it headless at full speed; exit 1 at the first digest that differs;\n"
+           "                          says first when it was recorded on other rules than these\n"
+           "    [--assets DIR]        with the ConfigData of this art pack, as the game reads it\n"
+           "    [--config FILE]       with this ConfigData\n";
 }
 
 } // namespace platform::sim

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "platform/AppEntry.h"
+#include "platform/sim/ReplayFile.h"
 #include "platform/sim/TempFolder.h"
 
 namespace platform::sim {
 
 // What main() asks before the runtime's own command line is read: `tessaro sim ...` is run
-// here to the end; `--replay FILE --verify` too; `--replay FILE` becomes the recorded command
-// line; `--record FILE` is taken off the command line and wraps the game's application.
+// here to the end; `--replay FILE --verify` too; `--replay FILE` becomes the recorded game
+// options; `--record FILE` is taken off the command line and wraps the game's application.
 class SimDispatch {
 public:
     SimDispatch(int argc, char** argv);
@@ -30,10 +31,11 @@ public:
 private:
     void dispatch();
     void runSim();
-    bool takeOption(const std::string& name, std::string& value);
+    bool takeOption(const std::string& name, std::string& value, const char* valueName = "FILE");
     bool takeSwitch(const std::string& name);
     void fail(const std::string& message, int code = 2);
-    void prepareReplay();
+    void prepareReplay(const ReplayFile& replay);
+    void verifyReplay(const ReplayFile& replay);
     void prepareRecording();
 
     std::vector<std::string> m_args;
@@ -42,6 +44,7 @@ private:
     std::string m_record;
     std::string m_replay;
     std::vector<std::string> m_recordedArgs;
+    std::string m_recordedRules;
     std::unique_ptr<TempFolder> m_replayStore;  // lives while the replay plays
 };
 

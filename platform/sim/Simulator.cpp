@@ -25,6 +25,7 @@
 #include "platform/sim/MissionReport.h"
 #include "platform/sim/PilotHand.h"
 #include "platform/sim/ReplayRecorder.h"
+#include "platform/sim/RulesDigest.h"
 #include "platform/sim/SilentAudio.h"
 #include "platform/sim/TraceSink.h"
 
@@ -183,7 +184,8 @@ MissionStats Simulator::flyIn(const std::string& storeDir, int level, int run, i
     std::unique_ptr<Application> game = std::make_unique<AppDelegate>();
     ReplayRecorder* recorder = nullptr;
     if (record) {
-        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(level, seed));
+        auto wrapped = std::make_unique<ReplayRecorder>(std::move(game), m_options.record, missionArgs(level, seed),
+                                                        RulesDigest::of(std::vector<std::string>{m_documentsDir}));
         recorder = wrapped.get();
         game = std::move(wrapped);
     }

@@ -8,7 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "engine/base/Fnv1a.h"
 #include "platform/RunProgram.h"
+#include "platform/sim/RulesDigest.h"
 #include "rapidjson/document.h"
 
 #ifndef TESSARO_EXE
@@ -260,6 +262,8 @@ TEST_F(SimProgram, TheRuntimeRecordsScriptedInputToo) {
     EXPECT_NE(replay.find("\n80 move 200 180\n"), std::string::npos) << replay;
     EXPECT_NE(replay.find("\n150 key 6\n"), std::string::npos) << replay;
     EXPECT_NE(replay.find("# end 700"), std::string::npos) << replay;
+    const std::string rules = platform::sim::RulesDigest::ofText(readAll(fs::path(TESSARO_RESOURCES_DIR) / "ConfigData"));
+    EXPECT_NE(replay.find("\n# rules " + rules + "\n"), std::string::npos) << replay;
     const ProgramResult verified = tessaro("--replay " + file("session.replay") + " --verify");
     EXPECT_EQ(verified.exitCode, 0) << verified.output;
 }
@@ -298,4 +302,135 @@ TEST_F(SimProgram, MisusedFlagsAreExplained) {
     const ProgramResult help = tessaro("sim --help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--record FILE"), std::string::npos) << help.output;
+}
+
+namespace {
+
+// Every file under `folder` with the digest of its text, to see that a run wrote nothing.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = std::to_string(engine::Fnv1a::hash(readAll(entry.path())));
+    return files;
+}
+
+std::string lineOf(const std::string& text, const std::string& start) {
+    const size_t at = text.find("\n" + start);
+    return at == std::string::npos ? "" : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+} // namespace
+
+// A replay anyone sent, played on screen (here headless) and verified, over a player's store
+// and a folder of theirs: refused at its line, or played, and either way nothing is written.
+TEST_F(SimProgram, HostileReplaysWriteNothing) {
+    const fs::path store = root / "home" / ".local" / "share" / "tessaro" / "UserDefault.store";
+    fs::create_directories(store.parent_path());
+    writeAll(store, "tessaro-store 1\nthe player's progress\n");
+    fs::create_directories(root / "mine");
+    const std::string head = "# tessaro replay 1\n# arg --level\n# arg 1\n# arg --seed\n# arg 1\n";
+    const std::string mine = (root / "mine").string();
+    const struct {
+        const char* name;
+        std::string lines;
+        int exitCode;
+        std::string said;  // after "<file>:" when refused
+    } cases[] = {
+        {"screenshot-over-the-store", "# arg --screenshot\n# arg " + store.string() + "\n", 2,
+         "6: '--screenshot' is not a game option a replay may carry"},
+        {"screenshot-inline", "# arg --screenshot=" + mine + "/shot.png\n", 2, "6: '--screenshot' is not a game option"},
+        {"screenshot-after", "# arg --after\n# arg 1\n", 2, "6: '--after' is not a game option"},
+        {"data-dir", "# arg --data-dir\n# arg " + mine + "\n", 2, "6: '--data-dir' is not a game option"},
+        {"input", "# arg --input\n# arg " + mine + "/moves\n", 2, "6: '--input' is not a game option"},
+        {"frames", "# arg --frames\n# arg 100\n", 2, "6: '--frames' is not a game option"},
+        {"assets", "# arg --assets\n# arg " + mine + "\n", 2, "6: '--assets' is not a game option"},
+        {"record", "# arg --record\n# arg " + mine + "/again.replay\n", 2, "6: '--record' is not a game option"},
+        {"replay", "# arg --replay\n# arg " + mine + "/other.replay\n", 2, "6: '--replay' is not a game option"},
+        {"verify", "# arg --verify\n", 2, "6: '--verify' is not a game option"},
+        {"help", "# arg --help\n", 2, "6: '--help' is not a game option"},
+        {"keep-running", "# arg --keep-running\n", 2, "6: '--keep-running' is not a game option"},
+        {"unknown-option", "# arg --bogus\n", 2, "6: '--bogus' is not a game option"},
+        {"unknown-header", "# exec rm -rf ~\n", 2, "6: '# exec rm -rf ~' is not a line a replay has"},
+        {"huge-line", "# arg " + std::string(1 << 20, 'x') + "\n", 2, "6: a line of 1048582 characters is longer"},
+        {"digest-frame-past-64-bits", "# digest 18446744073709551616 rng=0123456789abcdef score=0 hp=100 objects=1\n", 2,
+         "6: the frame number '18446744073709551616' is past the largest"},
+        {"event-frame-past-64-bits", "18446744073709551616 down 1 2\n", 2,
+         "6: frame number 18446744073709551616 is past the last frame"},
+        {"bad-rules", "# rules --screenshot\n", 2, "6: '# rules' takes the 16 hex digits"},
+        {"no-rules", "", 0, " was recorded before replays named their rules"},
+        {"other-rules", "# rules 0000000000000000\n", 0, " was recorded on rules 0000000000000000, these are "},
+    };
+    for (const auto& c : cases) {
+        const fs::path replay = root / (std::string(c.name) + ".replay");
+        writeAll(replay, head + c.lines + "# end 30\n");
+        const auto before = filesUnder(root);
+        for (const char* mode : {"--headless", "--verify"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + mode);
+            const ProgramResult r = tessaro("--replay " + file((std::string(c.name) + ".replay").c_str()) + " " + mode);
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+            const std::string said = (c.exitCode == 2 ? replay.string() + ":" : replay.string()) + c.said;
+            EXPECT_NE(r.output.find(said), std::string::npos) << r.output;
+            EXPECT_EQ(filesUnder(root), before);
+        }
+    }
+}
+
+TEST_F(SimProgram, VerifySaysWhenAReplayWasRecordedOnOtherRules) {
+    const ProgramResult flown = tessaro("sim --level 1 --seed 3 --max-time 12 --record " + file("run.replay"));
+    ASSERT_EQ(flown.exitCode, 0) << flown.output;
+    const std::string ours = readAll(fs::path(TESSARO_RESOURCES_DIR) / "ConfigData");
+    const std::string rules = platform::sim::RulesDigest::ofText(ours);
+    EXPECT_EQ(lineOf(readAll(root / "run.replay"), "# rules "), "# rules " + rules);
+
+    // Level 1's boss comes sooner on these rules.
+    std::string tuned = ours;
+    const std::string bossTime = "\"mBossTime\": 120.0";
+    ASSERT_NE(tuned.find(bossTime), std::string::npos);
+    tuned.replace(tuned.find(bossTime), bossTime.size(), "\"mBossTime\": 5.0");
+    writeAll(root / "Ours", ours);
+    writeAll(root / "Tuned", tuned);
+    fs::create_directories(root / "pack");
+    writeAll(root / "pack" / "ConfigData", tuned);
+    const struct {
+        const char* name;
+        std::string flags;
+        int exitCode;
+        bool otherRules;
+    } cases[] = {
+        {"the game's own rules", "", 0, false},
+        {"the same rules given as a file", " --config " + file("Ours"), 0, false},
+        {"an art pack with rules of its own", " --assets " + file("pack"), 1, true},
+        {"other rules given as a file", " --config " + file("Tuned"), 1, true},
+    };
+    const std::string said = " was recorded on rules " + rules + ", these are " + platform::sim::RulesDigest::ofText(tuned);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult r = tessaro("--replay " + file("run.replay") + " --verify" + c.flags);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_EQ(r.output.find(said) != std::string::npos, c.otherRules) << r.output;
+        if (c.otherRules) {
+            // Said before flying, then the battle shows it.
+            EXPECT_LT(r.output.find(said), r.output.find("differs at frame")) << r.output;
+            EXPECT_NE(r.output.find("(recorded on other rules, see above)"), std::string::npos) << r.output;
+        }
+    }
+}
+
+TEST_F(SimProgram, VerifyTakesOnlyWhereTheRulesAre) {
+    ASSERT_EQ(tessaro("sim --level 1 --seed 3 --max-time 2 --record " + file("run.replay")).exitCode, 0);
+    const struct {
+        const char* flags;
+        const char* said;
+    } cases[] = {
+        {" --lang zh", "--verify takes only --assets DIR and --config FILE besides the replay, not '--lang'"},
+        {" --config", "--config needs a value: FILE"},
+        {" --assets", "--assets needs a value: DIR"},
+        {" --config nothing-here", "cannot read the ConfigData 'nothing-here': no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const ProgramResult r = tessaro("--replay " + file("run.replay") + " --verify" + c.flags);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
 }
