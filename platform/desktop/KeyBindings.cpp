@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -37,6 +38,8 @@ constexpr ModifierName kModifiers[] = {
     {"Ctrl+", KeyBindings::Modifier::Ctrl, KMOD_CTRL},
     {"Alt+", KeyBindings::Modifier::Alt, KMOD_ALT},
 };
+
+constexpr int kModifierKeys[] = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT};
 
 std::string trim(const std::string& s) {
     const auto begin = s.find_first_not_of(" \t\r");
@@ -164,6 +167,18 @@ std::string KeyBindings::nameOf(const Input& input) {
     for (const ModifierName& m : kModifiers)
         if (m.modifier == input.modifier) return m.prefix + key;
     return key;
+}
+
+KeyBindings::Input KeyBindings::inputOfKey(int keycode, int heldModifiers) {
+    Input input;
+    input.code = keycode;
+    if (std::find(std::begin(kModifierKeys), std::end(kModifierKeys), keycode) != std::end(kModifierKeys)) return input;
+    for (const ModifierName& m : kModifiers)
+        if (heldModifiers & m.mask) {
+            input.modifier = m.modifier;
+            break;
+        }
+    return input;
 }
 
 bool KeyBindings::hasKey(const std::vector<Input>& inputs) {

@@ -56,6 +56,9 @@ public:
 
     // Parses one input word; false with a reason when it names no key or button.
     static bool parseInput(const std::string& word, Input& out, std::string& why);
+    // A key pressed with the modifiers held (SDL_Keymod bits): a modifier key alone is a key of
+    // its own; with another key, the first modifier held names the input ("Shift+Tab").
+    static Input inputOfKey(int keycode, int heldModifiers);
     // The word parseInput reads back as `input` ("Shift+Tab", "pad a"); empty when SDL has no name.
     static std::string nameOf(const Input& input);
     // A word for a message: control bytes and bytes that are not UTF-8 written \xNN.
