@@ -8,11 +8,19 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/battle/CGameLayer.h"
+#include "game/menus/CMainUILayer.h"
+#include "game/menus/SelectMission.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/desktop/BattleShortcuts.h"
 #include "platform/desktop/ButtonTap.h"
+#include "platform/desktop/ControlsEntry.h"
+#include "platform/desktop/ControlsPage.h"
+#include "platform/desktop/MissionWheelFocus.h"
 #include "platform/headless/TouchFeed.h"
+#include "platform/host/HostOverlay.h"
 
 namespace platform {
 
@@ -46,7 +54,47 @@ int actionInput(InputAction action) { return -1000 - static_cast<int>(action); }
 
 DesktopControls::DesktopControls(KeyBindings bindings) : m_bindings(std::move(bindings)) {}
 
+ControlsPage* DesktopControls::controlsPage() {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    auto* page = scene ? dynamic_cast<ControlsPage*>(scene->getChildByTag(ControlsPage::kTag)) : nullptr;
+    return page && page->isRunning() ? page : nullptr;
+}
+
+void DesktopControls::openControlsPage() {
+    engine::Scene* scene = HostOverlay::targetScene();
+    if (!scene || controlsPage()) return;
+    scene->addChild(ControlsPage::create(m_bindings, [this](const KeyBindings& b) { return keep(b); }),
+                    ControlsPage::kZOrder, ControlsPage::kTag);
+}
+
+std::string DesktopControls::keep(const KeyBindings& bindings) {
+    m_bindings = bindings;
+    std::string why;
+    if (m_folder.empty() || bindings.save(m_folder, why)) return "";
+    std::fprintf(stderr, "tessaro: %s\n", why.c_str());
+    return why;
+}
+
+bool DesktopControls::captured(const SDL_Event& event) {
+    ControlsPage* page = controlsPage();
+    if (!page || !page->listening()) return false;
+    KeyBindings::Input input;
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        input.pad = true;
+        input.code = event.cbutton.button;
+    } else if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        input = KeyBindings::inputOfKey(event.key.keysym.sym, event.key.keysym.mod);
+    } else {
+        return event.type == SDL_KEYDOWN;  // a held key's repeats bind nothing
+    }
+    m_bKeysLast = true;
+    // A key SDL cannot name could not be written down, nor read back.
+    if (!KeyBindings::nameOf(input).empty()) page->capture(input);
+    return true;
+}
+
 bool DesktopControls::handle(const SDL_Event& event, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
+    if (captured(event)) return true;
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -98,6 +146,8 @@ void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, en
 }
 
 void DesktopControls::refreshFront() {
+    MissionWheelFocus::attach(engine::Director::shared().getRunningScene());
+    ControlsEntry::attach(CMainUILayer::getInstance(), [this] { openControlsPage(); });
     FrontDialog now = FrontDialog::find();
     const bool arrived = !now.sameAs(m_front);
     m_front = std::move(now);
@@ -111,8 +161,20 @@ void DesktopControls::direct(InputAction action, bool down) {
     if (!down) return;
     if (BattleShortcuts::inFlight())
         m_focus.hide();  // flying: the ring would only hide the battle
-    else
+    else if (!turnWheel(d->move))
         m_focus.move(d->move);
+}
+
+bool DesktopControls::turnWheel(MenuFocus::Move move) {
+    if (m_front.kind != FrontDialog::Kind::MissionSelection || move == MenuFocus::Move::Left ||
+        move == MenuFocus::Move::Right)
+        return false;
+    auto* screen = static_cast<SelectMission*>(m_front.node);
+    engine::MenuItem* mission = MissionWheelFocus::of(screen);
+    if (!mission || m_focus.focused() != mission || !MissionWheelFocus::turn(screen, move == MenuFocus::Move::Up))
+        return false;
+    m_focus.focus(mission);  // shows the ring on it
+    return true;
 }
 
 void DesktopControls::back(bool down, int input, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
@@ -209,6 +271,11 @@ void DesktopControls::step(engine::EventDispatcher& dispatcher, float dt) {
         m_bFlightTraced = true;
         std::printf("in flight\n");
         std::fflush(stdout);
+    }
+    if (stick.length() >= kStickCentred) {
+        // Flying by stick is flying too: the ring goes, and comes back with the next dialog.
+        m_bKeysLast = true;
+        m_focus.hide();
     }
     m_pilot.setStick(stick);
     const bool wasDown = m_pilot.fingerDown();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/DecisionGuard.h"
@@ -18,6 +19,7 @@ class EventDispatcher;
 
 namespace platform {
 
+class ControlsPage;
 class TouchFeed;
 
 // Keys and gamepads in the window, turned into what a phone player does: in a battle under
@@ -34,6 +36,13 @@ public:
     static constexpr float kStickCentred = 0.3f;  // ...and must come back this near to move it again
 
     explicit DesktopControls(KeyBindings bindings);
+
+    // Where the controls page writes bindings.txt; none: the page's changes are not written.
+    void setBindingsFolder(std::string folder) { m_folder = std::move(folder); }
+    // Opens the controls page over what is shown (the settings dialog's button does).
+    void openControlsPage();
+    // The controls page while it is up, else null.
+    static ControlsPage* controlsPage();
 
     // --trace-input: also print where each keyboard flight starts and ends.
     void setTrace(bool trace) { m_bTrace = trace; }
@@ -69,6 +78,8 @@ private:
                        engine::EventDispatcher& dispatcher);
     void act(InputAction action, bool down, int input, TouchFeed& feed, engine::EventDispatcher& dispatcher);
     void direct(InputAction action, bool down);
+    // Up and down on the chosen mission turn the wheel; false when they move the focus.
+    bool turnWheel(MenuFocus::Move move);
     // Back decides on release, and only for the dialog that was in front when it went down.
     void back(bool down, int input, TouchFeed& feed, engine::EventDispatcher& dispatcher);
     bool decides(int input) const { return !m_front.duringPlay || m_guard.accepts(input); }
@@ -77,8 +88,12 @@ private:
     void refreshFront();
     void nudgeFocus(engine::Vec2 stick);
     void traceFlight(bool wasDown) const;
+    // While the controls page listens, a key or button pressed is its, not an action's.
+    bool captured(const SDL_Event& event);
+    std::string keep(const KeyBindings& bindings);
 
     KeyBindings m_bindings;
+    std::string m_folder;
     KeyboardPilot m_pilot;
     MenuFocus m_focus;
     GamepadInput m_pads;

@@ -71,6 +71,7 @@ public:
             if (m_options.traceInput) std::printf("full screen %s\n", WindowKeeper::isFullScreen(m_window) ? "on" : "off");
         };
         m_controls.onScreenshot = [this] { m_screenshotPending = true; };
+        m_controls.setBindingsFolder(dataFolder(options));
         m_controls.setTrace(options.traceInput);
     }
     ~DesktopSession();

@@ -18,6 +18,9 @@
 #include "game/menus/VedioLayer.h"
 #include "platform/desktop/BattleShortcuts.h"
 #include "platform/desktop/ButtonTap.h"
+#include "platform/desktop/ControlsEntry.h"
+#include "platform/desktop/ControlsPage.h"
+#include "platform/desktop/MissionWheelFocus.h"
 #include "platform/host/DesktopHostBridge.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/QuitConfirmOverlay.h"
@@ -43,6 +46,14 @@ bool quitQuestion(FrontDialog& d) {
     if (!up(question)) return false;
     // Escape Escape and Escape Enter both carry on.
     d = {Kind::QuitQuestion, question, {}, question->cancelButton(), nullptr, false};
+    return true;
+}
+
+bool controlsPage(FrontDialog& d) {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    auto* page = scene ? dynamic_cast<ControlsPage*>(scene->getChildByTag(ControlsPage::kTag)) : nullptr;
+    if (!up(page)) return false;
+    d = {Kind::Controls, page, {}, page->row(InputAction::Up), page->backButton(), false};
     return true;
 }
 
@@ -93,6 +104,7 @@ bool settings(FrontDialog& d) {
     if (!menu || !up(menu->m_pSettingDialog)) return false;
     d = {Kind::Settings, menu, {menu->m_pSettingCloseButton, menu->m_pMusicToggle, menu->m_pSoundToggle},
          menu->m_pMusicToggle, menu->m_pSettingCloseButton, false};
+    if (engine::MenuItem* controls = ControlsEntry::of(menu)) d.buttons.push_back(controls);
     return true;
 }
 
@@ -107,7 +119,7 @@ bool missionSelection(FrontDialog& d) {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     auto* screen = scene ? dynamic_cast<SelectMission*>(scene->getChildByTag(SelectMission::kLayerTag)) : nullptr;
     if (!screen || !screen->isRunning()) return false;
-    d = {Kind::MissionSelection, screen, {}, nullptr, nullptr, false};
+    d = {Kind::MissionSelection, screen, {}, MissionWheelFocus::of(screen), nullptr, false};
     return true;
 }
 
@@ -151,7 +163,7 @@ bool flight(FrontDialog& d) {
 
 // Front-most first: the host's overlays over any screen, then each screen's dialogs over it.
 constexpr bool (*kFinders[])(FrontDialog&) = {
-    quitQuestion, hostOverlay, signIn,  refitVideoOffer, refit,     settings, bareMainMenu, missionSelection,
+    quitQuestion, controlsPage, hostOverlay, signIn,  refitVideoOffer, refit,     settings, bareMainMenu, missionSelection,
     reviveOffer,  bombOffer,   results, pauseMenu,       flight,
 };
 
@@ -168,6 +180,7 @@ constexpr KindName kNames[] = {
     {Kind::Refit, "refit"},
     {Kind::RefitVideoOffer, "refit-point video offer"},
     {Kind::QuitQuestion, "quit question"},
+    {Kind::Controls, "controls"},
     {Kind::HostVideo, "host's video"},
     {Kind::HostAdvert, "host's advertisement"},
     {Kind::MissionSelection, "mission selection"},

@@ -23,6 +23,7 @@ struct FrontDialog {
         Refit,
         RefitVideoOffer,
         QuitQuestion,
+        Controls,  // the desktop's controls page
         HostVideo,
         HostAdvert,
         MissionSelection,

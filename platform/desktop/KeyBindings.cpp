@@ -8,19 +8,24 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/ui/TextMetrics.h"
+#include "platform/desktop/FileReplace.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kPadPrefix = "pad ";
-// A bindings text is a few hundred bytes; anything near this is not one.
-constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr const char* kHeader =
+    "# Tessaro controls: one action per line, 'action = input, input, ...'.\n"
+    "# Inputs are SDL key names (Up, W, Space, Left Shift, Return), optionally with Shift+, Ctrl+\n"
+    "# or Alt+, and gamepad buttons written 'pad a', 'pad start', 'pad dpup' ...\n"
+    "# An action left out keeps its default; 'action =' with nothing unbinds it.\n";
 
 struct ModifierName {
     const char* prefix;
@@ -33,6 +38,8 @@ constexpr ModifierName kModifiers[] = {
     {"Ctrl+", KeyBindings::Modifier::Ctrl, KMOD_CTRL},
     {"Alt+", KeyBindings::Modifier::Alt, KMOD_ALT},
 };
+
+constexpr int kModifierKeys[] = {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT};
 
 std::string trim(const std::string& s) {
     const auto begin = s.find_first_not_of(" \t\r");
@@ -71,22 +78,6 @@ bool isUtf8(const std::string& text) {
     return again == text;
 }
 
-// A word for a message: bytes that would garble the terminal are written \xNN.
-std::string shown(const std::string& word) {
-    if (isUtf8(word)) return word;
-    std::string out;
-    char hex[5];
-    for (unsigned char c : word) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += char(c);
-        } else {
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 // The defaults, written only where no file is: a file of the player's is never replaced.
 bool writeDefaults(const std::filesystem::path& path, std::string& why) {
     std::FILE* file = std::fopen(path.c_str(), "wx");
@@ -105,6 +96,22 @@ bool writeDefaults(const std::filesystem::path& path, std::string& why) {
 }
 
 } // namespace
+
+std::string KeyBindings::shown(const std::string& word) {
+    const bool utf8 = isUtf8(word);
+    std::string out;
+    char hex[5];
+    for (unsigned char c : word) {
+        // Well-formed multi-byte characters stay; anything that would steer the terminal goes.
+        if ((c >= 0x20 && c < 0x7F) || (utf8 && c >= 0x80)) {
+            out += char(c);
+        } else {
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 KeyBindings::KeyBindings() {
     m_inputs.resize(ControlTable::lines().size());
@@ -128,7 +135,7 @@ bool KeyBindings::parseInput(const std::string& word, Input& out, std::string& w
         input.pad = true;
         input.code = SDL_GameControllerGetButtonFromString(name.c_str());
         if (input.code == SDL_CONTROLLER_BUTTON_INVALID) {
-            why = "unknown gamepad button '" + name + "'";
+            why = "unknown gamepad button '" + shown(name) + "'";
             return false;
         }
         out = input;
@@ -143,61 +150,123 @@ bool KeyBindings::parseInput(const std::string& word, Input& out, std::string& w
         }
     input.code = key.empty() ? SDLK_UNKNOWN : keyFromName(key);
     if (input.code == SDLK_UNKNOWN) {
-        why = key.empty() ? "an empty key name" : "unknown key '" + key + "'";
+        why = key.empty() ? "an empty key name" : "unknown key '" + shown(key) + "'";
         return false;
     }
     out = input;
     return true;
 }
 
-bool KeyBindings::parseLine(const std::string& raw, std::string& why) {
+std::string KeyBindings::nameOf(const Input& input) {
+    if (input.pad) {
+        const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(input.code));
+        return name ? std::string(kPadPrefix) + name : std::string();
+    }
+    const std::string key = SDL_GetKeyName(input.code);
+    if (key.empty()) return key;
+    for (const ModifierName& m : kModifiers)
+        if (m.modifier == input.modifier) return m.prefix + key;
+    return key;
+}
+
+KeyBindings::Input KeyBindings::inputOfKey(int keycode, int heldModifiers) {
+    Input input;
+    input.code = keycode;
+    if (std::find(std::begin(kModifierKeys), std::end(kModifierKeys), keycode) != std::end(kModifierKeys)) return input;
+    for (const ModifierName& m : kModifiers)
+        if (heldModifiers & m.mask) {
+            input.modifier = m.modifier;
+            break;
+        }
+    return input;
+}
+
+bool KeyBindings::hasKey(const std::vector<Input>& inputs) {
+    return std::any_of(inputs.begin(), inputs.end(), [](const Input& input) { return !input.pad; });
+}
+
+void KeyBindings::parseLine(const std::string& raw, const std::string& source, int number, std::vector<int>& lineOf,
+                            std::vector<std::string>& problems) {
+    const std::string where = source + " line " + std::to_string(number) + ": ";
     const std::string line = trim(raw);
-    if (line.empty() || line[0] == '#') return true;
+    if (line.empty() || line[0] == '#') return;
     const size_t eq = line.find('=');
     if (eq == std::string::npos) {
-        why = "expected 'action = inputs', not '" + line + "'";
-        return false;
+        problems.push_back(where + "expected 'action = inputs', not '" + shown(line) + "'");
+        return;
     }
     const std::string name = trim(line.substr(0, eq));
     const ControlLine* control = ControlTable::find(name);
     if (!control) {
-        why = "unknown action '" + shown(name) + "' (ignored)";
-        return false;
+        problems.push_back(where + "unknown action '" + shown(name) + "' (ignored)");
+        return;
     }
+    const std::string keeps = "; '" + name + "' keeps its default (" + control->defaults + ")";
     std::vector<Input> inputs;
     for (const std::string& word : splitInputs(line.substr(eq + 1))) {
         Input input;
+        std::string why;
         if (!parseInput(word, input, why)) {
-            why += " for '" + name + "'; '" + name + "' keeps its default (" + control->defaults + ")";
-            return false;
+            problems.push_back(where + why + " for '" + name + "'" + keeps);
+            return;
+        }
+        if (std::find(inputs.begin(), inputs.end(), input) != inputs.end()) {
+            problems.push_back(where + "'" + name + "' names " + shown(word) + " twice; once is enough");
+            continue;
         }
         inputs.push_back(input);
     }
+    if (control->action == InputAction::Back && !hasKey(inputs)) {
+        problems.push_back(where + "'back' needs a key, the way out of every dialog without a mouse" + keeps);
+        return;
+    }
     m_inputs[index(control->action)] = std::move(inputs);
-    return true;
+    lineOf[index(control->action)] = number;
+}
+
+void KeyBindings::reportConflicts(const std::string& source, const std::vector<int>& lineOf,
+                                  std::vector<std::string>& problems) const {
+    for (const Conflict& c : conflicts()) {
+        const int line = std::max(lineOf[index(c.first)], lineOf[index(c.second)]);
+        if (line == 0) continue;  // two defaults: they were chosen to share
+        problems.push_back(source + " line " + std::to_string(line) + ": " + shown(nameOf(c.input)) +
+                           " is bound to both '" + ControlTable::line(c.first).name + "' and '" +
+                           ControlTable::line(c.second).name + "'; both keep it");
+    }
 }
 
 KeyBindings KeyBindings::parse(const std::string& text, const std::string& source, std::vector<std::string>& problems) {
     KeyBindings bindings;
+    std::vector<int> lineOf(ControlTable::lines().size(), 0);
     std::stringstream in(text);
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        std::string why;
-        if (!bindings.parseLine(line, why)) problems.push_back(source + " line " + std::to_string(number) + ": " + why);
-    }
+    for (std::string line; std::getline(in, line);)
+        bindings.parseLine(line, source, ++number, lineOf, problems);
+    bindings.reportConflicts(source, lineOf, problems);
     return bindings;
 }
 
-std::string KeyBindings::defaultText() {
-    std::ostringstream out;
-    out << "# Tessaro controls: one action per line, 'action = input, input, ...'.\n"
-        << "# Inputs are SDL key names (Up, W, Space, Left Shift, Return), optionally with Shift+, Ctrl+\n"
-        << "# or Alt+, and gamepad buttons written 'pad a', 'pad start', 'pad dpup' ...\n"
-        << "# An action left out keeps its default; 'action =' with nothing unbinds it.\n";
-    for (const ControlLine& line : ControlTable::lines())
-        out << line.name << " = " << line.defaults << "\n";
-    return out.str();
+std::string KeyBindings::defaultText() { return KeyBindings().text(); }
+
+std::string KeyBindings::text() const {
+    std::string out = kHeader;
+    for (const ControlLine& line : ControlTable::lines()) {
+        out += std::string(line.name) + " =";
+        const char* separator = " ";
+        for (const Input& input : inputs(line.action)) {
+            out += separator + nameOf(input);
+            separator = ", ";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+bool KeyBindings::save(const std::string& folder, std::string& why) const {
+    const std::filesystem::path path = std::filesystem::path(folder) / ControlTable::kFileName;
+    if (FileReplace::write(path.string(), text(), why)) return true;
+    why = path.string() + " was not written (" + why + "); the old one is kept";
+    return false;
 }
 
 KeyBindings KeyBindings::load(const std::string& folder, std::vector<std::string>& problems) {
@@ -254,5 +323,20 @@ std::vector<InputAction> KeyBindings::actionsForPadButton(int button) const {
 }
 
 const std::vector<KeyBindings::Input>& KeyBindings::inputs(InputAction action) const { return m_inputs[index(action)]; }
+
+void KeyBindings::setInputs(InputAction action, std::vector<Input> inputs) { m_inputs[index(action)] = std::move(inputs); }
+
+std::vector<KeyBindings::Conflict> KeyBindings::conflicts() const {
+    std::vector<Conflict> found;
+    const auto lines = ControlTable::lines();
+    for (size_t a = 0; a < lines.size(); ++a)
+        for (size_t b = a + 1; b < lines.size(); ++b) {
+            if ((lines[a].places & lines[b].places) == 0) continue;
+            for (const Input& input : m_inputs[a])
+                if (std::find(m_inputs[b].begin(), m_inputs[b].end(), input) != m_inputs[b].end())
+                    found.push_back({input, lines[a].action, lines[b].action});
+        }
+    return found;
+}
 
 } // namespace platform

@@ -163,7 +163,11 @@ bool MenuFocus::press(engine::EventDispatcher& dispatcher) {
     m_bShown = true;
     // The item may go with its screen: hold it for the tap.
     engine::RefPtr<engine::MenuItem> item = m_focused;
-    ButtonTap::at(dispatcher, centre(item.get()));
+    // A menu that takes no touch leaves the finger's touches to what is below: no tap reaches it.
+    if (!static_cast<const engine::Menu*>(item->getParent())->isTouchEnabled())
+        item->activate();
+    else
+        ButtonTap::at(dispatcher, centre(item.get()));
     return true;
 }
 
@@ -193,10 +197,20 @@ void MenuFocus::drawRing(engine::Scene* scene) {
     const engine::Vec2 b = m_focused->convertToWorldSpace({size.width, size.height});
     const engine::Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
     const engine::Vec2 high{std::max(a.x, b.x), std::max(a.y, b.y)};
+    const engine::Size frame = engine::Director::shared().getWinSize();
     for (int n = 0; n < kRingStrokes; ++n) {
-        const float gap = kRingGap + float(n);
-        m_ring->drawRect({low.x - gap, low.y - gap}, {high.x + gap, high.y + gap}, kRingColor);
+        const engine::Rect r = ringStroke(low, high, n, frame);
+        m_ring->drawRect(r.origin, {r.getMaxX(), r.getMaxY()}, kRingColor);
     }
+}
+
+engine::Rect MenuFocus::ringStroke(engine::Vec2 low, engine::Vec2 high, int n, engine::Size frame) {
+    const float gap = kRingGap + float(n);
+    // A one-point line is drawn centred on its rectangle: half a point in from the edge.
+    const float inset = 0.5f + float(kRingStrokes - 1 - n);
+    const float x0 = std::max(low.x - gap, inset), y0 = std::max(low.y - gap, inset);
+    const float x1 = std::min(high.x + gap, frame.width - inset), y1 = std::min(high.y + gap, frame.height - inset);
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
 }
 
 } // namespace platform

@@ -33,6 +33,10 @@ public:
     MenuFocus();
     ~MenuFocus();
 
+    // Stroke `n` (0 innermost) of the ring around the box low..high, kept inside `frame`, the
+    // outermost stroke on its edge at worst, so a button at the edge keeps its whole ring.
+    static engine::Rect ringStroke(engine::Vec2 low, engine::Vec2 high, int n, engine::Size frame);
+
     // The buttons a player can press now on `root`, in reading order (rows top to bottom,
     // each left to right).
     static std::vector<engine::MenuItem*> candidates(engine::Node* root);

@@ -3,14 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <string_view>
+
+#include "platform/desktop/FileReplace.h"
 
 namespace platform {
 
@@ -43,20 +38,6 @@ struct GrowingBuffer {
     static int close(SDL_RWops*) { return 0; }
 };
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;  // a write that takes nothing: the disk is full
-            return false;
-        }
-        data.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
 } // namespace
 
 bool PngFile::encode(SDL_Surface* surface, std::string& bytes, std::string& why) {
@@ -79,30 +60,13 @@ bool PngFile::encode(SDL_Surface* surface, std::string& bytes, std::string& why)
     return encoded;
 }
 
-bool PngFile::writeInPlace(const std::string& bytes, const std::string& path, std::string& why) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    int error = 0;
-    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error == 0) return true;
-    ::unlink(temporary.c_str());
-    why = std::strerror(error);
-    return false;
-}
-
 bool PngFile::save(SDL_Surface* surface, const std::string& path, std::string& why) {
     if (!surface) {
         why = "no picture";
         return false;
     }
     std::string bytes;
-    return encode(surface, bytes, why) && writeInPlace(bytes, path, why);
+    return encode(surface, bytes, why) && FileReplace::write(path, bytes, why);
 }
 
 } // namespace platform

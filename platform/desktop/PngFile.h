@@ -6,8 +6,7 @@ struct SDL_Surface;
 namespace platform {
 
 // A picture saved as a PNG file so that a save that fails leaves nothing behind: encoded in
-// memory, written to a temporary file beside the target with every write checked, synced,
-// closed and only then renamed into place.
+// memory, then written whole through FileReplace.
 class PngFile {
 public:
     // False with the reason in `why` when the file could not be written; then no file of that
@@ -16,7 +15,6 @@ public:
 
 private:
     static bool encode(SDL_Surface* surface, std::string& bytes, std::string& why);
-    static bool writeInPlace(const std::string& bytes, const std::string& path, std::string& why);
 };
 
 } // namespace platform

@@ -8,19 +8,19 @@ namespace platform {
 namespace {
 
 constexpr std::array kLines{
-    ControlLine{InputAction::Up, "up", "Up, W, pad dpup", "fly up / move the focus up"},
-    ControlLine{InputAction::Down, "down", "Down, S, pad dpdown", "fly down / move the focus down"},
-    ControlLine{InputAction::Left, "left", "Left, A, pad dpleft", "fly left / move the focus left"},
-    ControlLine{InputAction::Right, "right", "Right, D, pad dpright", "fly right / move the focus right"},
-    ControlLine{InputAction::Bomb, "bomb", "Space, pad a", "fire the super bomb"},
-    ControlLine{InputAction::Item, "item", "Left Shift, Right Shift, X, pad y", "use the held item or the skill"},
-    ControlLine{InputAction::Pause, "pause", "P, pad start", "pause or resume the battle"},
-    ControlLine{InputAction::Back, "back", "Escape, Backspace, AC Back, pad b", "back key (closes dialogs, pauses)"},
-    ControlLine{InputAction::Next, "next", "Tab, pad rightshoulder", "focus the next button"},
-    ControlLine{InputAction::Previous, "previous", "Shift+Tab, pad leftshoulder", "focus the previous button"},
-    ControlLine{InputAction::Press, "press", "Return, Keypad Enter, pad a", "press the focused button"},
-    ControlLine{InputAction::FullScreen, "fullscreen", "F11, Alt+Return", "toggle full screen"},
-    ControlLine{InputAction::Screenshot, "screenshot", "F12", "save a screenshot"},
+    ControlLine{InputAction::Up, "up", "Up, W, pad dpup", "fly up / move the focus up", Everywhere},
+    ControlLine{InputAction::Down, "down", "Down, S, pad dpdown", "fly down / move the focus down", Everywhere},
+    ControlLine{InputAction::Left, "left", "Left, A, pad dpleft", "fly left / move the focus left", Everywhere},
+    ControlLine{InputAction::Right, "right", "Right, D, pad dpright", "fly right / move the focus right", Everywhere},
+    ControlLine{InputAction::Bomb, "bomb", "Space, pad a", "fire the super bomb", InFlight},
+    ControlLine{InputAction::Item, "item", "Left Shift, Right Shift, X, pad y", "use the held item or the skill", InFlight},
+    ControlLine{InputAction::Pause, "pause", "P, pad start", "pause or resume the battle", Everywhere},
+    ControlLine{InputAction::Back, "back", "Escape, Backspace, AC Back, pad b", "back key (closes dialogs, pauses)", Everywhere},
+    ControlLine{InputAction::Next, "next", "Tab, pad rightshoulder", "focus the next button", InMenus},
+    ControlLine{InputAction::Previous, "previous", "Shift+Tab, pad leftshoulder", "focus the previous button", InMenus},
+    ControlLine{InputAction::Press, "press", "Return, Keypad Enter, pad a", "press the focused button", InMenus},
+    ControlLine{InputAction::FullScreen, "fullscreen", "F11, Alt+Return", "toggle full screen", Everywhere},
+    ControlLine{InputAction::Screenshot, "screenshot", "F12", "save a screenshot", Everywhere},
 };
 
 // Readers index their tables by action: the lines stand in the order of the enumeration.

@@ -8,11 +8,16 @@ namespace platform {
 // list behind the bindings file, its defaults and the controls part of --help.
 enum class InputAction { Up, Down, Left, Right, Bomb, Item, Pause, Back, Next, Previous, Press, FullScreen, Screenshot };
 
+// Where an action does something: one input may serve two actions that never meet ("pad a"
+// bombs in flight and presses in menus), never two of the same place.
+enum ControlPlace : unsigned { InFlight = 1u, InMenus = 2u, Everywhere = InFlight | InMenus };
+
 struct ControlLine {
     InputAction action;
     const char* name;      // as written in the bindings file
     const char* defaults;  // comma-separated inputs: SDL key names, "Alt+Return", "pad a"
     const char* what;      // for the player
+    unsigned places;       // ControlPlace bits
 };
 
 class ControlTable {

@@ -3,17 +3,25 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/battle/BattleFixture.h"
 #include "game/menus/MainUIFixture.h"
+#include "game/menus/SelectMission.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/desktop/ButtonTap.h"
+#include "platform/desktop/ControlsEntry.h"
+#include "platform/desktop/ControlsPage.h"
 #include "platform/desktop/DesktopControls.h"
 #include "platform/desktop/DesktopKeys.h"
 #include "platform/desktop/MenuFocus.h"
+#include "platform/desktop/MissionWheelFocus.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/StepLoop.h"
 #include "platform/headless/TouchFeed.h"
@@ -166,6 +174,53 @@ TEST_F(BattleKeys, AGamepadPluggedInMidBattleFliesBombsAndPullingItOutPausesTheB
     EXPECT_FALSE(engine::Director::shared().isPaused());
 }
 
+TEST_F(BattleKeys, FlyingByStickHidesTheRingAsFlyingByKeysDoes) {
+    flying();
+    auto pad = std::make_unique<VirtualPad>();
+    if (!pad->plugged()) GTEST_SKIP() << "SDL cannot make a virtual gamepad here: " << SDL_GetError();
+    deliverEvents(keys);
+    keys.press(InputAction::Next);  // the battle's own buttons can take the focus
+    ASSERT_TRUE(keys.controls.focus().shown());
+    pad->stick(0.0f, 1.0f);
+    deliverEvents(keys);
+    keys.frames(2);
+    EXPECT_FALSE(keys.controls.focus().shown()) << "the ring stayed over the battle";
+    pad->stick(0.0f, 0.0f);
+    deliverEvents(keys);
+    pad->button(SDL_CONTROLLER_BUTTON_START, true);
+    deliverEvents(keys);
+    keys.controls.beforeDraw();
+    EXPECT_TRUE(keys.controls.focus().shown()) << "the pause menu opened by pad shows its ring";
+    EXPECT_EQ(keys.controls.focus().focused(), layer->m_pReturnItem);
+}
+
+// The ring of a button at the frame's edge is drawn inside the frame, its strokes still apart.
+TEST(MenuFocusRing, StaysInsideTheDesignFrame) {
+    const engine::Size frame{480, 800};
+    const struct {
+        const char* where;
+        engine::Vec2 low, high;
+        float minX, maxX, maxY;  // of the outermost stroke
+    } cases[] = {
+        {"in the middle", {200, 400}, {280, 440}, 200 - 5.0f, 280 + 5.0f, 440 + 5.0f},
+        {"at the right edge", {420, 650}, {480, 710}, 420 - 5.0f, 479.5f, 710 + 5.0f},
+        {"in the top-left corner", {0, 760}, {60, 800}, 0.5f, 60 + 5.0f, 799.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const engine::Rect outer = MenuFocus::ringStroke(c.low, c.high, 2, frame);
+        EXPECT_FLOAT_EQ(outer.getMinX(), c.minX);
+        EXPECT_FLOAT_EQ(outer.getMaxX(), c.maxX);
+        EXPECT_FLOAT_EQ(outer.getMaxY(), c.maxY);
+        for (int n = 1; n < 3; ++n) {
+            const engine::Rect inner = MenuFocus::ringStroke(c.low, c.high, n - 1, frame);
+            const engine::Rect next = MenuFocus::ringStroke(c.low, c.high, n, frame);
+            EXPECT_FLOAT_EQ(next.getMaxX() - inner.getMaxX(), 1.0f) << "strokes " << n - 1 << " and " << n << " merge";
+            EXPECT_FLOAT_EQ(inner.getMinY() - next.getMinY(), 1.0f);
+        }
+    }
+}
+
 class MenuKeys : public mainui::MainUIWorld {
 protected:
     void SetUp() override {
@@ -254,6 +309,131 @@ TEST_F(MenuKeys, APushedStickMovesTheFocusOneButtonUntilItComesBack) {
     deliverEvents(keys);
     keys.frames(1);
     EXPECT_EQ(keys.controls.focus().focused(), menu->m_pMoreGameButton);
+}
+
+TEST_F(MenuKeys, TheChosenMissionTakesTheFocusAndUpAndDownTurnTheWheel) {
+    signedInToday();
+    openMainMenu();
+    engine::Director::shared().replaceScene(SelectMission::scene());
+    keys.frames(2);
+    auto* screen = dynamic_cast<SelectMission*>(
+        engine::Director::shared().getRunningScene()->getChildByTag(SelectMission::kLayerTag));
+    ASSERT_NE(screen, nullptr);
+    engine::MenuItem* mission = platform::MissionWheelFocus::of(screen);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(keys.controls.focus().focused(), mission) << "the selection starts on its chosen mission";
+    const int start = screen->m_nBarIndex;
+    const struct {
+        InputAction key;
+        int index;
+    } turns[] = {{InputAction::Down, start - 1}, {InputAction::Up, start}, {InputAction::Up, start + 1}};
+    for (const auto& t : turns) {
+        keys.press(t.key);
+        EXPECT_EQ(screen->m_nBarIndex, t.index);
+        EXPECT_EQ(keys.controls.focus().focused(), mission) << "the focus left the mission";
+    }
+    keys.press(InputAction::Down);
+    ASSERT_TRUE(SelectMission::isLevelUnlocked(screen->chosenLevel()));
+    keys.press(InputAction::Press);
+    keys.frames(2);
+    EXPECT_EQ(engine::Director::shared().getRunningScene()->getChildByTag(SelectMission::kLayerTag), nullptr)
+        << "Enter on the mission did not start it";
+}
+
+class ControlsPageKeys : public MenuKeys {
+protected:
+    void SetUp() override {
+        MenuKeys::SetUp();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        keys.controls.setBindingsFolder(folder.string());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        MenuKeys::TearDown();
+    }
+    // The settings dialog's own button opens the page, as Enter on it would.
+    platform::ControlsPage* openPage() {
+        signedInToday();
+        CMainUILayer* menu = openMainMenu();
+        menu->settingCallback(nullptr);
+        keys.frames(1);
+        engine::MenuItem* entry = platform::ControlsEntry::of(menu);
+        EXPECT_NE(entry, nullptr) << "the settings dialog has no controls button";
+        if (!entry || !keys.controls.focus().focus(entry)) return nullptr;
+        keys.press(InputAction::Press);
+        keys.frames(1);
+        return DesktopControls::controlsPage();
+    }
+    std::string saved() const {
+        std::ifstream in(folder / platform::ControlTable::kFileName);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tessaro-page-" + std::to_string(::getpid()));
+};
+
+TEST_F(ControlsPageKeys, ARowPressedTakesTheNextKeyOrButtonAndEscapeCancels) {
+    platform::ControlsPage* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(keys.controls.front().kind, platform::FrontDialog::Kind::Controls);
+    EXPECT_EQ(keys.controls.focus().focused(), page->row(InputAction::Up)) << "the page starts on its first row";
+    const struct {
+        const char* what;
+        InputAction row;
+        SDL_Event input;
+        const char* line;  // in bindings.txt afterwards
+        bool conflict;
+    } cases[] = {
+        {"a key replaces the keys", InputAction::Bomb, keyEvent(SDLK_b, true), "bomb = B, pad a\n", false},
+        {"Escape cancels", InputAction::Bomb, keyEvent(SDLK_ESCAPE, true), "bomb = B, pad a\n", false},
+        {"a button replaces the buttons", InputAction::Bomb, padEvent(SDL_CONTROLLER_BUTTON_X, true),
+         "bomb = B, pad x\n", false},
+        {"a held modifier names the key", InputAction::Pause, keyEvent(SDLK_p, true, false, KMOD_LCTRL),
+         "pause = Ctrl+P, pad start\n", false},
+        {"a modifier alone is a key", InputAction::Item, keyEvent(SDLK_RSHIFT, true, false, KMOD_RSHIFT),
+         "item = Right Shift, pad y\n", false},
+        {"a key of another flight action", InputAction::Item, keyEvent(SDLK_b, true), "item = B, pad y\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(keys.controls.focus().focus(page->row(c.row)));
+        keys.press(InputAction::Press);
+        ASSERT_TRUE(page->listening());
+        keys.controls.handle(c.input, keys.feed, input());
+        EXPECT_FALSE(page->listening());
+        EXPECT_NE(saved().find(c.line), std::string::npos) << saved();
+        EXPECT_EQ(!page->status().empty(), c.conflict) << page->status();
+        EXPECT_EQ(DesktopControls::controlsPage(), page) << "the input also closed the page";
+    }
+    EXPECT_EQ(keys.controls.bindings().actionsForKey(SDLK_b, 0), (std::vector<InputAction>{InputAction::Bomb, InputAction::Item}))
+        << "the window does not use what the page shows";
+
+    platform::ButtonTap::on(input(), page->defaultsButton());
+    EXPECT_EQ(saved(), platform::KeyBindings::defaultText());
+    EXPECT_EQ(keys.controls.bindings().actionsForKey(SDLK_SPACE, 0), std::vector<InputAction>{InputAction::Bomb});
+
+    platform::ButtonTap::on(input(), page->row(InputAction::Up));  // the mouse starts listening...
+    ASSERT_TRUE(page->listening());
+    platform::ButtonTap::at(input(), {240, 130});  // ...and a click beside the rows cancels
+    EXPECT_FALSE(page->listening());
+    keys.press(InputAction::Back);
+    keys.frames(1);
+    EXPECT_EQ(DesktopControls::controlsPage(), nullptr);
+    EXPECT_EQ(keys.controls.front().kind, platform::FrontDialog::Kind::Settings) << "Back leaves the settings open";
+}
+
+// A bindings.txt that cannot be replaced is kept as it was, and the page says so.
+TEST_F(ControlsPageKeys, AFailedWriteKeepsThePlayersFile) {
+    platform::ControlsPage* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const std::filesystem::path file = folder / platform::ControlTable::kFileName;
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "mine");
+    platform::ButtonTap::on(input(), page->row(InputAction::Bomb));
+    keys.controls.handle(keyEvent(SDLK_b, true), keys.feed, input());
+    EXPECT_TRUE(std::filesystem::exists(file / "mine"));
+    EXPECT_NE(page->status().find("the old one is kept"), std::string::npos) << page->status();
 }
 
 TEST_F(MenuKeys, ADialogInFrontKeepsTheFocusToItsOwnButtons) {

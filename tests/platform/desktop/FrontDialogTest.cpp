@@ -9,8 +9,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "game/app/StartScene.h"
-#include "game/data/ProgressStore.h"
 #include "game/battle/CGameLayer.h"
+#include "game/data/ProgressStore.h"
 #include "game/menus/MainUIFixture.h"
 #include "game/menus/RefitLayer.h"
 #include "game/menus/SelectMission.h"
@@ -19,6 +19,7 @@
 #include "platform/desktop/DecisionGuard.h"
 #include "platform/desktop/DesktopKeys.h"
 #include "platform/desktop/FrontDialog.h"
+#include "platform/desktop/MissionWheelFocus.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/StepLoop.h"
 #include "platform/host/DesktopHostBridge.h"
@@ -165,8 +166,10 @@ TEST_F(FrontDialogTest, BackClosesWhatIsInFrontAndTheFocusStartsOnTheChoiceThatK
         {"mission selection: back to the main menu", [this]() -> engine::MenuItem* {
              menu();
              engine::Director::shared().replaceScene(SelectMission::scene());
-             keys().frames(1);
-             return nullptr;
+             keys().frames(2);
+             // Its chosen mission: Enter starts it, up and down turn the wheel.
+             return platform::MissionWheelFocus::of(dynamic_cast<SelectMission*>(
+                 engine::Director::shared().getRunningScene()->getChildByTag(SelectMission::kLayerTag)));
          }, Kind::MissionSelection, Kind::MainMenu},
         {"battle: pauses", [this]() -> engine::MenuItem* {
              battle();

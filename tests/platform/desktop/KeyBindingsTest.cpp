@@ -102,6 +102,93 @@ TEST(KeyBindings, BadLinesAreNamedAndFallBackToTheDefault) {
     }
 }
 
+// Lines that read but hardly mean what the player wanted: each is named, and the rest holds.
+TEST(KeyBindings, DoubtfulLinesAreWarnedAboutNamingTheLine) {
+    const struct {
+        const char* text;
+        const char* says;
+        int key;
+        Actions expected;
+    } cases[] = {
+        {"pause = P\nitem = Space\n", "b.txt line 2: Space is bound to both 'bomb' and 'item'; both keep it", SDLK_SPACE,
+         {InputAction::Bomb, InputAction::Item}},
+        {"press = P\n", "b.txt line 1: P is bound to both 'pause' and 'press'", SDLK_p,
+         {InputAction::Pause, InputAction::Press}},
+        {"bomb = B, Space, B\n", "b.txt line 1: 'bomb' names B twice; once is enough", SDLK_b, {InputAction::Bomb}},
+        {"\nback =\n", "b.txt line 2: 'back' needs a key", SDLK_ESCAPE, {InputAction::Back}},
+        {"back = pad b\n", "'back' keeps its default (Escape, Backspace, AC Back, pad b)", SDLK_BACKSPACE,
+         {InputAction::Back}},
+        {"bomb = Left \x1b[2J\n", "unknown key 'Left \\x1B[2J' for 'bomb'", SDLK_SPACE, {InputAction::Bomb}},
+        {"\x1b]0;x\x07 = K\n", "unknown action '\\x1B]0;x\\x07' (ignored)", SDLK_k, {}},
+        {"bomb \x7f\n", "expected 'action = inputs', not 'bomb \\x7F'", SDLK_SPACE, {InputAction::Bomb}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> problems;
+        const KeyBindings b = KeyBindings::parse(c.text, "b.txt", problems);
+        ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.back());
+        EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+        EXPECT_EQ(b.actionsForKey(c.key, 0), c.expected);
+    }
+}
+
+TEST(KeyBindings, OnlyActionsOfOnePlaceConflict) {
+    KeyBindings b;
+    EXPECT_TRUE(b.conflicts().empty()) << "pad a bombs in flight and presses in menus";
+    KeyBindings::Input f;
+    std::string why;
+    ASSERT_TRUE(KeyBindings::parseInput("F", f, why));
+    b.setInputs(InputAction::Bomb, {f});
+    b.setInputs(InputAction::Next, {f});
+    EXPECT_TRUE(b.conflicts().empty()) << "bomb flies, next walks menus";
+    b.setInputs(InputAction::Screenshot, {f});
+    const auto found = b.conflicts();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, InputAction::Bomb);
+    EXPECT_EQ(found[0].second, InputAction::Screenshot);
+    EXPECT_EQ(found[1].first, InputAction::Next);
+    EXPECT_EQ(found[1].input, f);
+}
+
+TEST(KeyBindings, EveryInputNameReadsBack) {
+    const KeyBindings defaults;
+    for (const platform::ControlLine& line : platform::ControlTable::lines())
+        for (const KeyBindings::Input& input : defaults.inputs(line.action)) {
+            const std::string name = KeyBindings::nameOf(input);
+            SCOPED_TRACE(name);
+            KeyBindings::Input back;
+            std::string why;
+            ASSERT_TRUE(KeyBindings::parseInput(name, back, why)) << why;
+            EXPECT_EQ(back, input);
+        }
+}
+
+// The page writes the player's file: a write that fails keeps what was there.
+TEST(KeyBindings, SavingReplacesTheFileWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tessaro-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    KeyBindings b;
+    KeyBindings::Input k;
+    std::string why;
+    ASSERT_TRUE(KeyBindings::parseInput("K", k, why));
+    b.setInputs(InputAction::Bomb, {k});
+    ASSERT_TRUE(b.save(dir.string(), why)) << why;
+    std::vector<std::string> problems;
+    EXPECT_EQ(KeyBindings::load(dir.string(), problems).actionsForKey(SDLK_k, 0), Actions{InputAction::Bomb});
+    EXPECT_TRUE(problems.empty());
+
+    const fs::path file = dir / platform::ControlTable::kFileName;
+    fs::remove(file);
+    fs::create_directories(file / "mine");  // rename cannot replace a folder
+    EXPECT_FALSE(b.save(dir.string(), why));
+    EXPECT_NE(why.find("the old one is kept"), std::string::npos) << why;
+    EXPECT_TRUE(fs::exists(file / "mine"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+    fs::remove_all(dir);
+}
+
 TEST(KeyBindings, TheDefaultTextReadsBackAsTheDefaults) {
     std::vector<std::string> problems;
     const KeyBindings read = KeyBindings::parse(KeyBindings::defaultText(), "defaults", problems);
@@ -144,6 +231,8 @@ TEST(KeyBindings, AFileThatCannotBeReadIsReportedAndLeftAsItIs) {
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "a folder, not a file"},
         {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
         {"too large", [](const fs::path& p) { std::ofstream(p) << std::string(2 << 20, '#'); }, "too large"},
+        {"one byte over the cap", [](const fs::path& p) { std::ofstream(p) << std::string(KeyBindings::kMaxFileBytes + 1, '#'); },
+         "too large"},
         {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }, "no such file"},
         {"without read rights",
          [](const fs::path& p) {

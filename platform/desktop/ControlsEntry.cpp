@@ -1,0 +1,31 @@
+#include "platform/desktop/ControlsEntry.h"
+
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/menus/CMainUILayer.h"
+#include "platform/desktop/ControlsPage.h"
+#include "platform/host/OverlayButton.h"
+
+namespace platform {
+
+namespace {
+
+constexpr engine::Size kButtonSize{200, 44};
+constexpr engine::Vec2 kPlace{0, -72};  // settings menu: below the sound toggle, inside the dialog
+
+} // namespace
+
+void ControlsEntry::attach(CMainUILayer* menu, std::function<void()> open) {
+    if (!menu || !menu->m_pSettingMenu || of(menu)) return;
+    auto button = OverlayButton::create(ControlsPage::entryCaption(), kButtonSize,
+                                        [open = std::move(open)](engine::Ref*) { open(); });
+    button->setPosition(kPlace);
+    menu->m_pSettingMenu->addChild(button, 0, kTag);
+}
+
+engine::MenuItem* ControlsEntry::of(const CMainUILayer* menu) {
+    if (!menu || !menu->m_pSettingMenu) return nullptr;
+    return dynamic_cast<engine::MenuItem*>(menu->m_pSettingMenu->getChildByTag(kTag));
+}
+
+} // namespace platform
