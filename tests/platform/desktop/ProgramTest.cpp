@@ -285,3 +285,32 @@ TEST_F(TessaroProgram, FullScreenFillsTheDisplayAndComesBackToTheWindowUnderAWin
     EXPECT_EQ(full.h, 768);
     EXPECT_NEAR(full.w, 768 * 3 / 5.0, 1.0);
 }
+
+// Five starts and closes on one data folder under a window manager that gives the window a
+// title bar: each opens where the last one closed, and the place written back does not move.
+TEST_F(TessaroProgram, TheWindowOpensWhereItClosedRunAfterRunUnderAWindowManager) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!haveTool("openbox")) GTEST_SKIP() << "openbox is not installed (the frame comes from a window manager)";
+    const fs::path data = dir / "data", script = dir / "runs.sh";
+    fs::create_directories(data);
+    { std::ofstream(data / "window.txt") << "100 30 360 600 0\n"; }
+    {
+        std::ofstream out(script);
+        out << "openbox >/dev/null 2>&1 &\nwm=$!\nsleep 1\n"
+            << "for run in 1 2 3 4 5; do\n"
+            << "  ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " << shellQuote(TESSARO_EXE)
+            << " --data-dir " << shellQuote(data.string()) << " --keep-running --screen menu --lang en --frames 5400 >/dev/null 2>&1 &\n"
+            << "  pid=$!\n"
+            << "  win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
+            << "  sleep 0.5; xdotool windowfocus \"$win\"; xdotool key ctrl+q; wait $pid\n"
+            << "  echo \"closed at $(cat " << shellQuote((data / "window.txt").string()) << ")\"\n"
+            << "done\nkill $wm\n";
+    }
+    const ProgramResult r = runProgram("timeout 150 xvfb-run -a -s '-screen 0 1366x768x24' sh " + shellQuote(script.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> places;
+    for (size_t at = r.output.find("closed at "); at != std::string::npos; at = r.output.find("closed at ", at + 1))
+        places.push_back(r.output.substr(at + 10, r.output.find('\n', at) - at - 10));
+    ASSERT_EQ(places.size(), 5u) << r.output;
+    for (const std::string& place : places) EXPECT_EQ(place, "100 30 360 600 0") << r.output;
+}
