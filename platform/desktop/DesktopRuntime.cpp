@@ -24,6 +24,7 @@
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
 #include "platform/desktop/SaveNotice.h"
+#include "platform/desktop/SeamWatch.h"
 #include "platform/desktop/ScreenshotPlace.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/UnchangedFrameFilter.h"
@@ -110,6 +111,7 @@ private:
     WindowKeeper m_keeper;
     FramePacer m_pacer{FixedStepClock::kStep};
     FrameMonitor m_monitor{m_options.stats};
+    std::unique_ptr<SeamWatch> m_seams{m_options.checkSeams ? std::make_unique<SeamWatch>() : nullptr};
 };
 
 DesktopSession::~DesktopSession() {
@@ -284,6 +286,7 @@ bool DesktopSession::render() {
     if (!m_frames->passed()) return false;  // the same picture: the window keeps it
     m_monitor.drawOverlay(*m_backend);
     if (m_screenshotPending) saveScreenshot();
+    if (m_seams) m_seams->check(m_renderer);
     SDL_RenderPresent(m_renderer);
     m_needsRedraw = false;
     return true;

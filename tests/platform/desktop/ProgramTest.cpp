@@ -314,3 +314,20 @@ TEST_F(TessaroProgram, TheWindowOpensWhereItClosedRunAfterRunUnderAWindowManager
     ASSERT_EQ(places.size(), 5u) << r.output;
     for (const std::string& place : places) EXPECT_EQ(place, "100 30 360 600 0") << r.output;
 }
+
+// A battle scrolling in a window scaled to 0.875 (420 x 700 on a 768-pixel-high screen), where
+// the map's scroll put its tiles' join on a pixel centre every sixth frame and the tiles had
+// drifted apart by frame 507: every drawn frame is read back and no row across it is a dark line.
+TEST_F(TessaroProgram, AScaledWindowShowsNoSeamInSixHundredFramesOfAScrollingBattleUnderXvfb) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    const ProgramResult r = driveUnderXvfb(dir, "--level 1 --plane 0 --seed 1 --check-seams",
+                                           "i=0; until [ $(grep -c '^in flight' log.txt) -gt 0 ] || [ $i -ge 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                                           "i=0; until grep -q 'seam watch: 600 frames' log.txt || [ $i -ge 900 ]; do sleep 0.1; i=$((i+1)); done");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    long frames = 0, seams = -1;
+    const size_t at = r.output.find("seams: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "seams: %ld frames checked, %ld with a dark line", &frames, &seams), 2);
+    EXPECT_GE(frames, 600) << r.output;
+    EXPECT_EQ(seams, 0) << r.output.substr(0, 4000);
+}
