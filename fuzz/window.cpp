@@ -1,8 +1,10 @@
 // window.txt, the window's place and size from the last run. Whatever it holds, a placement
 // it gives lies within what a screen can be, writes back to itself, is read alike from the
 // file, and fits every display with a window of the design's shape.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/desktop/WindowGeometry.h"
@@ -11,7 +13,6 @@
 namespace {
 
 using platform::PixelRect;
-using platform::PixelSize;
 using platform::WindowGeometry;
 using platform::WindowState;
 
@@ -21,29 +22,32 @@ bool withinScreens(const PixelRect& r) {
            r.h >= WindowGeometry::kMinimumWindow.h && r.h <= WindowState::kLargestSide;
 }
 
-// A laptop, a wide second display left of the first, and no display known.
-struct Display {
-    PixelSize room;
-    PixelRect bounds;
-};
-constexpr Display kDisplays[] = {
-    {{1366, 704}, {0, 0, 1366, 768}},
-    {{3840, 2100}, {-3840, 0, 3840, 2160}},
-    {{0, 0}, {0, 0, 0, 0}},
+// A laptop alone, with a wide second display left of it, with one above it, and no display known.
+const std::vector<std::vector<PixelRect>> kLayouts = {
+    {{0, 0, 1366, 768}},
+    {{0, 0, 1366, 768}, {-3840, 0, 3840, 2160}},
+    {{0, 0, 1366, 768}, {0, -1080, 1920, 1080}},
+    {},
 };
 
+bool inside(const PixelRect& r, const PixelRect& d) {
+    return r.x >= d.x && r.y >= d.y && int64_t(r.x) + r.w <= int64_t(d.x) + d.w &&
+           int64_t(r.y) + r.h <= int64_t(d.y) + d.h;
+}
+
 void checkFitted(const WindowState::Placement& saved) {
-    for (const Display& d : kDisplays) {
-        const WindowState::Placement p = WindowState::fit(saved, d.room, d.bounds);
+    for (const auto& displays : kLayouts) {
+        const WindowState::Placement p = WindowState::fit(saved, displays);
         FUZZ_CHECK(p.fullScreen == saved.fullScreen);
         FUZZ_CHECK(int64_t(p.rect.w) * 5 == int64_t(p.rect.h) * 3);
         FUZZ_CHECK(p.rect.w >= WindowGeometry::kMinimumWindow.w);
-        if (d.room.w > 0) FUZZ_CHECK(p.rect.w <= WindowGeometry::initialSize(d.room).w);
-        const bool centred = p.rect.x == -1 && p.rect.y == -1;
-        const bool inside = p.rect.x >= d.bounds.x && p.rect.y >= d.bounds.y &&
-                            int64_t(p.rect.x) + p.rect.w <= int64_t(d.bounds.x) + d.bounds.w &&
-                            int64_t(p.rect.y) + p.rect.h <= int64_t(d.bounds.y) + d.bounds.h;
-        FUZZ_CHECK(centred || inside);
+        if (displays.empty()) {
+            FUZZ_CHECK(p.rect.x == saved.rect.x && p.rect.y == saved.rect.y);
+            continue;
+        }
+        const auto home = std::find_if(displays.begin(), displays.end(), [&](const PixelRect& d) { return inside(p.rect, d); });
+        FUZZ_CHECK(home != displays.end());
+        if (home != displays.end()) FUZZ_CHECK(p.rect.w <= WindowGeometry::initialSize(WindowGeometry::room(*home)).w);
     }
 }
 

@@ -33,6 +33,7 @@ struct Options {
     std::string screen;             // --screen NAME: development jump to one screen (game-defined)
     bool traceInput = false;        // --trace-input: print every input event delivered
     bool stats = false;             // --stats: print the window's frame figures every 5 s
+    bool checkSeams = false;        // --check-seams: look at every window frame for a dark line
 
     bool offscreen() const { return !screenshot.empty(); }
 };

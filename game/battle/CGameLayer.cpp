@@ -42,6 +42,10 @@ constexpr const char* kGameUpdateKey = "gameUpdate";
 constexpr int kMaxCloudFrames = 32;
 constexpr int kSmallCloudPictures = 4;
 constexpr int kMapPictures = 4;
+// The map scrolls in whole 1/1024ths of a point: every tile position is then a float held
+// exactly, the same step moves both tiles the same, and the edge where they meet is one number
+// in every transform, with no sliver between them for a row of pixels to fall through.
+constexpr float kMapGrid = 1024.0f;
 constexpr int kFirstEndlessSchedule = 2;
 constexpr int kEndlessScheduleLevels = 6;  // levels 2..7
 
@@ -480,7 +484,7 @@ void CGameLayer::updateToAirfield(float dt) {
     }
     moveMap(dt);
     moveCloud(dt);
-    m_pAirport->setPosition(m_pAirport->getPosition() + m_vMapDir * (dt * m_fMapSpeed));
+    m_pAirport->setPosition(m_pAirport->getPosition() + mapStep(dt));
 }
 
 void CGameLayer::updateLanding(float dt) {
@@ -669,8 +673,13 @@ void CGameLayer::setLevelEnd() {
 
 // ---------------------------------------------------------------- scenery
 
-void CGameLayer::moveMap(float dt) {
+engine::Vec2 CGameLayer::mapStep(float dt) const {
     const engine::Vec2 step = m_vMapDir * (dt * m_fMapSpeed);
+    return {std::round(step.x * kMapGrid) / kMapGrid, std::round(step.y * kMapGrid) / kMapGrid};
+}
+
+void CGameLayer::moveMap(float dt) {
+    const engine::Vec2 step = mapStep(dt);
     for (auto& tile : m_vMapSprites) tile->setPosition(tile->getPosition() + step);
     const float h = m_winSize.height;
     if (m_vMapSprites.size() >= 2 && m_vMapSprites.front()->getPositionY() < -h / 2) {

@@ -50,6 +50,8 @@ public:
 
     void gameUpdate(float dt);
     void moveMap(float dt);
+    // How far the map (and the airport on it) scrolls in dt, on the map's grid.
+    engine::Vec2 mapStep(float dt) const;
     void moveCloud(float dt);
     void playerUpdate();
     void displayWarning();

@@ -24,6 +24,7 @@
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
 #include "platform/desktop/SaveNotice.h"
+#include "platform/desktop/SeamWatch.h"
 #include "platform/desktop/ScreenshotPlace.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/UnchangedFrameFilter.h"
@@ -38,8 +39,6 @@ namespace platform {
 
 namespace {
 
-// Room left for the window's title bar and frame when sizing it to the display.
-constexpr int kFrameAllowance = 64;
 constexpr Uint32 kBackgroundWaitMs = 100;
 
 bool envSet(const char* name) {
@@ -84,6 +83,10 @@ private:
     void handleWindow(const SDL_WindowEvent& event, StepLoop& steps);
     void handleKey(const SDL_KeyboardEvent& event, bool down, StepLoop& steps);
     void keepShape(PixelSize size);
+    // The room a display leaves for the window (nothing when it is unknown).
+    static PixelSize roomOn(int display);
+    // Resizing is bounded by the display the window is on now.
+    void followDisplay();
     void apply(LifecycleTracker::Change change);
     engine::Vec2 toDesign(int x, int y) const;
     bool render();
@@ -100,7 +103,7 @@ private:
     bool m_vsync = false;
     PixelSize m_size;
     PixelSize m_refusedSize;  // a size the window manager insisted on: accepted as it is
-    PixelSize m_room;         // the display's usable area less the window frame
+    PixelSize m_room;         // the usable area of the window's display less the window frame
     LifecycleTracker m_lifecycle{m_options.keepRunning};
     bool m_minimized = false;
     bool m_needsRedraw = true;
@@ -109,6 +112,7 @@ private:
     WindowKeeper m_keeper;
     FramePacer m_pacer{FixedStepClock::kStep};
     FrameMonitor m_monitor{m_options.stats};
+    std::unique_ptr<SeamWatch> m_seams{m_options.checkSeams ? std::make_unique<SeamWatch>() : nullptr};
 };
 
 DesktopSession::~DesktopSession() {
@@ -119,11 +123,19 @@ DesktopSession::~DesktopSession() {
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
-bool DesktopSession::open(std::string& error) {
+PixelSize DesktopSession::roomOn(int display) {
     SDL_Rect usable{};
-    PixelSize& room = m_room;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) room = {usable.w, usable.h - kFrameAllowance};
-    m_size = m_keeper.openingSize(WindowGeometry::initialSize(room), room);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+    return WindowGeometry::room({usable.x, usable.y, usable.w, usable.h});
+}
+
+void DesktopSession::followDisplay() {
+    if (const PixelSize room = roomOn(SDL_GetWindowDisplayIndex(m_window)); room.w > 0) m_room = room;
+}
+
+bool DesktopSession::open(std::string& error) {
+    m_room = roomOn(0);
+    m_size = m_keeper.openingSize(WindowGeometry::initialSize(m_room));
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Hidden until the renderer exists: making an OpenGL renderer may rebuild the window, and
@@ -147,6 +159,7 @@ bool DesktopSession::open(std::string& error) {
     m_frames = std::make_unique<UnchangedFrameFilter>(*m_backend);
     m_keeper.restore(m_window);
     SDL_ShowWindow(m_window);
+    followDisplay();
     return true;
 }
 
@@ -183,7 +196,10 @@ void DesktopSession::handleWindow(const SDL_WindowEvent& event, StepLoop& steps)
         keepShape({event.data1, event.data2});
         m_keeper.windowChanged(m_window);
         break;
-    case SDL_WINDOWEVENT_MOVED: m_keeper.windowChanged(m_window); break;
+    case SDL_WINDOWEVENT_MOVED:
+        m_keeper.windowChanged(m_window);
+        followDisplay();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         m_minimized = true;
         apply(m_lifecycle.setMinimized(true));
@@ -271,6 +287,7 @@ bool DesktopSession::render() {
     if (!m_frames->passed()) return false;  // the same picture: the window keeps it
     m_monitor.drawOverlay(*m_backend);
     if (m_screenshotPending) saveScreenshot();
+    if (m_seams) m_seams->check(m_renderer);
     SDL_RenderPresent(m_renderer);
     m_needsRedraw = false;
     return true;

@@ -14,6 +14,11 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
+struct PixelPoint {
+    int x = 0, y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
 // Design coordinates (y up) to output pixels (y down), for one frame's output size.
 struct DesignToPixels {
     float sx = 1, sy = 1, outputHeight = 0;
@@ -29,6 +34,11 @@ class WindowGeometry {
 public:
     static constexpr PixelSize kDesignWindow{480, 800};
     static constexpr PixelSize kMinimumWindow{120, 200};
+    // Room left for the window's title bar and frame when sizing it to a display.
+    static constexpr int kFrameAllowance = 64;
+
+    // What a display's usable area leaves for the window's inside.
+    static PixelSize room(const PixelRect& usable) { return {usable.w, usable.h - kFrameAllowance}; }
 
     // The largest 3:5 size inside `usable` (the display's usable area less the window frame);
     // the design size when nothing is known about the display.

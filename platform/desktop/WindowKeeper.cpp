@@ -2,15 +2,30 @@
 
 #include <SDL2/SDL.h>
 
+#include <vector>
+
+#include "platform/desktop/WindowPlacer.h"
+
 namespace platform {
 
-PixelSize WindowKeeper::openingSize(PixelSize fallback, PixelSize room) {
+namespace {
+
+// Every display's usable area, the primary first.
+std::vector<PixelRect> usableDisplays() {
+    std::vector<PixelRect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return displays;
+}
+
+} // namespace
+
+PixelSize WindowKeeper::openingSize(PixelSize fallback) {
     const std::optional<WindowState::Placement> saved = WindowState::load(m_folder);
     if (!saved) return fallback;
-    SDL_Rect bounds{};
-    PixelRect display;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) display = {bounds.x, bounds.y, bounds.w, bounds.h};
-    m_placement = WindowState::fit(*saved, room, display);
+    m_placement = WindowState::fit(*saved, usableDisplays());
     m_bLoaded = true;
     return {m_placement.rect.w, m_placement.rect.h};
 }
@@ -20,10 +35,9 @@ void WindowKeeper::restore(SDL_Window* window) {
         windowChanged(window);
         return;
     }
-    // Placed once shown: a window manager takes a position given before as its frame's.
+    // Placed once shown: only then does the window manager give it a frame to allow for.
     SDL_ShowWindow(window);
-    if (m_placement.rect.x >= 0 && m_placement.rect.y >= 0)
-        SDL_SetWindowPosition(window, m_placement.rect.x, m_placement.rect.y);
+    WindowPlacer::moveTo(window, {m_placement.rect.x, m_placement.rect.y});
     if (m_placement.fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

@@ -14,8 +14,8 @@ class WindowKeeper {
 public:
     explicit WindowKeeper(std::string folder) : m_folder(std::move(folder)) {}
 
-    // The size to open at: the remembered one fitted to the display, else `fallback`.
-    PixelSize openingSize(PixelSize fallback, PixelSize room);
+    // The size to open at: the remembered one fitted to the display it was on, else `fallback`.
+    PixelSize openingSize(PixelSize fallback);
     // Once the renderer exists: shows the window at the remembered position, full screen if
     // it was left so.
     void restore(SDL_Window* window);

@@ -1,12 +1,40 @@
 #include "platform/desktop/WindowState.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 namespace platform {
+
+namespace {
+
+int64_t overlap(const PixelRect& a, const PixelRect& b) {
+    const int64_t w = std::min<int64_t>(int64_t(a.x) + a.w, int64_t(b.x) + b.w) - std::max(a.x, b.x);
+    const int64_t h = std::min<int64_t>(int64_t(a.y) + a.h, int64_t(b.y) + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool inside(const PixelRect& r, const PixelRect& display) {
+    return r.x >= display.x && r.y >= display.y && int64_t(r.x) + r.w <= int64_t(display.x) + display.w &&
+           int64_t(r.y) + r.h <= int64_t(display.y) + display.h;
+}
+
+// The display the window overlaps most; the primary (first) when it overlaps none, as when the
+// display it was on is gone.
+const PixelRect* displayOf(const PixelRect& window, std::span<const PixelRect> displays) {
+    const PixelRect* best = displays.empty() ? nullptr : &displays.front();
+    int64_t most = 0;
+    for (const PixelRect& d : displays) {
+        const int64_t shared = overlap(window, d);
+        if (shared > most) most = shared, best = &d;
+    }
+    return best;
+}
+
+} // namespace
 
 std::optional<WindowState::Placement> WindowState::parse(const std::string& text) {
     std::istringstream in(text);
@@ -47,8 +75,10 @@ bool WindowState::save(const std::string& folder, const Placement& placement) {
     return bool(out.flush());
 }
 
-WindowState::Placement WindowState::fit(const Placement& saved, PixelSize room, const PixelRect& display) {
+WindowState::Placement WindowState::fit(const Placement& saved, std::span<const PixelRect> displays) {
     Placement p = saved;
+    const PixelRect* home = displayOf(saved.rect, displays);
+    const PixelSize room = home ? WindowGeometry::room(*home) : PixelSize{};
     PixelSize size = WindowGeometry::keepAspect({saved.rect.w, saved.rect.h}, {saved.rect.w, 0});
     if (room.w > 0 && room.h > 0) {
         const PixelSize largest = WindowGeometry::initialSize(room);
@@ -56,9 +86,10 @@ WindowState::Placement WindowState::fit(const Placement& saved, PixelSize room, 
     }
     p.rect.w = size.w;
     p.rect.h = size.h;
-    const bool inside = display.w > 0 && p.rect.x >= display.x && p.rect.y >= display.y &&
-                        p.rect.x + p.rect.w <= display.x + display.w && p.rect.y + p.rect.h <= display.y + display.h;
-    if (!inside) p.rect.x = p.rect.y = -1;
+    if (home && !inside(p.rect, *home)) {
+        p.rect.x = home->x + (home->w - size.w) / 2;
+        p.rect.y = home->y + (home->h - size.h) / 2;
+    }
     return p;
 }
 

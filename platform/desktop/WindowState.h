@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/desktop/WindowGeometry.h"
@@ -8,12 +9,14 @@ namespace platform {
 
 // The window as the player left it: position, size (windowed) and full screen, kept in the
 // data folder ("window.txt", one line "x y width height fullscreen") and read at the next start.
+// The position is the top-left of the window's inside on the desktop (SDL_GetWindowPosition),
+// never its frame's, so the place read back is the place written whatever the title bar.
 class WindowState {
 public:
     static constexpr const char* kFileName = "window.txt";
 
     struct Placement {
-        PixelRect rect;  // the windowed position and size
+        PixelRect rect;  // the windowed position (of the inside, desktop coordinates) and size
         bool fullScreen = false;
         bool operator==(const Placement&) const = default;
     };
@@ -32,9 +35,12 @@ public:
     // False when the file could not be written.
     static bool save(const std::string& folder, const Placement& placement);
 
-    // The saved placement fitted to the display: the size shrunk (keeping 3:5) to `room`, the
-    // position kept only if the whole window then lies inside `display`, else -1 (centre it).
-    static Placement fit(const Placement& saved, PixelSize room, const PixelRect& display);
+    // The saved placement fitted to the displays (their usable areas, the primary first, any of
+    // them left of or above it at negative places): on the display it overlaps most, or the
+    // primary when it overlaps none, the size shrunk (keeping 3:5) to that display's room and
+    // the position kept if the whole window then lies inside it, else centred on it. With no
+    // display known, the position is kept.
+    static Placement fit(const Placement& saved, std::span<const PixelRect> displays);
 };
 
 } // namespace platform

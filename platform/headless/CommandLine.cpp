@@ -114,6 +114,9 @@ const std::vector<Flag>& flags() {
         {"--stats", nullptr, "in the window: print frames per second, step and draw times and CPU share every 5 s "
                              "(F3 shows them on screen)",
          on(&Options::stats)},
+        {"--check-seams", nullptr, "in the window: look at every frame drawn for a dark line across it and print "
+                                   "each one and a count at the end",
+         on(&Options::checkSeams)},
     };
     return table;
 }

@@ -206,6 +206,22 @@ TEST_F(BattleTest, MapTilesAreRecycledToTheTopAndAlwaysCoverTheScreen) {
     }
 }
 
+// Where the tiles meet, the lower one's top and the upper one's bottom are the same number, or
+// a row of pixels whose centre falls between them shows neither (a dark line in a scaled window).
+TEST_F(BattleTest, TheMapTilesMeetOnOneEdgeAtEverySpeedOverALongFlight) {
+    for (int level : {1, 2, 3, 4, 9}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        startQuietBattle(level);
+        ASSERT_EQ(layer->m_vMapSprites.size(), 2u);
+        for (int frame = 0; frame < 3000; ++frame) {
+            layer->moveMap(kDt);
+            const float top = layer->m_vMapSprites[0]->getBoundingBox().getMaxY();
+            const float bottom = layer->m_vMapSprites[1]->getBoundingBox().getMinY();
+            ASSERT_EQ(top, bottom) << "frame " << frame << ", speed " << layer->m_fMapSpeed;
+        }
+    }
+}
+
 struct MapCase {
     int level;
     const char* picture;

@@ -285,3 +285,49 @@ TEST_F(TessaroProgram, FullScreenFillsTheDisplayAndComesBackToTheWindowUnderAWin
     EXPECT_EQ(full.h, 768);
     EXPECT_NEAR(full.w, 768 * 3 / 5.0, 1.0);
 }
+
+// Five starts and closes on one data folder under a window manager that gives the window a
+// title bar: each opens where the last one closed, and the place written back does not move.
+TEST_F(TessaroProgram, TheWindowOpensWhereItClosedRunAfterRunUnderAWindowManager) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    if (!haveTool("openbox")) GTEST_SKIP() << "openbox is not installed (the frame comes from a window manager)";
+    const fs::path data = dir / "data", script = dir / "runs.sh";
+    fs::create_directories(data);
+    { std::ofstream(data / "window.txt") << "100 30 360 600 0\n"; }
+    {
+        std::ofstream out(script);
+        out << "openbox >/dev/null 2>&1 &\nwm=$!\nsleep 1\n"
+            << "for run in 1 2 3 4 5; do\n"
+            << "  ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " << shellQuote(TESSARO_EXE)
+            << " --data-dir " << shellQuote(data.string()) << " --keep-running --screen menu --lang en --frames 5400 >/dev/null 2>&1 &\n"
+            << "  pid=$!\n"
+            << "  win=$(xdotool search --sync --onlyvisible --name '^Tessaro$' | head -n 1)\n"
+            << "  sleep 0.5; xdotool windowfocus \"$win\"; xdotool key ctrl+q; wait $pid\n"
+            << "  echo \"closed at $(cat " << shellQuote((data / "window.txt").string()) << ")\"\n"
+            << "done\nkill $wm\n";
+    }
+    const ProgramResult r = runProgram("timeout 150 xvfb-run -a -s '-screen 0 1366x768x24' sh " + shellQuote(script.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> places;
+    for (size_t at = r.output.find("closed at "); at != std::string::npos; at = r.output.find("closed at ", at + 1))
+        places.push_back(r.output.substr(at + 10, r.output.find('\n', at) - at - 10));
+    ASSERT_EQ(places.size(), 5u) << r.output;
+    for (const std::string& place : places) EXPECT_EQ(place, "100 30 360 600 0") << r.output;
+}
+
+// A battle scrolling in a window scaled to 0.875 (420 x 700 on a 768-pixel-high screen), where
+// the map's scroll put its tiles' join on a pixel centre every sixth frame and the tiles had
+// drifted apart by frame 507: every drawn frame is read back and no row across it is a dark line.
+TEST_F(TessaroProgram, AScaledWindowShowsNoSeamInSixHundredFramesOfAScrollingBattleUnderXvfb) {
+    if (!haveTool("xvfb-run") || !haveTool("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    const ProgramResult r = driveUnderXvfb(dir, "--level 1 --plane 0 --seed 1 --check-seams",
+                                           "i=0; until [ $(grep -c '^in flight' log.txt) -gt 0 ] || [ $i -ge 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                                           "i=0; until grep -q 'seam watch: 600 frames' log.txt || [ $i -ge 900 ]; do sleep 0.1; i=$((i+1)); done");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    long frames = 0, seams = -1;
+    const size_t at = r.output.find("seams: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "seams: %ld frames checked, %ld with a dark line", &frames, &seams), 2);
+    EXPECT_GE(frames, 600) << r.output;
+    EXPECT_EQ(seams, 0) << r.output.substr(0, 4000);
+}
