@@ -18,12 +18,12 @@ for lib in libc6 libsdl2 libpugixml; do
 done
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-for f in ./usr/bin/tessaro ./usr/share/tessaro/assets/UI/UI.png ./usr/share/tessaro/resources/ConfigData \
+for f in ./usr/games/tessaro ./usr/share/tessaro/assets/UI/UI.png ./usr/share/tessaro/resources/ConfigData \
          ./usr/share/applications/tessaro.desktop ./usr/share/icons/hicolor/scalable/apps/tessaro.svg \
          ./usr/share/doc/tessaro/README.md; do
   grep -qx "$f" "$work/contents" || fail "the package lacks $f"
 done
 grep -q '\.artgen-stamp$\|tessaro\.paths$' "$work/contents" && fail "the package holds a file of the build folder's"
 dpkg-deb -x "$deb" "$work/root"
-grep -q "$build" "$work/root/usr/bin/tessaro" && fail "the packaged program names the build folder $build"
+grep -q "$build" "$work/root/usr/games/tessaro" && fail "the packaged program names the build folder $build"
 echo "check-package: $(basename "$deb") ($(stat -c %s "$deb") bytes) holds the game, its data and its menu entry"
