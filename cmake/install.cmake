@@ -11,7 +11,7 @@ include(GNUInstallDirs)
 set(TESSARO_INSTALL_GAMESDIR "games" CACHE STRING "Folder under the prefix for the game program")
 set(TESSARO_MAINTAINER "Tessaro developers <tessaro@example.org>" CACHE STRING
   "Maintainer of the package, \"Name <address>\": the Debian control field and the changelog's signature")
-set(TESSARO_APP_ID "org.example.Tessaro" CACHE STRING "AppStream component id (reverse domain name)")
+set(TESSARO_APP_ID "org.example.tessaro" CACHE STRING "AppStream component id (reverse domain name)")
 GNUInstallDirs_get_absolute_install_dir(TESSARO_INSTALL_FULL_GAMESDIR TESSARO_INSTALL_GAMESDIR GAMESDIR)
 
 # The changelog's top entry names the version, so the package, its changelog and its metadata agree.
