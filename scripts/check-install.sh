@@ -15,14 +15,14 @@ case "$work/" in "$src/"* | "$build/"*) fail "the scratch folder $work lies in t
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr --strip >"$work/install.log"
 root="$work/root"
-for f in usr/bin/tessaro usr/share/tessaro/assets/UI/UI.png usr/share/tessaro/resources/ConfigData \
+for f in usr/games/tessaro usr/share/tessaro/assets/UI/UI.png usr/share/tessaro/resources/ConfigData \
          usr/share/applications/tessaro.desktop usr/share/icons/hicolor/scalable/apps/tessaro.svg \
          usr/share/doc/tessaro/README.md; do
   [ -e "$root/$f" ] || fail "not installed: /$f"
 done
 [ -e "$root/usr/share/tessaro/assets/.artgen-stamp" ] && fail "the build's stamp file was installed"
-[ -e "$root/usr/bin/tessaro.paths" ] && fail "the build's paths file was installed"
-grep -q "$build" "$root/usr/bin/tessaro" && fail "the installed program names the build folder $build"
+[ -e "$root/usr/games/tessaro.paths" ] && fail "the build's paths file was installed"
+grep -q "$build" "$root/usr/games/tessaro" && fail "the installed program names the build folder $build"
 
 hidden=(unshare --mount)
 [ "$(id -u)" -eq 0 ] || hidden+=(--map-root-user)
@@ -34,6 +34,6 @@ hide='for d in "$HIDE_BUILD" "$HIDE_SRC"; do mount -t tmpfs -o size=1m tessaro-h
     echo "the build or the source tree can still be seen" >&2; exit 1
   fi
   exec "$@"'
-size=$(HIDE_BUILD=$build HIDE_SRC=$src menu_screenshot "$work" "${hidden[@]}" bash -c "$hide" hidden "$root/usr/bin/tessaro") ||
+size=$(HIDE_BUILD=$build HIDE_SRC=$src menu_screenshot "$work" "${hidden[@]}" bash -c "$hide" hidden "$root/usr/games/tessaro") ||
   fail "the installed program does not show its menu without its build folder and source tree"
 echo "check-install: the installed program runs without its build folder and source tree ($size-byte screenshot)"

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool openbox
   default-jdk-headless
   emscripten libstb-dev dpkg-dev debian-keyring chromium
+  lintian appstream desktop-file-utils man-db
 )
 # npm for the browser tests' driver, unless a node with npm is there already.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

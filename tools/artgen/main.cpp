@@ -1,5 +1,6 @@
 // artgen: draws the placeholder art pack of the game into a folder.
 //   artgen OUT_DIR [--only TEXT ...] [--threads N] [--list]
+//   artgen --icons DIR
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tools/artgen/Catalogue.h"
+#include "tools/artgen/IconArt.h"
 #include "tools/artgen/PackBuilder.h"
 
 namespace {
@@ -19,9 +21,11 @@ int usage() {
     std::fprintf(stderr,
                  "usage: artgen OUT_DIR [--only TEXT ...] [--threads N]\n"
                  "       artgen --list\n"
+                 "       artgen --icons DIR\n"
                  "  --only TEXT   build only the outputs whose path contains TEXT (repeatable)\n"
                  "  --threads N   worker threads (default: the machine's cores)\n"
-                 "  --list        print every file and frame name of the pack and exit\n");
+                 "  --list        print every file and frame name of the pack and exit\n"
+                 "  --icons DIR   draw the program's icon into DIR/hicolor at every size, and exit\n");
     return 2;
 }
 
@@ -41,6 +45,11 @@ int main(int argc, char** argv) {
         if (a == "--list") {
             list();
             return 0;
+        } else if (a == "--icons" && i + 1 < argc) {
+            const std::vector<std::string> failed = artgen::writeIconTheme(argv[++i], "tessaro");
+            for (const std::string& f : failed) std::fprintf(stderr, "artgen: could not write %s\n", f.c_str());
+            cairo_debug_reset_static_data();
+            return failed.empty() ? 0 : 1;
         } else if (a == "--only" && i + 1 < argc) {
             filters.push_back(argv[++i]);
         } else if (a == "--threads" && i + 1 < argc) {
