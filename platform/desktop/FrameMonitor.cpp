@@ -14,6 +14,8 @@ constexpr float kMargin = 8;
 constexpr float kFontSize = 18;
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
+// Just below the battle's HUD bar (128 points high), so the figures never hide the points or lives.
+constexpr float kPanelTop = kDesignHeight - 128;
 constexpr engine::Color4B kPanelColour{0, 0, 0, 170};
 } // namespace
 
@@ -41,7 +43,7 @@ void FrameMonitor::endFrame(bool drawn) {
 void FrameMonitor::buildOverlay() {
     m_overlay = engine::Node::create();
     auto panel = engine::LayerColor::create(kPanelColour, kDesignWidth, kPanelHeight);
-    panel->setPosition(0, kDesignHeight - kPanelHeight);
+    panel->setPosition(0, kPanelTop - kPanelHeight);
     m_overlay->addChild(panel);
     auto line = [this](float y) {
         auto label = engine::LabelTTF::create("", "Arial", kFontSize);
@@ -50,8 +52,8 @@ void FrameMonitor::buildOverlay() {
         m_overlay->addChild(label);
         return label.get();
     };
-    m_rate = line(kDesignHeight - kMargin);
-    m_times = line(kDesignHeight - kMargin - kPanelHeight / 2);
+    m_rate = line(kPanelTop - kMargin);
+    m_times = line(kPanelTop - kMargin - kPanelHeight / 2);
 }
 
 bool FrameMonitor::overlayDue() const {
