@@ -1,5 +1,8 @@
 #include "game/data/ConfigField.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,10 +41,19 @@ const KeyRange& rangeOf(const char* key) {
     return kAnyInt;
 }
 
+// The shortest text that reads back as `v`. Through the C library: the browser build's C++
+// library has no floating-point to_chars.
 std::string number(double v) {
     char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    return ec == std::errc() ? std::string(text, end) : std::string("?");
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        std::snprintf(text, sizeof text, "%.0f", v);  // a whole number as such, not 1e+04
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    return text;
 }
 
 // A string as the log shows it: on one line, and short.
