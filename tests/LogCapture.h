@@ -32,6 +32,13 @@ public:
         return false;
     }
 
+    // How many lines hold `part`.
+    size_t linesWith(const std::string& part) const {
+        size_t n = 0;
+        for (const std::string& line : lines()) n += line.find(part) != std::string::npos;
+        return n;
+    }
+
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;

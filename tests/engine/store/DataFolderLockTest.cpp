@@ -14,6 +14,7 @@
 
 #include "LogCapture.h"
 #include "engine/store/DataFolderLock.h"
+#include "StoreFiles.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -39,17 +40,6 @@ namespace {
 using engine::KeyValueStore;
 using Problem = engine::KeyValueStore::SaveProblem;
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-size_t linesWith(const LogCapture& log, const std::string& part) {
-    size_t n = 0;
-    for (const std::string& line : log.lines()) n += line.find(part) != std::string::npos;
-    return n;
-}
 
 // What another process running the game holds on a folder: the folder and its lock file, each
 // through its own open file, so this process's own locks are refused by it.
@@ -133,7 +123,7 @@ TEST_F(DataFolderLockTest, AFirstCopyKeepsTheFolderWhateverBecomesOfItsLockFile)
         }
         EXPECT_EQ(readFile(storeFile()), progress) << c.what;
         EXPECT_TRUE(fs::exists(inFlight)) << c.what << ": the first copy's save is not ours to remove";
-        EXPECT_EQ(linesWith(log, "another copy of the game"), 1u) << c.what;
+        EXPECT_EQ(log.linesWith("another copy of the game"), 1u) << c.what;
         fs::remove(inFlight);
         std::error_code ec;
         fs::remove_all(lockFile(), ec);
@@ -175,12 +165,12 @@ TEST_F(DataFolderLockTest, ACopyThatCannotLockTheFolderDoesNotSaveUntilItCan) {
     store.setIntegerForKey("Level", 6);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(store.flush());
     EXPECT_EQ(readFile(storeFile()), progress);
-    EXPECT_EQ(linesWith(log, "cannot be locked"), 1u) << "said once";
+    EXPECT_EQ(log.linesWith("cannot be locked"), 1u) << "said once";
 
     g_refuseLocks = 0;
     EXPECT_TRUE(store.flush()) << "the first save once the folder can be locked";
     EXPECT_EQ(store.saveProblem(), Problem::None);
-    EXPECT_EQ(linesWith(log, "locked now"), 1u);
+    EXPECT_EQ(log.linesWith("locked now"), 1u);
     EXPECT_EQ(KeyValueStore(dir).getIntegerForKey("Level"), 6);
 }
 

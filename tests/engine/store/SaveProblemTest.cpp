@@ -15,6 +15,7 @@
 #include "LogCapture.h"
 #include "ReadFailure.h"
 #include "WriteFailure.h"
+#include "StoreFiles.h"
 #include "engine/store/KeyValueStore.h"
 
 using engine::KeyValueStore;
@@ -22,17 +23,6 @@ using Problem = engine::KeyValueStore::SaveProblem;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-size_t linesWith(const LogCapture& log, const std::string& part) {
-    size_t n = 0;
-    for (const std::string& line : log.lines()) n += line.find(part) != std::string::npos;
-    return n;
-}
 
 // Another process with its own store open on the folder, until stop().
 class OtherCopy {
@@ -110,7 +100,7 @@ TEST_F(SaveProblemTest, ASecondCopyReadsTheProgressButNeverWritesIt) {
         EXPECT_FALSE(second.flush());
     }
     EXPECT_EQ(readFile(storeFile()), progress);
-    EXPECT_EQ(linesWith(log, "another copy of the game"), 1u) << "said once";
+    EXPECT_EQ(log.linesWith("another copy of the game"), 1u) << "said once";
 
     first.stop();
     KeyValueStore later(dir);
@@ -174,13 +164,13 @@ TEST_F(SaveProblemTest, AFailingSaveIsSaidOnceAndTheFirstGoodSaveEndsIt) {
         }
         EXPECT_EQ(s.saveProblem(), Problem::WriteFailed) << c.what;
         EXPECT_NE(s.saveProblemReason().find("progress is not being saved"), std::string::npos) << c.what;
-        EXPECT_EQ(linesWith(log, "progress is not being saved"), 1u) << c.what;
+        EXPECT_EQ(log.linesWith("progress is not being saved"), 1u) << c.what;
         if (!c.fullDisk) continue;
 
         EXPECT_TRUE(s.flush()) << c.what;
         EXPECT_EQ(s.saveProblem(), Problem::None) << c.what;
         EXPECT_EQ(s.saveProblemReason(), "") << c.what;
-        EXPECT_EQ(linesWith(log, "saved again"), 1u) << c.what;
+        EXPECT_EQ(log.linesWith("saved again"), 1u) << c.what;
         EXPECT_EQ(KeyValueStore(folder).getIntegerForKey("Level"), 3) << c.what;
     }
 }
@@ -218,7 +208,7 @@ TEST_F(SaveProblemTest, AStoreThatOnlyCannotBeReadIsKeptAndNotWrittenOver) {
             s.setIntegerForKey("Level", 1);
             EXPECT_FALSE(s.flush()) << c.what;
         }
-        EXPECT_EQ(linesWith(log, "cannot be read"), 1u) << c.what;
+        EXPECT_EQ(log.linesWith("cannot be read"), 1u) << c.what;
         EXPECT_EQ(readFile(file), progress) << c.what;
         EXPECT_FALSE(fs::exists(file + ".corrupt-1")) << c.what;
     }
