@@ -12,35 +12,49 @@ namespace {
 
 using S = Sheet;
 
+// A bullet's frame: its box is the source size the frame list gives (the node's content size,
+// so the hit box), and the picture overhangs the box by the same margin on every side.
+FrameFamily shot(const char* pattern, int count, int boxW, int boxH, int pictureW, int pictureH, int variant,
+                 bool rotated = false) {
+    FrameFamily f{S::Bullet, pattern, count, boxW, boxH, drawBullet, variant};
+    f.rotated = rotated;
+    f.pictureWidth = pictureW;
+    f.pictureHeight = pictureH;
+    return f;
+}
+
 // Sizes follow the 480 x 800 design frame: fighters 64-76 px inside their 84 x 67 / 25 x 27.5
 // nodes, helicopters fill their 38 x 96 node, bosses fill the content sizes their positions are
 // fractions of, map tiles are exactly one window.
 const std::vector<FrameFamily>& baseFamilies() {
     static const std::vector<FrameFamily> table = {
         // sheet       pattern                    count  w    h    draw              variant
-        // ---- bullets: still looks "Bullet_%02d", animated looks "Bullet%02d_%02d"
-        {S::Bullet, "Bullet_01.png", 1, 8, 18, drawBullet, 1},
-        {S::Bullet, "Bullet_02.png", 1, 12, 24, drawBullet, 2},
-        {S::Bullet, "Bullet_03.png", 1, 10, 10, drawBullet, 3},
-        {S::Bullet, "Bullet_04.png", 1, 12, 12, drawBullet, 4},
-        {S::Bullet, "Bullet_10.png", 1, 10, 18, drawBullet, 10},
-        {S::Bullet, "Bullet_15.png", 1, 14, 14, drawBullet, 15},
-        {S::Bullet, "Bullet05_%02d.png", 4, 22, 30, drawBullet, 5},
-        {S::Bullet, "Bullet06_%02d.png", 4, 12, 34, drawBullet, 6},
+        // ---- bullets: still looks "Bullet_%02d", animated looks "Bullet%02d_%02d"; each box is
+        //      the hit box the game measures, the picture around it holds the glow and outline
+        // pattern                 count  box w x h  picture  variant
+        shot("Bullet_01.png", 1, 8, 18, 12, 22, 1),
+        shot("Bullet_02.png", 1, 12, 24, 16, 28, 2),
+        shot("Bullet_03.png", 1, 10, 10, 18, 18, 3),
+        shot("Bullet_04.png", 1, 12, 12, 18, 18, 4),
+        shot("Bullet_10.png", 1, 10, 18, 16, 24, 10),
+        shot("Bullet_15.png", 1, 14, 14, 20, 20, 15),
+        shot("Bullet05_%02d.png", 4, 22, 30, 26, 34, 5),
+        shot("Bullet06_%02d.png", 4, 12, 34, 18, 38, 6),
         {S::Bullet, "Bullet06_EX.png", 1, 28, 28, drawRocketHit},
-        {S::Bullet, "Bullet07_%02d.png", 3, 12, 40, drawBullet, 7},
-        {S::Bullet, "Bullet08_%02d.png", 3, 10, 50, drawBullet, 8, nullptr, nullptr, true},
-        {S::Bullet, "Bullet09_%02d.png", 4, 34, 34, drawBullet, 9},
-        {S::Bullet, "Bullet11_01.png", 1, 16, 16, drawBullet, 11},
-        {S::Bullet, "Bullet13_01.png", 1, 30, 30, drawBullet, 13},
+        shot("Bullet07_%02d.png", 3, 12, 40, 16, 44, 7),
+        shot("Bullet08_%02d.png", 3, 10, 50, 16, 56, 8, true),
+        shot("Bullet09_%02d.png", 4, 34, 34, 38, 38, 9),
+        shot("Bullet11_01.png", 1, 16, 16, 20, 20, 11),
+        shot("Bullet13_01.png", 1, 30, 30, 34, 34, 13),
 
         // ---- clouds: the small clouds cycle through the first four
         {S::Cloud, "Cloud_%02d.png", 4, 200, 140, drawCloud},
 
         // ---- effects
-        {S::Effect, "Explode01_%02d.png", 8, 64, 64, drawExplosion, 1},
-        {S::Effect, "Explode02_%02d.png", 8, 96, 96, drawExplosion, 2},
-        {S::Effect, "Explode03_%02d.png", 10, 128, 128, drawExplosion, 3},
+        // blasts: the frame counts time the deaths that wait for them, the sizes are free
+        {S::Effect, "Explode01_%02d.png", 8, 96, 96, drawExplosion, 1},
+        {S::Effect, "Explode02_%02d.png", 8, 112, 112, drawExplosion, 2},
+        {S::Effect, "Explode03_%02d.png", 10, 192, 192, drawExplosion, 3},
         {S::Effect, "Flash01_%02d.png", 3, 24, 30, drawMuzzleFlash},
         {S::Effect, "Flash02_%02d.png", 4, 24, 24, drawHitFlash},
         {S::Effect, "Halo01_01.png", 1, 128, 128, drawHalo},

@@ -54,16 +54,21 @@ struct FrameFamily {
     Sheet sheet;
     const char* pattern;
     int count;
-    int width, height;
+    int width, height; // the frame's source size: the node's content size, so its hit box
     DrawFn draw;
     int variant = 0;
     const char* zh = nullptr; // caption on the Chinese interface sheet
     const char* en = nullptr; // caption on the English one
     bool rotated = false;     // stored turned 90 degrees clockwise on the sheet
     int first = 1;            // number of the first frame
+    // A picture larger than its source size overhangs it evenly on every side: a glow and an
+    // outline that read on any ground without growing the box the game's hit tests measure.
+    int pictureWidth = 0, pictureHeight = 0; // 0: the source size
 
     std::string frameName(int number) const;
     bool localised() const { return zh != nullptr || en != nullptr; }
+    int drawnWidth() const { return pictureWidth > 0 ? pictureWidth : width; }
+    int drawnHeight() const { return pictureHeight > 0 ? pictureHeight : height; }
 };
 
 enum class PictureFormat { Png, Jpeg };

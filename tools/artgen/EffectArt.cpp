@@ -10,9 +10,11 @@ namespace {
 
 double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
 
-struct Puff {
-    double angle, dist, size;
-};
+// 0 before `from`, rising to 1 at `peak`, back to 0 at `to`.
+double window(double t, double from, double peak, double to) {
+    if (t <= from || t >= to) return 0;
+    return t < peak ? (t - from) / (peak - from) : 1 - (t - peak) / (to - peak);
+}
 
 // A jagged ball around (cx, cy): radius r, the points pushed out and in by `rough`.
 void jagged(cairo_t* cr, Rng& rng, double cx, double cy, double r, double rough, int points) {
@@ -24,64 +26,145 @@ void jagged(cairo_t* cr, Rng& rng, double cx, double cy, double r, double rough,
     cairo_close_path(cr);
 }
 
+// Fire from a white-hot centre to a dark red rim; `heat` 1 fresh, 0 burnt out.
 void fillFire(cairo_t* cr, double cx, double cy, double r, double heat, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    Rgb core = mix(hex(0xfffff0), hex(0xffd040), 1 - heat), mid = mix(hex(0xffb020), hex(0xff6010), 1 - heat);
-    Rgb rim = mix(hex(0xff5000), hex(0xa01800), 1 - heat);
+    Rgb core = mix(hex(0xfffff4), hex(0xff9a20), 1 - heat), mid = mix(hex(0xffc030), hex(0xd83a08), 1 - heat);
+    Rgb rim = mix(hex(0xff5a00), hex(0x701008), 1 - heat);
     cairo_pattern_add_color_stop_rgba(p, 0, core.r, core.g, core.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.45, mid.r, mid.g, mid.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, rim.r, rim.g, rim.b, alpha * 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, mid.r, mid.g, mid.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, rim.r, rim.g, rim.b, alpha * 0.9);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
 
+// What tells the three blasts apart: an air burst throws sparks and wreckage, a ground blast
+// brown smoke and clods, the large blast (bosses, the super bomb, the player) a shock ring.
+struct BlastStyle {
+    int puffs, sparks, debris;
+    uint32_t smoke;
+    double ring; // peak opacity of the shock ring, 0 for none
+};
+const BlastStyle& styleOf(int variant) {
+    static const BlastStyle air{7, 14, 6, 0x4a4a52, 0.35};
+    static const BlastStyle ground{8, 10, 12, 0x5a4632, 0.5};
+    static const BlastStyle large{11, 22, 14, 0x46464e, 0.95};
+    return variant == 2 ? ground : variant == 3 ? large : air;
+}
+
+struct Puff {
+    double angle, dist, size;
+};
+
+void shockRing(cairo_t* cr, double cx, double cy, double half, double t, double strength) {
+    const double k = window(t, 0.0, 0.12, 0.6) * strength;
+    if (k <= 0) return;
+    const double r = half * (0.3 + 0.68 * easeOut(std::min(1.0, t / 0.6)));
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    setColour(cr, hex(0xfff6e0), 0.85 * k);
+    cairo_set_line_width(cr, half * (0.1 - 0.07 * t));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.92, 0, 2 * kPi);
+    setColour(cr, hex(0xffc070), 0.4 * k);
+    cairo_set_line_width(cr, half * 0.05);
+    cairo_stroke(cr);
+}
+
+void flash(cairo_t* cr, double cx, double cy, double half, double t) {
+    const double k = window(t, -0.01, 0.0, 0.22);
+    if (k <= 0) return;
+    radialBlob(cr, cx, cy, half * 0.8, hex(0xffffff), k, hex(0xfff0c0), 0.0);
+    starPath(cr, cx, cy, half * (0.6 + 0.3 * t), half * 0.1, 6, t * 2);
+    setColour(cr, hex(0xffffff), 0.9 * k);
+    cairo_fill(cr);
+}
+
+void smoke(cairo_t* cr, const Puff* p, int n, double cx, double cy, double half, double t, Rgb colour) {
+    const double k = std::clamp(t * 2.5 - 0.25, 0.0, 1.0) * std::clamp(1.2 - t, 0.0, 1.0);
+    if (k <= 0) return;
+    const double spread = 0.45 + 0.55 * easeOut(t), rise = half * 0.25 * t;
+    for (int i = 0; i < n; ++i) {
+        const double d = half * p[i].dist * spread, r = half * p[i].size * (0.7 + 0.6 * t);
+        const double x = cx + std::cos(p[i].angle) * d, y = cy + std::sin(p[i].angle) * d - rise;
+        radialBlob(cr, x, y, r, shade(colour, 1.25), 0.92 * k, shade(colour, 0.6), 0.0);
+        radialBlob(cr, x - r * 0.2, y - r * 0.25, r * 0.5, shade(colour, 1.6), 0.45 * k, colour, 0.0);
+    }
+}
+
+void fireball(cairo_t* cr, const Puff* p, int n, double cx, double cy, double half, double t, int variant) {
+    const double fire = std::clamp(1.3 - t * 1.55, 0.0, 1.0);
+    if (fire <= 0) return;
+    const double grow = 0.35 + 0.65 * easeOut(std::min(1.0, t * 1.8)), heat = std::clamp(1.0 - t * 1.4, 0.0, 1.0);
+    Rng shape(0xF1E + static_cast<uint64_t>(variant));
+    for (int i = 0; i < n; ++i) {
+        const double d = half * p[i].dist * grow * 0.7, r = half * p[i].size * grow * 0.9;
+        const double x = cx + std::cos(p[i].angle) * d, y = cy + std::sin(p[i].angle) * d;
+        jagged(cr, shape, x, y, r, 0.25, 10);
+        fillFire(cr, x, y, r, heat, fire);
+    }
+    jagged(cr, shape, cx, cy, half * 0.55 * grow, 0.18, 14);
+    fillFire(cr, cx, cy, half * 0.55 * grow, heat, fire);
+}
+
+// Bright streaks flying out and fading; they keep their directions from frame to frame.
+void sparks(cairo_t* cr, int variant, int n, double cx, double cy, double half, double t) {
+    const double k = std::clamp(1.0 - t * 1.5, 0.0, 1.0);
+    if (k <= 0) return;
+    Rng rng(0x5A + static_cast<uint64_t>(variant));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, std::max(1.2, half * 0.035));
+    for (int i = 0; i < n; ++i) {
+        const double a = rng.range(0, 2 * kPi), speed = rng.range(0.6, 1.0);
+        const double d = half * (0.15 + 0.85 * easeOut(std::min(1.0, t * 1.4))) * speed, len = half * 0.18 * k;
+        cairo_move_to(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+        cairo_line_to(cr, cx + std::cos(a) * (d - len), cy + std::sin(a) * (d - len));
+    }
+    setColour(cr, hex(0xfff0a0), 0.95 * k);
+    cairo_stroke(cr);
+}
+
+// Dark tumbling fragments thrown out, falling a little as they go.
+void debris(cairo_t* cr, int variant, int n, double cx, double cy, double half, double t) {
+    const double k = window(t, 0.05, 0.2, 0.95);
+    if (k <= 0) return;
+    Rng rng(0xDEB + static_cast<uint64_t>(variant));
+    for (int i = 0; i < n; ++i) {
+        const double a = rng.range(0, 2 * kPi), speed = rng.range(0.45, 0.95), s = half * rng.range(0.04, 0.09);
+        const double spin = rng.range(-6, 6) * t, d = half * easeOut(t) * speed;
+        cairo_save(cr);
+        cairo_translate(cr, cx + std::cos(a) * d, cy + std::sin(a) * d + half * 0.15 * t * t);
+        cairo_rotate(cr, spin);
+        polygon(cr, {-s, -s * 0.6, s * 0.8, -s, s, s * 0.5, -s * 0.4, s});
+        cairo_restore(cr);
+        setColour(cr, hex(0x1c1814), k);
+        cairo_fill_preserve(cr);
+        setColour(cr, hex(0xff8a30), 0.6 * k * (1 - t));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+}
+
 } // namespace
 
-// A fireball that grows out of a white flash, cools from yellow to red, and leaves smoke that
-// thins out by the last frame. Puffs keep their places from frame to frame.
+// One blast in stages, all kept in place from frame to frame: a white flash, a fireball that
+// swells and cools from white through orange to red, sparks and wreckage thrown out, smoke that
+// rises and thins out by the last frame, and for the heavier blasts a shock ring.
 void drawExplosion(const DrawContext& c) {
     cairo_t* cr = c.cr;
     const double t = c.t(), cx = c.w / 2, cy = c.h / 2, half = c.w / 2 - 1;
+    const BlastStyle& style = styleOf(c.variant);
     Rng layout(0xE5E5 + static_cast<uint64_t>(c.variant) * 977);
-    const int puffs = c.variant == 3 ? 8 : 6;
-    Puff p[8];
-    for (int i = 0; i < puffs; ++i) p[i] = {layout.range(0, 2 * kPi), layout.range(0.3, 0.55), layout.range(0.3, 0.42)};
+    Puff p[12];
+    const int puffs = std::min(style.puffs, 12);
+    for (int i = 0; i < puffs; ++i) p[i] = {layout.range(0, 2 * kPi), layout.range(0.2, 0.55), layout.range(0.28, 0.4)};
 
-    const double grow = 0.3 + 0.7 * easeOut(std::min(1.0, t * 1.3));
-    const double heat = std::clamp(1.0 - t * 1.2, 0.0, 1.0);
-    const double fire = std::clamp(1.25 - t * 1.35, 0.0, 1.0);
-    const double smoke = std::clamp(t * 2.0 - 0.2, 0.0, 1.0) * std::clamp(1.15 - t, 0.0, 1.0);
-
-    if (c.variant == 3 && t < 0.6) { // shock ring of the large blast
-        cairo_arc(cr, cx, cy, half * (0.4 + 0.58 * t / 0.6), 0, 2 * kPi);
-        setColour(cr, hex(0xfff4d0), 0.8 * (1 - t / 0.6));
-        cairo_set_line_width(cr, 3 + 5 * (1 - t));
-        cairo_stroke(cr);
-    }
-    for (int i = 0; i < puffs; ++i) { // smoke behind the fire
-        double d = half * p[i].dist * grow, r = half * p[i].size * (0.6 + 0.5 * grow);
-        radialBlob(cr, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r,
-                   hex(c.variant == 2 ? 0x5e4c3a : 0x505058), 0.9 * smoke, hex(0x28282c), 0.0);
-    }
-    Rng shape(0xF1E + static_cast<uint64_t>(c.variant));
-    for (int i = 0; i < puffs; ++i) { // fire tongues
-        double d = half * p[i].dist * grow * 0.75, r = half * p[i].size * grow;
-        jagged(cr, shape, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r, 0.25, 10);
-        fillFire(cr, cx + std::cos(p[i].angle) * d, cy + std::sin(p[i].angle) * d, r, heat, fire);
-    }
-    jagged(cr, shape, cx, cy, half * 0.62 * grow, 0.2, 14);
-    fillFire(cr, cx, cy, half * 0.62 * grow, heat, fire);
-    if (t < 0.3) radialBlob(cr, cx, cy, half * 0.5 * grow, hex(0xffffff), 1.0 - t / 0.3, hex(0xfff0c0), 0.0);
-
-    Rng sparks(0x5A + static_cast<uint64_t>(c.variant));
-    setColour(cr, c.variant == 2 ? hex(0x2a2018) : hex(0xffe080), (1 - t) * 0.95);
-    for (int i = 0; i < 12; ++i) { // sparks, or debris out of a ground blast
-        double a = sparks.range(0, 2 * kPi), d = half * (0.25 + 0.7 * easeOut(t)) * sparks.range(0.7, 1.0);
-        double s = c.variant == 2 ? 3.0 : 2.0;
-        cairo_rectangle(cr, cx + std::cos(a) * d - s / 2, cy + std::sin(a) * d - s / 2, s, s);
-    }
-    cairo_fill(cr);
+    shockRing(cr, cx, cy, half, t, style.ring);
+    smoke(cr, p, puffs, cx, cy, half, t, hex(style.smoke));
+    fireball(cr, p, puffs, cx, cy, half, t, c.variant);
+    debris(cr, c.variant, style.debris, cx, cy, half, t);
+    sparks(cr, c.variant, style.sparks, cx, cy, half, t);
+    flash(cr, cx, cy, half, t);
 }
 
 void drawMuzzleFlash(const DrawContext& c) {

@@ -72,8 +72,8 @@ struct Piece {
     const FrameFamily* family;
     int index;
     std::string name;
-    int sheetW() const { return family->rotated ? family->height : family->width; }
-    int sheetH() const { return family->rotated ? family->width : family->height; }
+    int sheetW() const { return family->rotated ? family->drawnHeight() : family->drawnWidth(); }
+    int sheetH() const { return family->rotated ? family->drawnWidth() : family->drawnHeight(); }
 };
 
 } // namespace
@@ -104,7 +104,8 @@ bool PackBuilder::buildSheet(const SheetOutput& sheet) const {
     for (const Piece& p : pieces) {
         AtlasPacker::Slot slot = packer.place(p.sheetW(), p.sheetH());
         if (!slot.ok) return false;
-        placed.push_back({p.name, slot.x, slot.y, p.family->width, p.family->height, p.family->rotated});
+        const FrameFamily& f = *p.family;
+        placed.push_back({p.name, slot.x, slot.y, f.drawnWidth(), f.drawnHeight(), f.rotated, f.width, f.height});
     }
     const int sheetH = (packer.height() + 7) / 8 * 8;
 
@@ -114,12 +115,12 @@ bool PackBuilder::buildSheet(const SheetOutput& sheet) const {
         const Piece& p = pieces[i];
         const FrameFamily& f = *p.family;
         const char* text = sheet.lang == Lang::Chinese ? f.zh : f.en;
-        cairo_surface_t* pic = renderPicture(f.draw, f.width, f.height, p.index, f.count, f.variant, sheet.lang,
-                                             captionPiece(text, p.index), p.name);
+        cairo_surface_t* pic = renderPicture(f.draw, f.drawnWidth(), f.drawnHeight(), p.index, f.count, f.variant,
+                                             sheet.lang, captionPiece(text, p.index), p.name);
         cairo_save(cr);
         if (f.rotated) {
             // Turned 90 degrees clockwise: the picture's top-left lands on the slot's top-right.
-            cairo_translate(cr, placed[i].x + f.height, placed[i].y);
+            cairo_translate(cr, placed[i].x + f.drawnHeight(), placed[i].y);
             cairo_rotate(cr, kPi / 2);
         } else {
             cairo_translate(cr, placed[i].x, placed[i].y);

@@ -42,8 +42,10 @@ std::string frameListText(const std::string& textureFileName, int sheetW, int sh
         s += "\t\t\t<key>frame</key>\n\t\t\t<string>{" + pair(f.x, f.y) + "," + pair(f.w, f.h) + "}</string>\n";
         s += "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n";
         s += std::string("\t\t\t<key>rotated</key>\n\t\t\t<") + (f.rotated ? "true" : "false") + "/>\n";
-        s += "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0}," + pair(f.w, f.h) + "}</string>\n";
-        s += "\t\t\t<key>sourceSize</key>\n\t\t\t<string>" + pair(f.w, f.h) + "</string>\n";
+        const int sw = f.sourceW > 0 ? f.sourceW : f.w, sh = f.sourceH > 0 ? f.sourceH : f.h;
+        s += "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{" + pair((sw - f.w) / 2, (sh - f.h) / 2) + "," +
+             pair(f.w, f.h) + "}</string>\n";
+        s += "\t\t\t<key>sourceSize</key>\n\t\t\t<string>" + pair(sw, sh) + "</string>\n";
         s += "\t\t</dict>\n";
     }
     s += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n";

@@ -253,11 +253,17 @@ void haunted(const DrawContext& c, Rng& rng) {
             cairo_fill(cr);
         });
     }
-    for (int i = 0; i < 16; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(6, 10);
+    // Stagnant pools: dull, irregular and flat, so nothing on the ground glows like a shot.
+    for (int i = 0; i < 9; ++i) {
+        double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(14, 30);
+        Rng shape(rng.next());
         wrapped(c, y, [&](double yy) {
-            radialBlob(cr, x, yy, r * 2.5, hex(0xff8020), 0.35, hex(0xff4000), 0.0);
-            radialBlob(cr, x, yy, r, hex(0xffa040), 1.0, hex(0xc05000), 1.0);
+            Rng s = shape;
+            blobPath(cr, s, x, yy, r * 1.4, r * 0.8);
+            setColour(cr, hex(0x1a2420), 0.9);
+            cairo_fill_preserve(cr);
+            outline(cr, hex(0x3a3440), 2, 0.8);
+            cairo_new_path(cr);
         });
     }
     setColour(cr, hex(0x100810));

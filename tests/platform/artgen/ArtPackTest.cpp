@@ -65,9 +65,12 @@ TEST(ArtPack, EverySheetHasAPictureAndAFrameListThatAgree) {
             const int sw = f.rotated ? f.h : f.w, sh = f.rotated ? f.w : f.h;
             EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + sw <= w && f.y + sh <= h) << frames[i].first;
             EXPECT_EQ(f.offset, "{0,0}") << frames[i].first;
-            EXPECT_EQ(f.sourceW, f.w) << frames[i].first;
-            EXPECT_EQ(f.sourceH, f.h) << frames[i].first;
-            EXPECT_TRUE(f.colorX == 0 && f.colorY == 0 && f.colorW == f.w && f.colorH == f.h) << frames[i].first;
+            // The source is the picture, or a box inside it with the same margin either side.
+            EXPECT_TRUE(f.sourceW <= f.w && (f.w - f.sourceW) % 2 == 0) << frames[i].first;
+            EXPECT_TRUE(f.sourceH <= f.h && (f.h - f.sourceH) % 2 == 0) << frames[i].first;
+            EXPECT_TRUE(f.colorX == (f.sourceW - f.w) / 2 && f.colorY == (f.sourceH - f.h) / 2 && f.colorW == f.w &&
+                        f.colorH == f.h)
+                << frames[i].first;
             for (size_t j = i + 1; j < frames.size(); ++j) {
                 const Frame& g = frames[j].second;
                 const int gw = g.rotated ? g.h : g.w, gh = g.rotated ? g.w : g.h;
@@ -88,8 +91,10 @@ TEST(ArtPack, CatalogueFramesSitOnTheirSheetsWithTheirSizes) {
             ++expected;
             auto it = list.frames.find(c.name);
             ASSERT_NE(it, list.frames.end()) << c.name << " in " << out.plist;
-            EXPECT_EQ(it->second.w, c.family->width) << c.name;
-            EXPECT_EQ(it->second.h, c.family->height) << c.name;
+            EXPECT_EQ(it->second.w, c.family->drawnWidth()) << c.name;
+            EXPECT_EQ(it->second.h, c.family->drawnHeight()) << c.name;
+            EXPECT_EQ(it->second.sourceW, c.family->width) << c.name;
+            EXPECT_EQ(it->second.sourceH, c.family->height) << c.name;
             EXPECT_EQ(it->second.rotated, c.family->rotated) << c.name;
         }
         EXPECT_EQ(list.frames.size(), expected) << out.plist;
@@ -305,7 +310,8 @@ TEST(ArtPack, EngineFrameCacheReadsEveryList) {
             ASSERT_TRUE(f) << c.name;
             EXPECT_EQ(f->rotated(), c.family->rotated) << c.name;
             EXPECT_EQ(f->originalSize(), engine::Size(float(c.family->width), float(c.family->height))) << c.name;
-            EXPECT_EQ(f->rect().size, f->originalSize()) << c.name;
+            EXPECT_EQ(f->rect().size, engine::Size(float(c.family->drawnWidth()), float(c.family->drawnHeight())))
+                << c.name;
         }
         EXPECT_EQ(added, expected);
     }
