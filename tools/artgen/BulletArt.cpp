@@ -44,12 +44,12 @@ void coolBolt(cairo_t* cr, double w, double h, Rgb tone) {
     cairo_fill(cr);
     const double m = w * 0.16;
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m, (w - 2 * m) / 2);
-    setColour(cr, shade(tone, 0.2), 0.8);
+    setColour(cr, shade(tone, 0.15), 0.92);
     cairo_fill(cr);
     roundedRect(cr, m + 1.2, m + 1.2, w - 2 * m - 2.4, h - 2 * m - 2.4, (w - 2 * m) / 2);
     fillLinear(cr, 0, 0, shade(tone, 1.5), 0, h, tone, 0.75);
-    roundedRect(cr, w * 0.38, h * 0.16, w * 0.24, h * 0.5, w * 0.12);
-    setColour(cr, mix({1, 1, 1}, tone, 0.15), 0.95);
+    roundedRect(cr, w * 0.35, h * 0.14, w * 0.3, h * 0.56, w * 0.15);
+    setColour(cr, mix({1, 1, 1}, tone, 0.05));
     cairo_fill(cr);
 }
 
@@ -58,10 +58,10 @@ void coolOrb(cairo_t* cr, double w, double h, Rgb tone) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     radialBlob(cr, cx, cy, r, tone, 0.45, tone, 0.0);
     cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * kPi);
-    setColour(cr, shade(tone, 0.2), 0.8);
+    setColour(cr, shade(tone, 0.15), 0.92);
     cairo_fill(cr);
     radialBlob(cr, cx, cy, r * 0.72 - 1.2, shade(tone, 1.4), 0.8, tone, 0.7);
-    radialBlob(cr, cx, cy, r * 0.34, {1, 1, 1}, 0.95, mix({1, 1, 1}, tone, 0.3), 0.9);
+    radialBlob(cr, cx, cy, r * 0.4, {1, 1, 1}, 1.0, mix({1, 1, 1}, tone, 0.15), 1.0);
 }
 
 // The player's plasma ball: a cool flame licking downward behind a bright head.
@@ -78,12 +78,12 @@ void plasmaBall(const DrawContext& c) {
     setColour(cr, hex(0x4080ff), 0.35);
     cairo_fill(cr);
     flame(w * 0.14);
-    setColour(cr, hex(0x0a1a48), 0.8);
+    setColour(cr, hex(0x0a1a48), 0.92);
     cairo_fill(cr);
     flame(w * 0.14 + 1.3);
     fillLinear(cr, 0, 0, hex(0x9ad8ff), 0, h, hex(0x2a50e0), 0.8);
     const double flicker = 0.85 + 0.15 * std::sin(c.frame * 2.1);
-    radialBlob(cr, w / 2, h * 0.34, w * 0.24 * flicker, {1, 1, 1}, 0.95, hex(0xa0e8ff), 0.9);
+    radialBlob(cr, w / 2, h * 0.36, w * 0.28 * flicker, {1, 1, 1}, 1.0, hex(0xd0f4ff), 1.0);
 }
 
 void superGun(const DrawContext& c) {
@@ -136,7 +136,7 @@ void thunderBall(const DrawContext& c) {
     const double cx = c.w / 2, cy = c.h / 2, r = c.w * 0.36;
     radialBlob(cr, cx, cy, c.w / 2, hex(0x4a80ff), 0.4, hex(0x4060ff), 0.0);
     cairo_arc(cr, cx, cy, r + 1.4, 0, 2 * kPi);
-    setColour(cr, hex(0x0a1440), 0.8);
+    setColour(cr, hex(0x0a1440), 0.92);
     cairo_fill(cr);
     radialBlob(cr, cx, cy, r, hex(0xe8f6ff), 0.95, hex(0x4060ff), 0.7);
     Rng rng(c.seed);
@@ -165,7 +165,7 @@ void crescent(const DrawContext& c) {
     setColour(cr, hex(0x60b0ff), 0.3);
     cairo_fill(cr);
     moon(0);
-    setColour(cr, hex(0x0a1a40), 0.8);
+    setColour(cr, hex(0x0a1a40), 0.92);
     cairo_fill(cr);
     moon(-1.3);
     fillLinear(cr, 0, 0, hex(0xa0d4ff), c.w, c.h, hex(0x3a80ff), 0.85);

@@ -69,167 +69,319 @@ void speckle(const DrawContext& c, Rng& rng, int count, Rgb colour, double alpha
     }
 }
 
-void tree(cairo_t* cr, double x, double y, double r, Rgb leaf) {
-    cairo_arc(cr, x + r * 0.3, y + r * 0.3, r, 0, 2 * kPi);
-    setColour(cr, {0, 0, 0}, 0.25);
-    cairo_fill(cr);
-    radialBlob(cr, x, y, r, shade(leaf, 1.3), 1.0, shade(leaf, 0.7), 1.0);
-}
+// Light comes from the upper left: a face turned that way is lit, one turned away is in shade,
+// and raised things cast their shadow down and to the right.
+constexpr double kLightX = -0.6, kLightY = -0.8;
 
-void grassland(const DrawContext& c, Rng& rng) {
-    cairo_t* cr = c.cr;
-    setColour(cr, hex(0x4f7f36));
-    cairo_paint(cr);
-    speckle(c, rng, 60, hex(0x5f9040), 0.5, 40);
-    for (int i = 0; i < 14; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), fw = rng.range(60, 130), fh = rng.range(50, 110);
-        double a = rng.range(-0.3, 0.3);
-        Rgb field = mix(hex(0x8aa040), hex(0xc0b060), rng.uniform());
-        wrapped(c, y, [&](double yy) {
-            cairo_translate(cr, x, yy);
-            cairo_rotate(cr, a);
-            cairo_rectangle(cr, -fw / 2, -fh / 2, fw, fh);
-            setColour(cr, field, 0.85);
-            cairo_fill_preserve(cr);
-            outline(cr, hex(0x3a5a28), 1.5, 0.6);
-            cairo_new_path(cr);
-            setColour(cr, shade(field, 0.85), 0.6);
-            cairo_set_line_width(cr, 1);
-            for (double s = -fw / 2 + 6; s < fw / 2; s += 8) {
-                cairo_move_to(cr, s, -fh / 2);
-                cairo_line_to(cr, s, fh / 2);
-            }
-            cairo_stroke(cr);
-        });
-    }
-    windingBand(c, 150, 60, 1, 0.5, 34, hex(0xc8b888), 1.0);
-    windingBand(c, 150, 60, 1, 0.5, 26, hex(0x3a7ab8), 1.0);
-    windingBand(c, 360, 30, 2, 1.3, 14, hex(0x707070), 1.0);
-    for (int i = 0; i < 40; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(6, 11);
-        wrapped(c, y, [&](double yy) { tree(cr, x, yy, r, hex(0x2e6a26)); });
-    }
-    for (int i = 0; i < 6; ++i) {
-        double x = rng.range(20, c.w - 20), y = rng.range(0, c.h);
-        wrapped(c, y, [&](double yy) {
-            cairo_rectangle(cr, x - 9, yy - 7, 18, 14);
-            fillLinear(cr, x - 9, 0, hex(0xd05040), x + 9, 0, hex(0x802820), 1.0);
-        });
-    }
-}
+double litness(double angle) { return 0.5 + 0.5 * (std::cos(angle) * kLightX + std::sin(angle) * kLightY); }
 
-void desert(const DrawContext& c, Rng& rng) {
-    cairo_t* cr = c.cr;
-    setColour(cr, hex(0xd4b47c));
-    cairo_paint(cr);
-    for (int i = 0; i < 18; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), rx = rng.range(40, 110), ry = rng.range(20, 45);
-        wrapped(c, y, [&](double yy) {
-            cairo_save(cr);
-            cairo_translate(cr, x, yy);
-            cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-            cairo_restore(cr);
-            fillLinear(cr, 0, yy - ry, hex(0xe8cc94), 0, yy + ry, hex(0xb08a54), 0.7);
-        });
+// x(y) of a line winding down the tile: whole waves only, so it repeats every tile height.
+struct Winding {
+    double x0, amp1, waves1, phase1, amp2 = 0, waves2 = 0, phase2 = 0;
+    double at(double y, double h) const {
+        return x0 + amp1 * std::sin(2 * kPi * waves1 * y / h + phase1) + amp2 * std::sin(2 * kPi * waves2 * y / h + phase2);
     }
-    windingBand(c, 330, 70, 1, 2.0, 40, hex(0x9a7448), 1.0);
-    windingBand(c, 330, 70, 1, 2.0, 24, hex(0x7a5a38), 1.0);
-    for (int i = 0; i < 26; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(5, 16);
-        Rng shape(rng.next());
-        wrapped(c, y, [&](double yy) {
-            Rng s = shape;
-            blobPath(cr, s, x, yy, r, r * 0.8, 7);
-            fillLinear(cr, x - r, yy - r, hex(0xa08060), x + r, yy + r, hex(0x5a4430), 1.0);
-        });
-    }
-    windingBand(c, 90, 20, 1, 0.0, 12, hex(0x8a8070), 1.0);
-    speckle(c, rng, 120, hex(0xf0dcaa), 0.35, 4);
-}
+};
 
-void sea(const DrawContext& c, Rng& rng) {
+// Fills the area between two winding edges from above the tile to below it.
+void fillBetween(const DrawContext& c, const std::function<double(double)>& left,
+                 const std::function<double(double)>& right) {
     cairo_t* cr = c.cr;
-    setColour(cr, hex(0x245f9c));
-    cairo_paint(cr);
-    speckle(c, rng, 30, hex(0x2c70b0), 0.5, 60);
-    // Coast along the left edge
-    cairo_move_to(cr, 0, -4);
-    for (double y = -4; y <= c.h + 4; y += 4) cairo_line_to(cr, 70 + 35 * std::sin(2 * kPi * 2 * y / c.h), y);
-    cairo_line_to(cr, 0, c.h + 4);
+    cairo_move_to(cr, left(-4), -4);
+    for (double y = -4; y <= c.h + 4; y += 4) cairo_line_to(cr, left(y), y);
+    for (double y = c.h + 4; y >= -4; y -= 4) cairo_line_to(cr, right(y), y);
     cairo_close_path(cr);
-    setColour(cr, hex(0xe0cc90));
-    cairo_fill(cr);
-    cairo_move_to(cr, 0, -4);
-    for (double y = -4; y <= c.h + 4; y += 4) cairo_line_to(cr, 52 + 35 * std::sin(2 * kPi * 2 * y / c.h), y);
-    cairo_line_to(cr, 0, c.h + 4);
-    cairo_close_path(cr);
-    setColour(cr, hex(0x4a8a3a));
-    cairo_fill(cr);
-    for (int i = 0; i < 5; ++i) {
-        double x = rng.range(170, c.w - 40), y = rng.range(0, c.h), r = rng.range(25, 50);
-        Rng shape(rng.next());
-        wrapped(c, y, [&](double yy) {
-            Rng s = shape;
-            blobPath(cr, s, x, yy, r * 1.2, r);
-            setColour(cr, hex(0x3a80c0), 0.8);
-            cairo_set_line_width(cr, 10);
-            cairo_stroke_preserve(cr);
-            setColour(cr, hex(0xe4d29a));
-            cairo_fill(cr);
-            s = shape;
-            blobPath(cr, s, x, yy, r * 0.9, r * 0.7);
-            fillLinear(cr, x - r, yy - r, hex(0x5a9a44), x + r, yy + r, hex(0x2e6a2a), 1.0);
-        });
-    }
-    setColour(cr, hex(0xd8ecff), 0.55);
-    cairo_set_line_width(cr, 1.5);
-    for (int i = 0; i < 110; ++i) {
-        double x = rng.range(90, c.w), y = rng.range(0, c.h), len = rng.range(6, 14);
-        wrapped(c, y, [&](double yy) {
-            cairo_move_to(cr, x - len, yy);
-            cairo_curve_to(cr, x - len / 2, yy - 3, x + len / 2, yy - 3, x + len, yy);
-            setColour(cr, hex(0xd8ecff), 0.5);
-            cairo_stroke(cr);
-        });
-    }
 }
 
-void snow(const DrawContext& c, Rng& rng) {
+// A rocky peak seen from above: faces around a summit shaded by the way they face, ridge
+// lines from the summit, and its shadow thrown down-right.
+void peak(cairo_t* cr, Rng& rng, double x, double y, double r, Rgb lit, Rgb shaded) {
+    const int n = 7 + rng.below(3);
+    std::vector<double> px(n), py(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * (i + rng.range(-0.25, 0.25)) / n, k = rng.range(0.7, 1.1);
+        px[i] = x + std::cos(a) * r * k;
+        py[i] = y + std::sin(a) * r * k;
+    }
+    const double sx = x - r * 0.12 + rng.range(-0.1, 0.1) * r, sy = y - r * 0.12;
+    cairo_move_to(cr, px[0] + r * 0.4, py[0] + r * 0.3);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, px[i] + r * 0.4, py[i] + r * 0.3);
+    cairo_close_path(cr);
+    setColour(cr, {0.1, 0.06, 0.03}, 0.3);
+    cairo_fill(cr);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const double a = std::atan2((py[i] + py[j]) / 2 - sy, (px[i] + px[j]) / 2 - sx);
+        polygon(cr, {sx, sy, px[i], py[i], px[j], py[j]});
+        setColour(cr, mix(shaded, lit, litness(a)));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, 1.2);
+    for (int i = 0; i < n; ++i) {
+        cairo_move_to(cr, sx, sy);
+        cairo_line_to(cr, px[i], py[i]);
+    }
+    setColour(cr, shade(lit, 1.2), 0.35);
+    cairo_stroke(cr);
+}
+
+// A tree crown from above with its shadow; light on its upper-left side.
+void crown(cairo_t* cr, double x, double y, double r, Rgb leaf) {
+    cairo_arc(cr, x + r * 0.45, y + r * 0.35, r, 0, 2 * kPi);
+    setColour(cr, {0, 0.05, 0}, 0.35);
+    cairo_fill(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+    const Rgb top = shade(leaf, 1.35), rim = shade(leaf, 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, rim.r, rim.g, rim.b);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// Mission 1 and 5: a jungle coast. Surf and beach on the right, a brown river through the
+// canopy, a dirt road and a few clearings with huts.
+void jungleCoast(const DrawContext& c, Rng& rng) {
     cairo_t* cr = c.cr;
-    setColour(cr, hex(0xdfe7ef));
+    const double h = c.h;
+    const Winding coast{352, 34, 1, 0.7, 14, 3, 2.0}, river{130, 55, 1, 2.4, 12, 3, 0.3}, road{262, 26, 2, 1.0};
+    auto coastX = [&](double y) { return coast.at(y, h); };
+    setColour(cr, hex(0x2a4e22));
     cairo_paint(cr);
-    speckle(c, rng, 50, hex(0xc8d4e0), 0.6, 45);
+    speckle(c, rng, 40, hex(0x365e2a), 0.6, 50);
+    // Sea: shallows by the beach, deep water beyond; surf lines follow the shore.
+    fillBetween(c, coastX, [&](double) { return c.w + 8; });
+    cairo_pattern_t* sea = cairo_pattern_create_linear(300, 0, c.w, 0);
+    cairo_pattern_add_color_stop_rgb(sea, 0, 0.25, 0.66, 0.68);
+    cairo_pattern_add_color_stop_rgb(sea, 0.45, 0.13, 0.45, 0.62);
+    cairo_pattern_add_color_stop_rgb(sea, 1, 0.07, 0.27, 0.47);
+    cairo_set_source(cr, sea);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sea);
+    fillBetween(c, [&](double y) { return coastX(y) - 4; }, [&](double y) { return coastX(y) + 12; });
+    fillLinear(cr, 330, 0, hex(0xcdb57a), 400, 0, hex(0xeadaa4), 1.0);
+    for (auto [dx, a] : {std::pair{14.0, 0.75}, std::pair{26.0, 0.35}, std::pair{40.0, 0.18}}) {
+        windingBand(c, coast.x0 + dx, coast.amp1, 1, coast.phase1, 2.5, {1, 1, 1}, a);
+    }
+    // River with muddy banks, then the road.
+    windingBand(c, river.x0, river.amp1, 1, river.phase1, 40, hex(0x6a5a3a), 1.0);
+    windingBand(c, river.x0, river.amp1, 1, river.phase1, 28, hex(0x4a6650), 1.0);
+    windingBand(c, river.x0 - 5, river.amp1, 1, river.phase1, 4, hex(0x7a9a80), 0.6);
+    windingBand(c, road.x0, road.amp1, 2, road.phase1, 9, hex(0x8a7048), 1.0);
+    // Clearings with huts.
     for (int i = 0; i < 4; ++i) {
-        double x = rng.range(60, c.w - 60), y = rng.range(0, c.h), r = rng.range(40, 70);
+        const double y = rng.range(0, h), x = road.at(y, h) + rng.range(-50, 50);
+        wrapped(c, y, [&](double yy) {
+            cairo_arc(cr, x, yy, 30, 0, 2 * kPi);
+            setColour(cr, hex(0x7a7a40), 0.9);
+            cairo_fill(cr);
+            for (int k = 0; k < 3; ++k) {
+                const double hx = x - 16 + k * 14, hy = yy - 8 + (k % 2) * 12;
+                cairo_rectangle(cr, hx + 3, hy + 3, 12, 9);
+                setColour(cr, {0, 0, 0}, 0.35);
+                cairo_fill(cr);
+                cairo_rectangle(cr, hx, hy, 12, 9);
+                fillLinear(cr, hx, 0, hex(0xa08050), hx + 12, 0, hex(0x5a4028), 1.0);
+            }
+        });
+    }
+    // Canopy: dense crowns everywhere on land but the water, the road and the clearings' centres.
+    const Rgb leaves[] = {hex(0x2f6a2a), hex(0x3a7a30), hex(0x285a24), hex(0x4a7a2a)};
+    for (int i = 0; i < 520; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, h), r = rng.range(7, 15);
+        const Rgb leaf = leaves[rng.below(4)];
+        if (x > coastX(y) - r - 4 || std::abs(x - river.at(y, h)) < 22 + r || std::abs(x - road.at(y, h)) < 6 + r)
+            continue;
+        wrapped(c, y, [&](double yy) { crown(cr, x, yy, r, leaf); });
+    }
+    // Reefs off the coast.
+    for (int i = 0; i < 6; ++i) {
+        const double y = rng.range(0, h), x = coastX(y) + rng.range(50, 110), r = rng.range(10, 22);
         Rng shape(rng.next());
         wrapped(c, y, [&](double yy) {
             Rng s = shape;
             blobPath(cr, s, x, yy, r * 1.3, r);
-            fillLinear(cr, x - r, yy - r, hex(0xb8dcf0), x + r, yy + r, hex(0x7ab0d8), 1.0, true);
-            outline(cr, hex(0xffffff), 2);
-            cairo_new_path(cr);
-        });
-    }
-    windingBand(c, 250, 90, 1, 4.0, 10, hex(0x8a96a4), 0.8);
-    for (int i = 0; i < 55; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(6, 10);
-        wrapped(c, y, [&](double yy) {
-            starPath(cr, x + 3, yy + 3, r, r * 0.45, 6);
-            setColour(cr, {0, 0, 0}, 0.15);
+            setColour(cr, hex(0x5ab8b0), 0.55);
             cairo_fill(cr);
-            starPath(cr, x, yy, r, r * 0.45, 6);
-            fillLinear(cr, x - r, yy - r, hex(0x3a6a4a), x + r, yy + r, hex(0x1a3a2a), 1.0);
         });
     }
-    for (int i = 0; i < 15; ++i) {
-        double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(6, 14);
+}
+
+// Missions 2 and 6: desert with rocky peaks, dunes and a dry river bed.
+void desertPeaks(const DrawContext& c, Rng& rng) {
+    cairo_t* cr = c.cr;
+    setColour(cr, hex(0xcfab72));
+    cairo_paint(cr);
+    // Dunes: a lit windward slope and a shaded lee, in long crescents.
+    for (int i = 0; i < 22; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, c.h), rx = rng.range(40, 100), ry = rng.range(14, 30);
+        wrapped(c, y, [&](double yy) {
+            cairo_save(cr);
+            cairo_translate(cr, x, yy);
+            cairo_scale(cr, rx, ry);
+            cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+            cairo_restore(cr);
+            cairo_close_path(cr);
+            setColour(cr, hex(0xe6c890), 0.7);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, x, yy);
+            cairo_scale(cr, rx, ry * 0.7);
+            cairo_arc(cr, 0, 0, 1, 0, kPi);
+            cairo_restore(cr);
+            cairo_close_path(cr);
+            setColour(cr, hex(0xa8824e), 0.55);
+            cairo_fill(cr);
+        });
+    }
+    windingBand(c, 300, 70, 1, 2.0, 34, hex(0xb89060), 1.0);
+    windingBand(c, 300, 70, 1, 2.0, 18, hex(0x9a7448), 1.0);
+    windingBand(c, 300, 70, 1, 2.0, 4, hex(0xc8a070), 0.8);
+    windingBand(c, 80, 18, 2, 0.0, 10, hex(0x8a7a64), 1.0);
+    // Ridges of peaks: a big massif or two, smaller outcrops around them.
+    for (int i = 0; i < 10; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(26, i < 3 ? 80 : 44);
         Rng shape(rng.next());
         wrapped(c, y, [&](double yy) {
             Rng s = shape;
-            blobPath(cr, s, x, yy, r, r * 0.8, 6);
-            fillLinear(cr, x - r, yy - r, hex(0x9aa0a8), x + r, yy + r, hex(0x50565e), 1.0);
+            peak(cr, s, x, yy, r, hex(0xd8a878), hex(0x5a3a24));
         });
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, c.h), r = rng.range(4, 10);
+        Rng shape(rng.next());
+        wrapped(c, y, [&](double yy) {
+            Rng s = shape;
+            peak(cr, s, x, yy, r, hex(0xb89070), hex(0x5a4030));
+        });
+    }
+    speckle(c, rng, 120, hex(0xf0d8a8), 0.3, 3);
+}
+
+// Missions 3 and 7: a canyon cut into a red plateau: stepped walls, the far wall in sun and the
+// near one in shade, a river on the floor.
+void canyon(const DrawContext& c, Rng& rng) {
+    cairo_t* cr = c.cr;
+    const double h = c.h;
+    const Winding mid{240, 62, 1, 0.4, 22, 3, 1.1}, width{92, 18, 2, 2.0};
+    setColour(cr, hex(0xb0704a));
+    cairo_paint(cr);
+    speckle(c, rng, 60, hex(0xc4845a), 0.5, 40);
+    speckle(c, rng, 60, hex(0x985a3a), 0.5, 30);
+    // Terraces of the walls, outermost first, each a little inside the last.
+    const int steps = 5;
+    for (int k = 0; k < steps; ++k) {
+        const double s = 1.0 - 0.14 * k, wob = 4 + k;
+        auto left = [&](double y) {
+            return mid.at(y, h) - width.at(y, h) * s + wob * std::sin(2 * kPi * (5 + k) * y / h + k);
+        };
+        auto right = [&](double y) {
+            return mid.at(y, h) + width.at(y, h) * s + wob * std::sin(2 * kPi * (4 + k) * y / h + 2 * k);
+        };
+        auto centre = [&](double y) { return mid.at(y, h); };
+        const double depth = double(k) / steps;
+        fillBetween(c, left, centre);
+        setColour(cr, mix(hex(0x7a4430), hex(0x3a2018), depth));
+        cairo_fill(cr);
+        fillBetween(c, centre, right);
+        setColour(cr, mix(hex(0xd89a68), hex(0x9a5a38), depth));
+        cairo_fill(cr);
+    }
+    // Floor, its shaded strip under the near wall, the river, the sunlit rim.
+    auto floorL = [&](double y) { return mid.at(y, h) - width.at(y, h) * 0.3; };
+    auto floorR = [&](double y) { return mid.at(y, h) + width.at(y, h) * 0.3; };
+    fillBetween(c, floorL, floorR);
+    setColour(cr, hex(0x6a4a34));
+    cairo_fill(cr);
+    fillBetween(c, floorL, [&](double y) { return floorL(y) + 14; });
+    setColour(cr, {0.05, 0.02, 0}, 0.35);
+    cairo_fill(cr);
+    windingBand(c, mid.x0 + 4, mid.amp1, 1, mid.phase1, 12, hex(0x2e6a70), 1.0);
+    fillBetween(c, [&](double y) { return mid.at(y, h) + width.at(y, h) - 2 + 5 * std::sin(2 * kPi * 4 * y / h); },
+                [&](double y) { return mid.at(y, h) + width.at(y, h) + 2 + 5 * std::sin(2 * kPi * 4 * y / h); });
+    setColour(cr, hex(0xf0b888), 0.8);
+    cairo_fill(cr);
+    // The plateau: mesas, scrub and boulders.
+    for (int i = 0; i < 14; ++i) {
+        const double y = rng.range(0, h), side = rng.below(2) ? 1 : -1;
+        const double x = mid.at(y, h) + side * (width.at(y, h) + rng.range(40, 150)), r = rng.range(12, 30);
+        Rng shape(rng.next());
+        wrapped(c, y, [&](double yy) {
+            Rng s = shape;
+            peak(cr, s, x, yy, r, hex(0xe0a070), hex(0x6a3a24));
+        });
+    }
+    for (int i = 0; i < 90; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, h), r = rng.range(3, 6);
+        if (std::abs(x - mid.at(y, h)) < width.at(y, h) + r + 6) continue;
+        wrapped(c, y, [&](double yy) { crown(cr, x, yy, r, hex(0x5a6a30)); });
+    }
+}
+
+// Mission 4 and the endless mission: a frozen sea. A shelf of pack ice along the left, floes
+// on dark water, and a lane broken through them.
+void frozenSea(const DrawContext& c, Rng& rng) {
+    cairo_t* cr = c.cr;
+    const double h = c.h;
+    const Winding shelf{96, 30, 1, 0.2, 12, 3, 1.0}, lane{310, 50, 1, 2.6};
+    setColour(cr, hex(0x15344c));
+    cairo_paint(cr);
+    speckle(c, rng, 30, hex(0x1c4460), 0.6, 60);
+    auto floe = [&](Rng& s, double x, double y, double r) {
+        const int n = 6 + s.below(4);
+        std::vector<double> px(n), py(n);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * kPi * (i + s.range(-0.3, 0.3)) / n, k = s.range(0.75, 1.1);
+            px[i] = x + std::cos(a) * r * k;
+            py[i] = y + std::sin(a) * r * k * 0.85;
+        }
+        auto outlinePath = [&](double dx, double dy) {
+            cairo_move_to(cr, px[0] + dx, py[0] + dy);
+            for (int i = 1; i < n; ++i) cairo_line_to(cr, px[i] + dx, py[i] + dy);
+            cairo_close_path(cr);
+        };
+        outlinePath(4, 4);
+        setColour(cr, hex(0x5a8aa8), 0.55); // the submerged foot shows through the water
+        cairo_fill(cr);
+        outlinePath(0, 0);
+        fillLinear(cr, x - r, y - r, hex(0xffffff), x + r, y + r, hex(0xb8d4e8), 1.0, true);
+        setColour(cr, hex(0x6a90b0));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    };
+    // Floes on a loose grid whose rows repeat with the tile.
+    const double cell = 80;
+    for (double gy = 0; gy < h; gy += cell)
+        for (double gx = 0; gx < c.w + cell; gx += cell) {
+            const double x = gx + rng.range(-25, 25), y = gy + rng.range(-25, 25), r = rng.range(16, 40);
+            Rng shape(rng.next());
+            if (rng.uniform() < 0.2 || std::abs(x - lane.at(y, h)) < 44 + r) continue;
+            wrapped(c, y, [&](double yy) {
+                Rng s = shape;
+                floe(s, x, yy, r);
+            });
+        }
+    // Broken ice in the lane.
+    for (int i = 0; i < 40; ++i) {
+        const double y = rng.range(0, h), x = lane.at(y, h) + rng.range(-36, 36), r = rng.range(3, 8);
+        Rng shape(rng.next());
+        wrapped(c, y, [&](double yy) {
+            Rng s = shape;
+            floe(s, x, yy, r);
+        });
+    }
+    // The shelf with its pressure ridges.
+    fillBetween(c, [](double) { return -8.0; }, [&](double y) { return shelf.at(y, h); });
+    fillLinear(cr, 0, 0, hex(0xf4f8fc), 120, 0, hex(0xc8dcec), 1.0);
+    fillBetween(c, [&](double y) { return shelf.at(y, h) - 3; }, [&](double y) { return shelf.at(y, h) + 3; });
+    setColour(cr, hex(0x7aa0c0));
+    cairo_fill(cr);
+    for (int k = 0; k < 3; ++k) {
+        windingBand(c, 30 + 18 * k, 10, 2 + k, k * 1.7, 2.5, hex(0x9ab8d0), 0.8);
+        windingBand(c, 32 + 18 * k, 10, 2 + k, k * 1.7, 1.5, hex(0xffffff), 0.9);
     }
 }
 
@@ -290,10 +442,10 @@ void haunted(const DrawContext& c, Rng& rng) {
 void drawMapTile(const DrawContext& c) {
     Rng rng(c.seed);
     switch (c.variant) {
-    case 1: grassland(c, rng); break;
-    case 2: desert(c, rng); break;
-    case 3: sea(c, rng); break;
-    case 4: snow(c, rng); break;
+    case 1: jungleCoast(c, rng); break;
+    case 2: desertPeaks(c, rng); break;
+    case 3: canyon(c, rng); break;
+    case 4: frozenSea(c, rng); break;
     default: haunted(c, rng); break;
     }
 }
