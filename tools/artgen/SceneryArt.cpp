@@ -484,18 +484,57 @@ void drawAirport(const DrawContext& c) {
     fillLinear(cr, 12, 0, hex(0xd0d0c0), 46, 0, hex(0x8a8a7a), 1.0);
 }
 
+// Cumulus seen from above: round puffs heaped highest in the middle, painted as one body with a
+// soft edge, then shaded as a whole, each puff lit on its upper left and greyer where it tucks
+// under its neighbours to the lower right. The four frames are four shapes: a round heap, a
+// long bank, a big tower and a broken cluster.
 void drawCloud(const DrawContext& c) {
+    cairo_t* cr = c.cr;
     Rng rng(c.seed);
-    const int puffs = 6 + c.frame * 2;
-    for (int i = 0; i < puffs; ++i) {
-        double x = c.w * rng.range(0.25, 0.75), y = c.h * rng.range(0.35, 0.65);
-        double r = std::min(c.w, c.h) * rng.range(0.22, 0.36);
-        radialBlob(c.cr, x, y, r, hex(0xffffff), 0.7, hex(0xf0f4ff), 0.0);
+    struct Shape {
+        double rx, ry; // the heap's half extent, as fractions of the picture
+        double size;   // radius of the middle puff, as a fraction of the picture's height
+        int puffs;
+        bool broken;
+    };
+    static const Shape shapes[] = {
+        {0.32, 0.3, 0.26, 28, false}, {0.42, 0.22, 0.2, 34, false}, {0.36, 0.32, 0.3, 34, false},
+        {0.42, 0.32, 0.18, 30, true},
+    };
+    const Shape& s = shapes[c.frame % 4];
+    struct Puff {
+        double x, y, r;
+    };
+    std::vector<Puff> puffs;
+    for (int i = 0; i < s.puffs; ++i) {
+        const double a = rng.range(0, 2 * kPi), d = std::sqrt(rng.uniform());
+        if (s.broken && d > 0.35 && std::fmod(a, kPi) < 0.5) continue; // gaps in the broken cluster
+        double r = c.h * s.size * (1.0 - 0.55 * d) * rng.range(0.8, 1.1);
+        const double x = c.w / 2 + std::cos(a) * d * c.w * s.rx, y = c.h / 2 + std::sin(a) * d * c.h * s.ry;
+        r = std::min({r, (x - 1) / 1.25, (c.w - 1 - x) / 1.25, (y - 1) / 1.25, (c.h - 1 - y) / 1.25});
+        if (r > 2) puffs.push_back({x, y, r});
     }
-    for (int i = 0; i < puffs / 2; ++i) {
-        double x = c.w * rng.range(0.3, 0.7), y = c.h * rng.range(0.4, 0.6);
-        radialBlob(c.cr, x, y, c.h * 0.25, hex(0xffffff), 0.5, hex(0xffffff), 0.0);
+    // Outer puffs first, so the middle of the heap lies on top.
+    std::sort(puffs.begin(), puffs.end(), [](const Puff& p, const Puff& q) { return p.r < q.r; });
+    cairo_push_group(cr);
+    for (const Puff& p : puffs) {
+        // Opaque inside, fading over the outer part, so the edge stays soft when a cloud is
+        // drawn three times its size.
+        cairo_pattern_t* body = cairo_pattern_create_radial(p.x, p.y, 0, p.x, p.y, p.r * 1.25);
+        cairo_pattern_add_color_stop_rgba(body, 0, 0.96, 0.97, 0.98, 1);
+        cairo_pattern_add_color_stop_rgba(body, 0.7, 0.96, 0.97, 0.98, 1);
+        cairo_pattern_add_color_stop_rgba(body, 1, 0.96, 0.97, 0.98, 0);
+        cairo_set_source(cr, body);
+        cairo_arc(cr, p.x, p.y, p.r * 1.25, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(body);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        radialBlob(cr, p.x + p.r * 0.55, p.y + p.r * 0.6, p.r * 0.85, hex(0x98a6bc), 0.3, hex(0x98a6bc), 0.0);
+        radialBlob(cr, p.x - p.r * 0.25, p.y - p.r * 0.3, p.r * 0.75, {1, 1, 1}, 1.0, {1, 1, 1}, 0.0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.92);
 }
 
 void drawMainBackground(const DrawContext& c) {
