@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/DrawKit.h"
@@ -14,29 +15,6 @@ double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
 double window(double t, double from, double peak, double to) {
     if (t <= from || t >= to) return 0;
     return t < peak ? (t - from) / (peak - from) : 1 - (t - peak) / (to - peak);
-}
-
-// A jagged ball around (cx, cy): radius r, the points pushed out and in by `rough`.
-void jagged(cairo_t* cr, Rng& rng, double cx, double cy, double r, double rough, int points) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < points; ++i) {
-        double a = 2 * kPi * i / points, k = (i % 2 == 0) ? 1.0 + rough * rng.uniform() : 1.0 - rough * rng.uniform();
-        cairo_line_to(cr, cx + std::cos(a) * r * k, cy + std::sin(a) * r * k);
-    }
-    cairo_close_path(cr);
-}
-
-// Fire from a white-hot centre to a dark red rim; `heat` 1 fresh, 0 burnt out.
-void fillFire(cairo_t* cr, double cx, double cy, double r, double heat, double alpha) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    Rgb core = mix(hex(0xfffff4), hex(0xff9a20), 1 - heat), mid = mix(hex(0xffc030), hex(0xd83a08), 1 - heat);
-    Rgb rim = mix(hex(0xff5a00), hex(0x701008), 1 - heat);
-    cairo_pattern_add_color_stop_rgba(p, 0, core.r, core.g, core.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, mid.r, mid.g, mid.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, rim.r, rim.g, rim.b, alpha * 0.9);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 // What tells the three blasts apart: an air burst throws sparks and wreckage, a ground blast
@@ -92,19 +70,33 @@ void smoke(cairo_t* cr, const Puff* p, int n, double cx, double cy, double half,
     }
 }
 
-void fireball(cairo_t* cr, const Puff* p, int n, double cx, double cy, double half, double t, int variant) {
-    const double fire = std::clamp(1.3 - t * 1.55, 0.0, 1.0);
+// Billows of fire, the inner ones hottest and on top: each fades to transparent at its edge, so
+// together they read as one swelling ball that cools from white through orange to dark red.
+void fireball(cairo_t* cr, const Puff* p, int n, double cx, double cy, double half, double t) {
+    const double fire = std::clamp(1.5 - t * 1.6, 0.0, 1.0);
     if (fire <= 0) return;
-    const double grow = 0.35 + 0.65 * easeOut(std::min(1.0, t * 1.8)), heat = std::clamp(1.0 - t * 1.4, 0.0, 1.0);
-    Rng shape(0xF1E + static_cast<uint64_t>(variant));
-    for (int i = 0; i < n; ++i) {
-        const double d = half * p[i].dist * grow * 0.7, r = half * p[i].size * grow * 0.9;
+    const double grow = 0.4 + 0.6 * easeOut(std::min(1.0, t * 1.8)), heat = std::clamp(1.0 - t * 1.1, 0.0, 1.0);
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return p[a].dist > p[b].dist; });
+    const Rgb rim = mix(hex(0x7a1c08), hex(0xff6210), heat);
+    radialBlob(cr, cx, cy, half * 0.95 * grow, hex(0xffc050), 0.4 * fire * heat, hex(0xff8020), 0.0);
+    for (int i : order) {
+        const double d = half * p[i].dist * grow * 0.75, r = half * p[i].size * grow * 1.1;
         const double x = cx + std::cos(p[i].angle) * d, y = cy + std::sin(p[i].angle) * d;
-        jagged(cr, shape, x, y, r, 0.25, 10);
-        fillFire(cr, x, y, r, heat, fire);
+        const double hot = heat * 1.5 * (1.1 - p[i].dist);
+        const Rgb centre = mix(mix(hex(0x9a2a0a), hex(0xff8a1a), heat), hex(0xfff0b0), std::clamp(hot, 0.0, 1.0));
+        cairo_pattern_t* pat = cairo_pattern_create_radial(x - r * 0.2, y - r * 0.2, 0, x, y, r);
+        const Rgb midTone = mix(centre, rim, 0.35);
+        cairo_pattern_add_color_stop_rgba(pat, 0, centre.r, centre.g, centre.b, fire);
+        cairo_pattern_add_color_stop_rgba(pat, 0.65, midTone.r, midTone.g, midTone.b, fire * 0.95);
+        cairo_pattern_add_color_stop_rgba(pat, 1, rim.r, rim.g, rim.b, 0);
+        cairo_set_source(cr, pat);
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pat);
     }
-    jagged(cr, shape, cx, cy, half * 0.55 * grow, 0.18, 14);
-    fillFire(cr, cx, cy, half * 0.55 * grow, heat, fire);
+    radialBlob(cr, cx, cy, half * 0.5 * grow, hex(0xfffbe8), fire * heat, hex(0xffd060), 0.0);
 }
 
 // Bright streaks flying out and fading; they keep their directions from frame to frame.
@@ -161,7 +153,7 @@ void drawExplosion(const DrawContext& c) {
 
     shockRing(cr, cx, cy, half, t, style.ring);
     smoke(cr, p, puffs, cx, cy, half, t, hex(style.smoke));
-    fireball(cr, p, puffs, cx, cy, half, t, c.variant);
+    fireball(cr, p, puffs, cx, cy, half, t);
     debris(cr, c.variant, style.debris, cx, cy, half, t);
     sparks(cr, c.variant, style.sparks, cx, cy, half, t);
     flash(cr, cx, cy, half, t);
