@@ -141,6 +141,25 @@ TEST(BulletContrast, EveryBulletReadsOnEveryMapAndEnemyFireIsLargeEnough) {
     }
 }
 
+// Enemy fire is the only bright, saturated thing on screen: a map painted with glowing orange or
+// red spots hides real shots among them.
+TEST(BulletContrast, NoMapIsPaintedInTheColoursOfEnemyFire) {
+    for (const Map& m : kMaps) {
+        FrameList list = readFrameList(assetPath(std::string(m.sheet) + ".plist"));
+        Picture sheet(assetPath(std::string(m.sheet) + ".png"));
+        ASSERT_TRUE(list.ok && sheet.ok()) << m.sheet;
+        const std::vector<uint32_t> px = sheet.frame(list.frames.at(m.frame));
+        size_t hot = 0;
+        for (uint32_t p : px) {
+            const int r = channel(p, 16), g = channel(p, 8), b = channel(p, 0);
+            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            // Bright (value 0.75 and up) and saturated (0.7 and up), like the rims of enemy shots.
+            if (hi >= 191 && hi - lo >= 0.7 * hi) ++hot;
+        }
+        EXPECT_LT(double(hot) / px.size(), 0.002) << m.frame << ": " << hot << " pixels in enemy-fire colours";
+    }
+}
+
 // The check itself tells a faint shot from a clear one: a pale dot without an outline fails on
 // bright snow, a white-cored dot with a dark rim passes on it.
 TEST(BulletContrast, ReadingSeparatesAFaintShotFromAnOutlinedOne) {
