@@ -215,26 +215,30 @@ void desertPeaks(const DrawContext& c, Rng& rng) {
     cairo_t* cr = c.cr;
     setColour(cr, hex(0xcfab72));
     cairo_paint(cr);
-    // Dunes: a lit windward slope and a shaded lee, in long crescents.
-    for (int i = 0; i < 22; ++i) {
-        const double x = rng.range(0, c.w), y = rng.range(0, c.h), rx = rng.range(40, 100), ry = rng.range(14, 30);
+    // Dunes: a lit windward back, and on the lee side a shaded slip face under a bright crest.
+    auto ellipse = [cr](double x, double y, double rx, double ry) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, rx, ry);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+    };
+    for (int i = 0; i < 20; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, c.h), rx = rng.range(36, 90), ry = rx * rng.range(0.4, 0.6);
         wrapped(c, y, [&](double yy) {
+            ellipse(x, yy, rx, ry);
+            fillLinear(cr, x - rx, yy - ry, hex(0xecd29c), x + rx, yy + ry, hex(0xc49a62), 0.85);
             cairo_save(cr);
-            cairo_translate(cr, x, yy);
-            cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+            ellipse(x, yy, rx, ry);
+            cairo_clip(cr);
+            ellipse(x + rx * 0.4, yy + ry * 0.45, rx * 0.8, ry * 0.75);
+            setColour(cr, hex(0x9a7244), 0.7);
+            cairo_fill_preserve(cr);
+            setColour(cr, hex(0xf6e2b4), 0.9);
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
             cairo_restore(cr);
-            cairo_close_path(cr);
-            setColour(cr, hex(0xe6c890), 0.7);
-            cairo_fill(cr);
-            cairo_save(cr);
-            cairo_translate(cr, x, yy);
-            cairo_scale(cr, rx, ry * 0.7);
-            cairo_arc(cr, 0, 0, 1, 0, kPi);
-            cairo_restore(cr);
-            cairo_close_path(cr);
-            setColour(cr, hex(0xa8824e), 0.55);
-            cairo_fill(cr);
         });
     }
     windingBand(c, 300, 70, 1, 2.0, 34, hex(0xb89060), 1.0);
