@@ -215,6 +215,25 @@ TEST(SpriteQuadTest, TrimRotationAndFlips) {
     }
 }
 
+// A picture larger than its frame's source size is drawn centred on it, overhanging evenly,
+// while the sprite's content size, and so its bounding box, stays the source size.
+TEST(SpriteQuadTest, APictureLargerThanItsSourceOverhangsEvenly) {
+    auto texture = makeRef<Texture2D>("sheet.png", Image{64, 64, {}});
+    auto frame = makeRef<SpriteFrame>(texture, Rect{0, 0, 18, 24}, false, Vec2{}, Size{10, 16});
+    const SpriteQuad q = SpriteQuad::fromFrame(*frame, false, false);
+    EXPECT_NEAR(q.position[0].x, -4, 1e-5);
+    EXPECT_NEAR(q.position[0].y, -4, 1e-5);
+    EXPECT_NEAR(q.position[2].x, 14, 1e-5);
+    EXPECT_NEAR(q.position[2].y, 20, 1e-5);
+
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition({100, 200});
+    const Rect box = sprite->getBoundingBox();
+    EXPECT_EQ(box.size, (Size{10, 16}));
+    EXPECT_NEAR(box.origin.x, 95, 1e-5);
+    EXPECT_NEAR(box.origin.y, 192, 1e-5);
+}
+
 TEST(DrawListTest, BadIndicesDropTheCall) {
     DrawList list;
     const Vertex v[3] = {};
