@@ -168,8 +168,8 @@ void jungleCoast(const DrawContext& c, Rng& rng) {
     }
     // River with muddy banks, then the road.
     windingBand(c, river.x0, river.amp1, 1, river.phase1, 40, hex(0x6a5a3a), 1.0);
-    windingBand(c, river.x0, river.amp1, 1, river.phase1, 28, hex(0x4a6650), 1.0);
-    windingBand(c, river.x0 - 5, river.amp1, 1, river.phase1, 4, hex(0x7a9a80), 0.6);
+    windingBand(c, river.x0, river.amp1, 1, river.phase1, 28, hex(0x56603a), 1.0);
+    windingBand(c, river.x0 - 5, river.amp1, 1, river.phase1, 4, hex(0x8a9a6a), 0.6);
     windingBand(c, road.x0, road.amp1, 2, road.phase1, 9, hex(0x8a7048), 1.0);
     // Clearings with huts.
     for (int i = 0; i < 4; ++i) {
@@ -190,8 +190,8 @@ void jungleCoast(const DrawContext& c, Rng& rng) {
     }
     // Canopy: dense crowns everywhere on land but the water, the road and the clearings' centres.
     const Rgb leaves[] = {hex(0x2f6a2a), hex(0x3a7a30), hex(0x285a24), hex(0x4a7a2a)};
-    for (int i = 0; i < 520; ++i) {
-        const double x = rng.range(0, c.w), y = rng.range(0, h), r = rng.range(7, 15);
+    for (int i = 0; i < 800; ++i) {
+        const double x = rng.range(0, c.w), y = rng.range(0, h), r = rng.range(8, 16);
         const Rgb leaf = leaves[rng.below(4)];
         if (x > coastX(y) - r - 4 || std::abs(x - river.at(y, h)) < 22 + r || std::abs(x - road.at(y, h)) < 6 + r)
             continue;
