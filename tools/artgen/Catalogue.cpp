@@ -52,7 +52,7 @@ const std::vector<FrameFamily>& baseFamilies() {
 
         // ---- effects
         // blasts: the frame counts time the deaths that wait for them, the sizes are free
-        {S::Effect, "Explode01_%02d.png", 8, 96, 96, drawExplosion, 1},
+        {S::Effect, "Explode01_%02d.png", 8, 112, 112, drawExplosion, 1},
         {S::Effect, "Explode02_%02d.png", 8, 112, 112, drawExplosion, 2},
         {S::Effect, "Explode03_%02d.png", 10, 192, 192, drawExplosion, 3},
         {S::Effect, "Flash01_%02d.png", 3, 24, 30, drawMuzzleFlash},

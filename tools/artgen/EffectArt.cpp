@@ -82,14 +82,14 @@ void fireball(cairo_t* cr, const Puff* p, int n, double cx, double cy, double ha
     const Rgb rim = mix(hex(0x7a1c08), hex(0xff6210), heat);
     radialBlob(cr, cx, cy, half * 0.95 * grow, hex(0xffc050), 0.4 * fire * heat, hex(0xff8020), 0.0);
     for (int i : order) {
-        const double d = half * p[i].dist * grow * 0.75, r = half * p[i].size * grow * 1.1;
+        const double d = half * p[i].dist * grow * 0.85, r = half * p[i].size * grow * 1.4;
         const double x = cx + std::cos(p[i].angle) * d, y = cy + std::sin(p[i].angle) * d;
         const double hot = heat * 1.5 * (1.1 - p[i].dist);
         const Rgb centre = mix(mix(hex(0x9a2a0a), hex(0xff8a1a), heat), hex(0xfff0b0), std::clamp(hot, 0.0, 1.0));
         cairo_pattern_t* pat = cairo_pattern_create_radial(x - r * 0.2, y - r * 0.2, 0, x, y, r);
         const Rgb midTone = mix(centre, rim, 0.35);
         cairo_pattern_add_color_stop_rgba(pat, 0, centre.r, centre.g, centre.b, fire);
-        cairo_pattern_add_color_stop_rgba(pat, 0.65, midTone.r, midTone.g, midTone.b, fire * 0.95);
+        cairo_pattern_add_color_stop_rgba(pat, 0.8, midTone.r, midTone.g, midTone.b, fire * 0.95);
         cairo_pattern_add_color_stop_rgba(pat, 1, rim.r, rim.g, rim.b, 0);
         cairo_set_source(cr, pat);
         cairo_arc(cr, x, y, r, 0, 2 * kPi);

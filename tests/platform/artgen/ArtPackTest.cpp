@@ -316,3 +316,68 @@ TEST(ArtPack, EngineFrameCacheReadsEveryList) {
         EXPECT_EQ(added, expected);
     }
 }
+
+// A blast reads in stages and covers what it destroys: the first frames are the brightest (flash
+// and fireball), the last are darker smoke thinning out, and at its widest its dense part spans at
+// least the thing that blows up (a 64-80 px fighter, a 90 px ground unit, a boss part or the
+// player's death under the large blast).
+TEST(ArtPack, BlastsFlashThenBurnThenThinIntoSmoke) {
+    FrameList list = readFrameList(assetPath("effect/Effect.plist"));
+    Picture sheet(assetPath("effect/Effect.png"));
+    ASSERT_TRUE(list.ok && sheet.ok());
+    struct Blast {
+        const char* pattern;
+        int minSpan; // px
+    };
+    for (const Blast& blast : {Blast{"Explode01_%02d.png", 64}, Blast{"Explode02_%02d.png", 80},
+                               Blast{"Explode03_%02d.png", 128}}) {
+        SCOPED_TRACE(blast.pattern);
+        struct Stage {
+            double brightness = 0, cover = 0;
+            int span = 0;
+        };
+        std::vector<Stage> stages;
+        for (int i = 1; list.frames.count(artgen::expandPattern(blast.pattern, i)) != 0; ++i) {
+            const Frame& f = list.frames.at(artgen::expandPattern(blast.pattern, i));
+            const std::vector<uint32_t> px = sheet.frame(f);
+            Stage s;
+            double weight = 0;
+            int x0 = f.w, x1 = -1;
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x) {
+                    const uint32_t p = px[static_cast<size_t>(y) * f.w + x];
+                    const int a = alphaOf(p);
+                    if (a == 0) continue;
+                    // Premultiplied channels over alpha give the colour as painted.
+                    const double lum = (0.2126 * channel(p, 16) + 0.7152 * channel(p, 8) + 0.0722 * channel(p, 0)) / a;
+                    s.brightness += lum * a;
+                    weight += a;
+                    if (a >= 128) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                    }
+                }
+            s.brightness = weight > 0 ? s.brightness / weight : 0;
+            s.cover = weight / (255.0 * f.w * f.h);
+            s.span = x1 >= x0 ? x1 - x0 + 1 : 0;
+            stages.push_back(s);
+        }
+        ASSERT_GE(stages.size(), 6u);
+        const size_t n = stages.size();
+        auto brightest = std::max_element(stages.begin(), stages.end(),
+                                          [](const Stage& a, const Stage& b) { return a.brightness < b.brightness; });
+        EXPECT_LT(size_t(brightest - stages.begin()), n / 3) << "the brightest frame comes late";
+        EXPECT_LT(stages.back().brightness, stages.front().brightness * 0.8) << "the last frame is not smoke";
+        const double peakCover = std::max_element(stages.begin(), stages.end(), [](const Stage& a, const Stage& b) {
+                                     return a.cover < b.cover;
+                                 })->cover;
+        EXPECT_LT(stages.back().cover, peakCover * 0.8) << "the smoke does not thin out";
+        int widest = 0;
+        std::string spans;
+        for (const Stage& s : stages) {
+            widest = std::max(widest, s.span);
+            spans += " " + std::to_string(s.span);
+        }
+        EXPECT_GE(widest, blast.minSpan) << "px at its widest; frame by frame:" << spans;
+    }
+}
