@@ -193,6 +193,10 @@ int Sweep::run(std::FILE* out, std::FILE* err) {
     const auto [first, end] = m_options.shards > 0 ? shardRange(m_options.shard, m_options.shards, all)
                                                    : std::pair<int, int>{0, all};
     const int total = end - first;
+    if (m_options.check) {
+        std::fprintf(out, "sweep: %d of %d missions ready to fly\n", total, all);
+        return 0;
+    }
     const double start = wallSeconds();
     auto report = [&](int done, int count) {
         if (!progress) return;

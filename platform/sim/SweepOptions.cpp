@@ -54,6 +54,8 @@ const Table& table() {
         {"--compare", "FILE", "fly everything again with this ConfigData on the same seeds; write the difference",
          Table::text(&SweepOptions::compare, "--compare")},
         {"--shard", "I/N", "fly only shard I of N and write PREFIX.shard.json (tessaro sim --merge)", setShard},
+        {"--check", nullptr, "check the flags, the art pack, the ConfigData and --out, then stop unflown",
+         Table::on(&SweepOptions::check)},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's",
          Table::text(&SweepOptions::assetsDir, "--assets")},
         {"--without-art", nullptr, "fly even without an art pack (every sprite a box of no size: other figures)",

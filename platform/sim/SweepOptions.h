@@ -26,6 +26,7 @@ struct SweepOptions {
     std::string compare;                   // side B's ConfigData; empty: no comparison
     int shard = 0;                         // with shards > 0: this one of them (1..shards)
     int shards = 0;
+    bool check = false;                    // stop once the flags, documents and --out are found fit
 
     bool comparing() const { return !compare.empty(); }
     int sides() const { return comparing() ? 2 : 1; }
