@@ -75,13 +75,17 @@ done
 [ -x "$tessaro" ] || fail "'$tessaro' is not a program"
 command -v sbatch >/dev/null || fail "no sbatch on PATH (Debian: apt-get install slurm-client)"
 
+# sbatch reads %x in --output as a pattern, and a line break would split its command line.
+plain_folder() {
+  case "$1" in
+    *%* | *\\* | *$'\n'*) fail "the folder '$1' has a '%', a backslash or a line break, which sbatch would read as a pattern" ;;
+  esac
+}
+case "$out" in /*) plain_folder "$out" ;; *) plain_folder "$PWD/$out" ;; esac
 mkdir -p -- "$out/shards" "$out/logs"
 out=$(cd -- "$out" && pwd -P)
+plain_folder "$out"
 tessaro=$(cd -- "$(dirname -- "$tessaro")" && pwd -P)/$(basename -- "$tessaro")
-# sbatch reads %x in --output as a pattern, and a line break would split its command line.
-case "$out" in
-  *%* | *\\* | *$'\n'*) fail "the folder '$out' has a '%', a backslash or a line break, which sbatch would read as a pattern" ;;
-esac
 script=$(cd -- "$(dirname -- "$0")" && pwd -P)/$(basename -- "$0")
 
 # Flags, art pack, ConfigData and the shards' folder are checked here, before anything queues.
