@@ -14,7 +14,8 @@ tessaro=$build/tessaro
 here=$(cd "$(dirname "$0")" && pwd -P)
 SHARDS=4
 DEADLINE_SECONDS=240
-SWEEP=(--levels 1,2 --planes 0,3 --refit 0,5 --runs 2 --max-time 60)
+# Long enough for level 1 to be won: the files hold wins and losses.
+SWEEP=(--levels 1,8 --planes 0,3 --refit 0,5 --runs 2 --max-time 170)
 
 skip() {
   echo "check-slurm: skipped: $*"
