@@ -178,25 +178,8 @@ bool Sweep::writeShard(int first, const std::vector<std::string>& answers, std::
     return writeText(outputs().front(), shard.json(), error);
 }
 
-int Sweep::run(std::FILE* out, std::FILE* err) {
-    std::string error;
-    if (auto problem = OutputCheck::problem(outputs())) {
-        std::fprintf(err, "tessaro sim: %s (--out)\n", problem->c_str());
-        return 1;
-    }
-    if (!prepare(error)) {
-        std::fprintf(err, "tessaro sim: %s\n", error.c_str());
-        return 1;
-    }
+bool Sweep::fly(int first, int end, std::vector<std::string>& answers, std::FILE* err, std::string& error) const {
     const bool progress = ::isatty(::fileno(err));
-    const int all = m_options.jobCount();
-    const auto [first, end] = m_options.shards > 0 ? shardRange(m_options.shard, m_options.shards, all)
-                                                   : std::pair<int, int>{0, all};
-    const int total = end - first;
-    if (m_options.check) {
-        std::fprintf(out, "sweep: %d of %d missions ready to fly\n", total, all);
-        return 0;
-    }
     const double start = wallSeconds();
     auto report = [&](int done, int count) {
         if (!progress) return;
@@ -206,18 +189,35 @@ int Sweep::run(std::FILE* out, std::FILE* err) {
                      minutesAndSeconds(rate > 0 ? (count - done) / rate : 0.0).c_str());
         std::fflush(err);
     };
-    std::vector<std::string> answers;
-    const int offset = first;
+    const int total = end - first;
     const bool flown = WorkerPool::run(
-        m_options.jobs, total, [this, offset](int job) { return flyJob(offset + job); }, report, answers, error);
+        m_options.jobs, total, [this, first](int job) { return flyJob(first + job); }, report, answers, error);
     if (progress) std::fputc('\n', err);
-    if (!flown) {
-        std::fprintf(err, "tessaro sim: %s\n", error.c_str());
-        return 1;
-    }
+    if (!flown) return false;
     const double spent = wallSeconds() - start;
     std::fprintf(err, "sweep: %d missions in %.1f s with %d workers (%.2f missions/s)\n", total, spent,
                  m_options.jobs, spent > 0 ? total / spent : 0.0);
+    return true;
+}
+
+int Sweep::run(std::FILE* out, std::FILE* err) {
+    std::string error;
+    if (auto problem = OutputCheck::problem(outputs())) {
+        std::fprintf(err, "tessaro sim: %s (--out)\n", problem->c_str());
+        return 1;
+    }
+    const int all = m_options.jobCount();
+    const auto [first, end] = m_options.shards > 0 ? shardRange(m_options.shard, m_options.shards, all)
+                                                   : std::pair<int, int>{0, all};
+    std::vector<std::string> answers;
+    if (!prepare(error) || (!m_options.check && !fly(first, end, answers, err, error))) {
+        std::fprintf(err, "tessaro sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (m_options.check) {
+        std::fprintf(out, "sweep: %d of %d missions ready to fly\n", end - first, all);
+        return 0;
+    }
     if (m_options.shards == 0) return finish(answers, out, err);
     if (!writeShard(first, answers, error)) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());

@@ -95,6 +95,8 @@ public:
 
 private:
     std::vector<std::string> outputs() const;
+    // Flies jobs [first, end) on the workers; their answers in job order.
+    bool fly(int first, int end, std::vector<std::string>& answers, std::FILE* err, std::string& error) const;
     bool writeShard(int first, const std::vector<std::string>& answers, std::string& error) const;
 
     SweepOptions m_options;
