@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -99,9 +100,8 @@ Sweep::Job Sweep::jobOf(int index) const {
     return job;
 }
 
-std::pair<int, int> Sweep::shardRange(int shard, int shards, int count) {
-    auto edge = [&](int i) { return static_cast<int>(static_cast<int64_t>(count) * i / shards); };
-    return {edge(shard - 1), edge(shard)};
+int Sweep::shardSize(int shard, int shards, int count) {
+    return count >= shard ? (count - shard) / shards + 1 : 0;
 }
 
 std::string Sweep::flyJob(int index) const {
@@ -167,18 +167,17 @@ std::vector<std::string> Sweep::outputs() const {
     return {prefix + ".csv", prefix + ".json", prefix + ".png"};
 }
 
-bool Sweep::writeShard(int first, const std::vector<std::string>& answers, std::string& error) const {
+bool Sweep::writeShard(const std::vector<std::string>& answers, std::string& error) const {
     SweepShard shard;
     shard.shard = m_options.shard;
     shard.shards = m_options.shards;
     shard.options = m_options;
     shard.sides = m_sides;
-    shard.first = first;
     shard.answers = answers;
     return writeText(outputs().front(), shard.json(), error);
 }
 
-bool Sweep::fly(int first, int end, std::vector<std::string>& answers, std::FILE* err, std::string& error) const {
+bool Sweep::fly(int shard, int shards, std::vector<std::string>& answers, std::FILE* err, std::string& error) const {
     const bool progress = ::isatty(::fileno(err));
     const double start = wallSeconds();
     auto report = [&](int done, int count) {
@@ -189,9 +188,9 @@ bool Sweep::fly(int first, int end, std::vector<std::string>& answers, std::FILE
                      minutesAndSeconds(rate > 0 ? (count - done) / rate : 0.0).c_str());
         std::fflush(err);
     };
-    const int total = end - first;
-    const bool flown = WorkerPool::run(
-        m_options.jobs, total, [this, first](int job) { return flyJob(first + job); }, report, answers, error);
+    const int total = shardSize(shard, shards, m_options.jobCount());
+    auto work = [this, shard, shards](int i) { return flyJob(shardJob(shard, shards, i)); };
+    const bool flown = WorkerPool::run(m_options.jobs, total, work, report, answers, error);
     if (progress) std::fputc('\n', err);
     if (!flown) return false;
     const double spent = wallSeconds() - start;
@@ -207,24 +206,24 @@ int Sweep::run(std::FILE* out, std::FILE* err) {
         return 1;
     }
     const int all = m_options.jobCount();
-    const auto [first, end] = m_options.shards > 0 ? shardRange(m_options.shard, m_options.shards, all)
-                                                   : std::pair<int, int>{0, all};
+    const int shard = m_options.shards > 0 ? m_options.shard : 1;
+    const int shards = std::max(m_options.shards, 1);
     std::vector<std::string> answers;
-    if (!prepare(error) || (!m_options.check && !fly(first, end, answers, err, error))) {
+    if (!prepare(error) || (!m_options.check && !fly(shard, shards, answers, err, error))) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
     }
     if (m_options.check) {
-        std::fprintf(out, "sweep: %d of %d missions ready to fly\n", end - first, all);
+        std::fprintf(out, "sweep: %d of %d missions ready to fly\n", shardSize(shard, shards, all), all);
         return 0;
     }
     if (m_options.shards == 0) return finish(answers, out, err);
-    if (!writeShard(first, answers, error)) {
+    if (!writeShard(answers, error)) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(out, "shard %d of %d: missions %d to %d of %d; wrote %s\n", m_options.shard, m_options.shards,
-                 first + 1, end, all, outputs().front().c_str());
+    std::fprintf(out, "shard %d of %d: %zu of %d missions, from mission %d in steps of %d; wrote %s\n", shard, shards,
+                 answers.size(), all, shard, shards, outputs().front().c_str());
     return 0;
 }
 

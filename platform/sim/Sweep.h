@@ -50,8 +50,8 @@ struct SweepSide {
 // then refits) and its run k % runs, flown exactly as `tessaro sim --level L --plane K
 // --refit R,R,R --seed S + run [--config FILE]` flies it. The endless mission is flown until
 // it has beaten kEndlessBosses bosses, which counts as its win. The answers are kept by job
-// number, so the files are the same whoever flew which job, and a shard's answers are a run
-// of them (shardRange).
+// number, so the files are the same whoever flew which job. Shard I of N flies every N-th job
+// from job I - 1, so each shard gets its share of every level, long or short.
 class Sweep {
 public:
     static constexpr int kEndlessLevel = 8;
@@ -82,8 +82,9 @@ public:
     std::string flyJob(int index) const;
     // Groups the answers of one side's jobs into cells, in job order; false when one cannot be read.
     bool cells(const std::vector<std::string>& answers, int side, std::vector<SweepCell>& out, std::string& error) const;
-    // The jobs of shard `shard` (1..shards) of `count`: [first, end), in order, every job in one shard.
-    static std::pair<int, int> shardRange(int shard, int shards, int count);
+    // Shard `shard` (1..shards) of `count` jobs: how many it has, and which job its i-th is.
+    static int shardSize(int shard, int shards, int count);
+    static int shardJob(int shard, int shards, int i) { return shard - 1 + i * shards; }
 
     // Prints the table of every job's answers and writes the files; the process exit code.
     int finish(const std::vector<std::string>& answers, std::FILE* out, std::FILE* err) const;
@@ -95,9 +96,10 @@ public:
 
 private:
     std::vector<std::string> outputs() const;
-    // Flies jobs [first, end) on the workers; their answers in job order.
-    bool fly(int first, int end, std::vector<std::string>& answers, std::FILE* err, std::string& error) const;
-    bool writeShard(int first, const std::vector<std::string>& answers, std::string& error) const;
+    // Flies the jobs of shard `shard` of `shards` (1 of 1: every job) on the workers; their
+    // answers in job order.
+    bool fly(int shard, int shards, std::vector<std::string>& answers, std::FILE* err, std::string& error) const;
+    bool writeShard(const std::vector<std::string>& answers, std::string& error) const;
 
     SweepOptions m_options;
     std::vector<SweepSide> m_sides;

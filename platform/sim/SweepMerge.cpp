@@ -99,8 +99,11 @@ int SweepMerge::run(std::FILE* out, std::FILE* err) {
     }
     SweepOptions options = shards.front().options;
     options.out = m_options.out;
-    std::vector<std::string> answers;
-    for (const SweepShard& s : shards) answers.insert(answers.end(), s.answers.begin(), s.answers.end());
+    // Job k is answer k / N of shard k % N + 1.
+    const int count = shards.front().shards;
+    std::vector<std::string> answers(static_cast<size_t>(options.jobCount()));
+    for (size_t k = 0; k < answers.size(); ++k)
+        answers[k] = shards[k % static_cast<size_t>(count)].answers[k / static_cast<size_t>(count)];
     Sweep sweep(options);
     sweep.setSides(shards.front().sides);
     std::fprintf(err, "merge: %zu shards, %zu missions\n", shards.size(), answers.size());

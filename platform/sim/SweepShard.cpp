@@ -153,7 +153,6 @@ std::string SweepShard::json() const {
     put(w, "shards", shards);
     w.Key("sweep");
     writeSweep(w, *this);
-    put(w, "first", first);
     w.Key("answers");
     w.StartArray();
     for (const std::string& a : answers) w.String(a.c_str(), static_cast<rapidjson::SizeType>(a.size()));
@@ -188,18 +187,18 @@ std::optional<SweepShard> SweepShard::parse(const std::string& text, std::string
                 " shards";
         return std::nullopt;
     }
-    const auto [first, end] = Sweep::shardRange(s.shard, s.shards, static_cast<int>(jobs));
-    s.first = in.small(doc, "first", first, first);
+    const int size = Sweep::shardSize(s.shard, s.shards, static_cast<int>(jobs));
     const rapidjson::Value* answers = in.member(doc, "answers");
     if (!in.ok()) return std::nullopt;
-    if (!answers->IsArray() || answers->Size() != static_cast<rapidjson::SizeType>(end - first)) {
+    if (!answers->IsArray() || answers->Size() != static_cast<rapidjson::SizeType>(size)) {
         error = "shard " + std::to_string(s.shard) + " of " + std::to_string(s.shards) + " must hold the answers of " +
-                std::to_string(end - first) + " missions";
+                std::to_string(size) + " missions";
         return std::nullopt;
     }
     for (const rapidjson::Value& a : answers->GetArray()) {
         if (!a.IsString() || !Sweep::decode(a.GetString())) {
-            error = "the answer of mission " + std::to_string(s.first + static_cast<int>(s.answers.size())) +
+            error = "the answer of mission " +
+                    std::to_string(Sweep::shardJob(s.shard, s.shards, static_cast<int>(s.answers.size())) + 1) +
                     " cannot be read";
             return std::nullopt;
         }

@@ -9,7 +9,7 @@
 namespace platform::sim {
 
 // What one shard of a sweep flew: the sweep (its options and the rules of every side), which
-// slice of its jobs, and their answers in job order. Written as a JSON document by
+// shard of how many, and the answers of its jobs in job order. Written as a JSON document by
 // `--sweep --shard I/N`, read back by `--merge`, which takes it as outside input: every number
 // is checked against the limits the command line has, and the slice against the sweep.
 struct SweepShard {
@@ -19,8 +19,7 @@ struct SweepShard {
     int shards = 0;
     SweepOptions options;          // levels, planes, refits, runs, seed, maxTime, withoutArt, config, compare
     std::vector<SweepSide> sides;  // one, or two when comparing
-    int first = 0;                 // the job of answers[0]
-    std::vector<std::string> answers;
+    std::vector<std::string> answers;  // of its jobs (Sweep::shardJob), in order
 
     std::string json() const;
     // False with `error` naming what does not fit.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,24 +37,42 @@ void writeAll(const fs::path& path, const std::string& text) {
     file << text;
 }
 
-TEST(SweepShardTest, ShardsCoverEveryJobOnceInOrder) {
+// Shard I of N flies every N-th job from job I - 1, so a sweep's long levels are shared out
+// instead of falling to the last shards.
+TEST(SweepShardTest, ShardsTakeEveryJobOnceInTurn) {
     struct Case {
         int count;
         int shards;
     };
-    for (const Case& c : {Case{16, 3}, Case{16, 16}, Case{7, 4}, Case{1, 1}, Case{100000000, 9999}}) {
-        int next = 0, smallest = c.count, largest = 0;
-        for (int i = 1; i <= c.shards; ++i) {
-            const auto [first, end] = Sweep::shardRange(i, c.shards, c.count);
-            EXPECT_EQ(first, next) << c.count << " in " << c.shards << ", shard " << i;
-            smallest = std::min(smallest, end - first);
-            largest = std::max(largest, end - first);
-            next = end;
+    for (const Case& c : {Case{16, 3}, Case{16, 16}, Case{7, 4}, Case{1, 1}, Case{100003, 9999}}) {
+        std::vector<int> owner(static_cast<size_t>(c.count), 0);
+        int smallest = c.count, largest = 0;
+        for (int shard = 1; shard <= c.shards; ++shard) {
+            const int size = Sweep::shardSize(shard, c.shards, c.count);
+            for (int i = 0; i < size; ++i) {
+                const int job = Sweep::shardJob(shard, c.shards, i);
+                ASSERT_LT(job, c.count) << c.count << " in " << c.shards;
+                EXPECT_EQ(owner[static_cast<size_t>(job)], 0) << "job " << job << " in two shards";
+                owner[static_cast<size_t>(job)] = shard;
+                EXPECT_EQ(job % c.shards, shard - 1);
+            }
+            smallest = std::min(smallest, size);
+            largest = std::max(largest, size);
         }
-        EXPECT_EQ(next, c.count) << c.count << " in " << c.shards;
+        EXPECT_EQ(std::count(owner.begin(), owner.end(), 0), 0) << c.count << " in " << c.shards << ": a job in none";
         EXPECT_LE(largest - smallest, 1) << "shards differ by one mission at most";
         EXPECT_GE(smallest, 1);
     }
+    // A sweep of 2 levels x 4 missions in 4 shards: each shard flies both levels.
+    SweepOptions o;
+    o.levels = {1, 7};
+    o.planes = {0};
+    o.refits = {0, 5};
+    o.runs = 2;
+    const Sweep sweep(o);
+    for (int shard = 1; shard <= 4; ++shard)
+        EXPECT_NE(sweep.jobOf(Sweep::shardJob(shard, 4, 0)).level, sweep.jobOf(Sweep::shardJob(shard, 4, 1)).level)
+            << "shard " << shard;
 }
 
 SweepShard sampleShard() {
@@ -67,9 +86,8 @@ SweepShard sampleShard() {
     s.options.seed = -4;
     s.options.maxTime = 40;
     s.sides = {{"", "0123456789abcdef"}};
-    const auto [first, end] = Sweep::shardRange(2, 3, 16);
-    s.first = first;
-    for (int k = first; k < end; ++k) s.answers.push_back("won 3 100 " + std::to_string(1000 + k) + " 0 1 163.216675");
+    for (int i = 0; i < Sweep::shardSize(2, 3, 16); ++i)
+        s.answers.push_back("won 3 100 " + std::to_string(1000 + Sweep::shardJob(2, 3, i)) + " 0 1 163.216675");
     return s;
 }
 
@@ -117,9 +135,10 @@ TEST(SweepShardTest, DocumentsThatDoNotFitAreRefused) {
         {replaced("\"seed\": -4", "\"seed\": 9007199254740993"), "\"seed\""},
         {replaced("\"maxTime\": 40.0", "\"maxTime\": -1"), "\"maxTime\""},
         {replaced("0123456789abcdef", "not a digest"), "\"rules\""},
-        {replaced("\"first\": 5", "\"first\": 4"), "\"first\""},
-        {replaced("\"won 3 100 1005 0 1 163.216675\", ", ""), "answers of 5 missions"},
-        {replaced("won 3 100 1005 0 1 163.216675", "won 3 100"), "mission 5"},
+        {replaced("\"won 3 100 1004 0 1 163.216675\", ", ""), "answers of 5 missions"},
+        {replaced("\"answers\": [", "\"answers\": [\"won 3 100 1 0 1 1\", "), "answers of 5 missions"},
+        {replaced("won 3 100 1007 0 1 163.216675", "won 3 100"), "mission 8 cannot"},
+        {replaced("\"won 3 100 1007 0 1 163.216675\"", "7"), "mission 8 cannot"},
         {replaced("\"shards\": 3", "\"shards\": 20"), "do not split into 20 shards"},
     };
     for (const Case& c : cases) {
@@ -232,7 +251,8 @@ TEST_F(ShardProgram, AMergeOfTheWrongShardsWritesNothing) {
 TEST_F(ShardProgram, AShardNamesItsMissionsAndTheSweepRefusesMoreShardsThanMissions) {
     const ProgramResult r = shell("\"$t\" " + std::string(kSweep) + " --shard 2/3 --out " + path("shards/s2"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("shard 2 of 3: missions 6 to 10 of 16"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("shard 2 of 3: 5 of 16 missions, from mission 2 in steps of 3"), std::string::npos)
+        << r.output;
     EXPECT_FALSE(fs::exists(root / "shards" / "s2.csv")) << "a shard writes its answers only";
     const ProgramResult many = shell("\"$t\" " + std::string(kSweep) + " --shard 1/17 --out " + path("shards/s"));
     EXPECT_EQ(many.exitCode, 2);
