@@ -14,6 +14,8 @@ tessaro=$build/tessaro
 here=$(cd "$(dirname "$0")" && pwd -P)
 SHARDS=4
 DEADLINE_SECONDS=240
+# Each daemon runs under `timeout`, so even a check killed outright leaves none behind for long.
+DAEMON_SECONDS=600
 # Long enough for level 1 to be won: the files hold wins and losses.
 SWEEP=(--levels 1,8 --planes 0,3 --refit 0,5 --runs 2 --max-time 170)
 
@@ -40,12 +42,13 @@ stop_cluster() {
     scancel --quiet --full --name=tessaro-sweep >/dev/null 2>&1 || true
     scancel --quiet --full --name=tessaro-merge >/dev/null 2>&1 || true
   fi
-  # Last started, first stopped: slurmd, then slurmctld, then munged.
+  # Last started, first stopped: slurmd, then slurmctld, then munged. Each `timeout` leads a
+  # process group of its own with its daemon, so one that does not stop is killed with it.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     kill -TERM "$pid" 2>/dev/null || continue
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
+    kill -KILL -- "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   if [ "$status" -ne 0 ]; then
@@ -90,7 +93,7 @@ chmod 0700 "$work/munge"
 # A key of our own, readable by its owner only, as munged insists.
 head -c 1024 /dev/urandom >"$work/munge/munge.key"
 chmod 0400 "$work/munge/munge.key"
-munged --foreground --force --key-file="$work/munge/munge.key" --socket="$work/munge/munge.socket" \
+timeout "$DAEMON_SECONDS" munged --foreground --force --key-file="$work/munge/munge.key" --socket="$work/munge/munge.socket" \
   --pid-file="$work/munge/munged.pid" --log-file="$work/log/munged.log" --seed-file="$work/munge/munged.seed" \
   >"$work/log/munged-console.log" 2>&1 &
 pids+=($!)
@@ -136,9 +139,9 @@ EOF
 : >"$work/plugstack.conf"
 
 # In the foreground, so their ids are ours to stop; what they print goes beside their logs.
-slurmctld -D -i >"$work/log/slurmctld-console.log" 2>&1 &
+timeout "$DAEMON_SECONDS" slurmctld -D -i >"$work/log/slurmctld-console.log" 2>&1 &
 pids+=($!)
-slurmd -D -N tessaro-node >"$work/log/slurmd-console.log" 2>&1 &
+timeout "$DAEMON_SECONDS" slurmd -D -N tessaro-node >"$work/log/slurmd-console.log" 2>&1 &
 pids+=($!)
 wait_for "the node" 30 node_idle
 echo "check-slurm: one-node cluster up in $(seconds_since "$start") s (ports $ctld_port, $slurmd_port)"

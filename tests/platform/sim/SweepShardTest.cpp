@@ -264,3 +264,31 @@ TEST_F(ShardProgram, AShardNamesItsMissionsAndTheSweepRefusesMoreShardsThanMissi
 }
 
 } // namespace
+
+namespace {
+
+// A comparison flies each mission on both sides; its shards carry both and merge alike.
+TEST_F(ShardProgram, AComparisonSplitsAndMergesAlike) {
+    fs::copy_file(fs::path(TESSARO_RESOURCES_DIR) / "ConfigData", root / "b.cfg");
+    const std::string flags = std::string(kSweep) + " --compare " + path("b.cfg");
+    const ProgramResult one = shell("\"$t\" " + flags + " --out " + path("one/ab"));
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    std::string files;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "shards/s" + std::to_string(i);
+        const ProgramResult r = shell("\"$t\" " + flags + " --shard " + std::to_string(i) + "/5 --out " + path(name));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        files += " " + path(name + ".shard.json");
+    }
+    const ProgramResult merged = shell("\"$t\" sim --merge --out " + path("merged/ab") + files);
+    ASSERT_EQ(merged.exitCode, 0) << merged.output;
+    for (const char* file : {"ab.csv", "ab.json"}) {
+        EXPECT_FALSE(readAll(root / "one" / file).empty()) << file;
+        EXPECT_EQ(readAll(root / "one" / file), readAll(root / "merged" / file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(root / "merged" / "ab.png"));
+    EXPECT_NE(readAll(root / "merged" / "ab.json").find("b.cfg\""), std::string::npos) << "side B keeps its name";
+    EXPECT_TRUE(fs::is_empty(root / "tmp")) << "the copies of the ConfigData are gone too";
+}
+
+} // namespace
