@@ -15,7 +15,7 @@ WEB_TOOLS := $(shell command -v emcc >/dev/null 2>&1 && command -v chromium >/de
 
 .PHONY: all deps build build-asan play test test-release test-asan test-install test-subproject package bench check-assets \
 	test-all clean soak fuzz-smoke fuzz-build web serve-web test-web test-web-server bench-web shots-web web-after-build \
-	test-release-build test-release-gcc test-release-clang test-fuzz test-package
+	test-release-build test-release-gcc test-release-clang test-fuzz test-package test-slurm
 
 all: build
 
@@ -43,6 +43,11 @@ test-release: build
 test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# A sweep as a Slurm array job on a one-node cluster the check starts and stops itself (as root;
+# it skips, saying why, without root or slurm-wlm): the merged shards are the one-run files.
+test-slurm: build
+	bash scripts/check-slurm.sh $(RELEASE)
 
 # The installed program runs without its build folder (hidden from it, not moved: other checks
 # run in it meanwhile); the game builds and runs inside another project.
@@ -74,7 +79,7 @@ test-release-build: test-release-gcc test-release-clang
 test: deps
 	@$(MAKE) --no-print-directory test-all
 
-test-all: test-release test-install test-subproject test-asan test-release-build test-fuzz test-package \
+test-all: test-release test-slurm test-install test-subproject test-asan test-release-build test-fuzz test-package \
 	$(if $(WEB_TOOLS),test-web)
 
 # A Debian package (CPack) of what `cmake --install` installs.

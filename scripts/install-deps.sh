@@ -15,6 +15,7 @@ PACKAGES=(
   default-jdk-headless
   emscripten libstb-dev dpkg-dev debian-keyring chromium
   lintian appstream desktop-file-utils man-db
+  slurm-wlm munge
 )
 # npm for the browser tests' driver, unless a node with npm is there already.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

@@ -133,6 +133,12 @@ std::string StartScene::uiSheetPicture() { return isChinese() ? "UI/UI.png" : "U
 
 std::string StartScene::uiSheetFrameList() { return isChinese() ? "UI/UI.plist" : "UI/UI_eng.plist"; }
 
+std::vector<std::string> StartScene::frameLists() {
+    std::vector<std::string> lists;
+    for (const Sheet& sheet : kRegisterOrder) lists.push_back(frameListOf(sheet));
+    return lists;
+}
+
 void StartScene::registerFrameLists() {
     auto& textures = engine::TextureCache::shared();
     auto& frames = engine::SpriteFrameCache::shared();

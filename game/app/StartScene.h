@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 
@@ -29,6 +30,8 @@ public:
     // The UI sheet of the device language: "UI/UI.png" for Chinese, "UI/UI_eng.png" otherwise.
     static std::string uiSheetPicture();
     static std::string uiSheetFrameList();
+    // The frame lists of every sheet, in registration order (the UI's of the device language).
+    static std::vector<std::string> frameLists();
     // Registers the frame list of every sheet over its already-loaded texture, in list order.
     static void registerFrameLists();
     // Loads every sheet at once and registers the frame lists (the jump straight into a battle).

@@ -6,7 +6,6 @@
 #include "game/data/CGlobalData.h"
 #include "game/menus/MRQDLayer.h"
 #include "game/menus/SelectMission.h"
-#include "platform/headless/EngineSetup.h"
 #include "platform/sim/CampaignReport.h"
 #include "platform/sim/PlaneChoice.h"
 #include "platform/sim/Simulator.h"
@@ -22,8 +21,8 @@ namespace platform::sim {
 struct Campaign::Player {
     TempFolder store{"tessaro-campaign-store"};
     int plane = PK_DEFAULT;
-    int ladderDay = 1;       // the sign-in day 1..7 collected next
-    int64_t daysSigned = 0;  // days whose sign-in has been collected, from day 0
+    int ladderDay = 1;                    // the sign-in day 1..7 collected next
+    std::optional<int64_t> lastSignIn;    // the day of the last sign-in collected, from day 0
     double day = 0.0;        // simulated days gone by
     int attempt = 0;         // missions flown
 };
@@ -39,13 +38,17 @@ Refit placedRefit(const CGlobalData& data) { return {data.m_nPlayerArmor, data.m
 
 } // namespace
 
-Campaign::Campaign(CampaignOptions options) : m_options(std::move(options)), m_documentsDir(EngineSetup::resourcesDir()) {}
+Campaign::Campaign(CampaignOptions options) : m_options(std::move(options)) {}
 
 bool Campaign::prepare(std::string& error) {
-    SimOptions probe;
-    probe.levels.assign(std::begin(kOrder), std::end(kOrder));
-    Simulator simulator(probe);
-    return simulator.prepareDocuments(error);
+    SimOptions art;
+    art.assetsDir = m_options.assetsDir;
+    art.withoutArt = m_options.withoutArt;
+    if (auto problem = Simulator::artProblem(art)) {
+        error = *problem;
+        return false;
+    }
+    return m_documents.prepare(m_options.config, std::vector<int>(std::begin(kOrder), std::end(kOrder)), error);
 }
 
 std::optional<int> Campaign::nextMission(const std::vector<int>& won) {
@@ -64,11 +67,13 @@ int Campaign::collectSignIn(CGlobalData& data, int day) {
 }
 
 void Campaign::betweenMissions(Player& player, CampaignMission& mission, CampaignResult& result) {
-    CGlobalData& data = reopen(player.store.path(), m_documentsDir);
+    CGlobalData& data = reopen(player.store.path(), m_documents.dir());
     const int pointsAtStart = data.m_nPlayerPoint;
+    // The dialog offers one card a day, and only on a day the player opens the game.
     const auto today = static_cast<int64_t>(std::floor(player.day));
-    for (; player.daysSigned <= today; ++player.daysSigned) {
+    if (!player.lastSignIn || today > *player.lastSignIn) {
         player.ladderDay = collectSignIn(data, player.ladderDay);
+        player.lastSignIn = today;
         ++result.signIns;
     }
     if (m_options.ads == Videos::Accept) {
@@ -88,7 +93,7 @@ CampaignResult Campaign::play(int run, int64_t seed) {
     result.run = run;
     result.seed = seed;
     Player player;
-    reopen(player.store.path(), m_documentsDir);  // a first start writes the first-run store
+    reopen(player.store.path(), m_documents.dir());  // a first start writes the first-run store
     std::vector<int> won;
     while (const std::optional<int> level = nextMission(won)) {
         result.missions.push_back({});
@@ -103,14 +108,15 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             options.acceptRevives = m_options.ads == Videos::Accept;
             options.maxTime = m_options.maxTime;
             options.assetsDir = m_options.assetsDir;
-            Simulator simulator(options);
+            options.withoutArt = m_options.withoutArt;
+            Simulator simulator(options, m_documents.dir());
             const int pointsBefore = CGlobalData::getSingleton()->m_nPlayerPoint;
             const MissionStats stats =
                 simulator.flyOver(player.store.path(), *level, player.attempt + 1, seed * kSeedStride + player.attempt);
             ++player.attempt;
             player.day += m_options.daysPerMission;
 
-            CGlobalData& data = reopen(player.store.path(), m_documentsDir);
+            CGlobalData& data = reopen(player.store.path(), m_documents.dir());
             ++mission.attempts;
             mission.won = stats.outcome == "won";
             mission.notWon = StallReport::explain(stats);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sim/CampaignOptions.h"
+#include "platform/sim/FlightDocuments.h"
 #include "platform/sim/SimOptions.h"
 
 class CGlobalData;
@@ -46,8 +47,9 @@ struct CampaignResult {
 };
 
 // Plays the game as a whole: from a fresh store, the missions in the order the mission wheel
-// opens them, each retried until it is won or lost `maxAttempts` times. Before every attempt
-// the player collects the sign-in of each new simulated day, watches one refit-point video
+// opens them, each retried until it is won or lost `maxAttempts` times. Every attempt is a visit
+// of the game, `daysPerMission` days after the last; on it the player collects the sign-in when
+// that day's is not collected yet (one a visit, however many days went by), watches one refit-point video
 // when videos are accepted, switches to a stronger plane (PlaneChoice) and spends the refit
 // points (SpendPolicy). Attempt j (from 0) of the campaign with seed s flies with seed
 // s * 1000 + j, so a campaign replays exactly.
@@ -77,7 +79,7 @@ private:
     void betweenMissions(Player& player, CampaignMission& mission, CampaignResult& result);
 
     CampaignOptions m_options;
-    std::string m_documentsDir;
+    FlightDocuments m_documents;
 };
 
 } // namespace platform::sim

@@ -16,13 +16,15 @@ struct CampaignOptions {
     int runs = 1;
     int64_t seed = 1;               // campaign i (from 0) plays with seed + i
     SpendPolicy::Kind spend = SpendPolicy::Kind::Balanced;
-    double daysPerMission = 1.0;    // simulated days that pass with every mission flown
+    double daysPerMission = 1.0;    // the player opens the game every this many days, one mission a visit
     Videos ads = Videos::None;
     int maxAttempts = 10;           // a mission lost this many times stalls the campaign
     double maxTime = 900.0;         // battle seconds before a mission is called off
     int jobs = 1;                   // campaigns flown side by side, one process each
     bool json = false;
     std::string assetsDir;
+    bool withoutArt = false;
+    std::string config;             // a ConfigData to play with instead of ours
 
     static constexpr int kMostAttempts = 999;  // per mission; mission seeds leave room for them
 };

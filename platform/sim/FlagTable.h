@@ -36,9 +36,10 @@ public:
     };
     enum class Outcome { Run, Help, Error };
 
-    // `unknown` names what a word that is no flag is taken for in the error ("unknown option").
-    explicit FlagTable(std::vector<Flag> flags, std::string unknown = "option")
-        : m_flags(std::move(flags)), m_unknown(std::move(unknown)) {}
+    // `unknown` names what a word that is no flag is taken for in the error ("unknown option");
+    // `positional`, when given, takes every word that does not start with '-' instead.
+    explicit FlagTable(std::vector<Flag> flags, std::string unknown = "option", Setter positional = {})
+        : m_flags(std::move(flags)), m_unknown(std::move(unknown)), m_positional(std::move(positional)) {}
 
     // Fills `options` from `args`; the error names the flag at fault.
     Outcome parse(const std::vector<std::string>& args, Options& options, std::string& error) const {
@@ -51,6 +52,10 @@ public:
             }
             if (name == "--help" || name == "-h") return Outcome::Help;
             const Flag* flag = find(name);
+            if (!flag && m_positional && !args[i].empty() && args[i][0] != '-') {
+                if (!m_positional(options, args[i], error)) return Outcome::Error;
+                continue;
+            }
             if (!flag) {
                 error = "unknown " + m_unknown + " '" + args[i] + "'";
                 return Outcome::Error;
@@ -104,6 +109,27 @@ public:
         return out.str();
     }
 
+    // Flags that mean the same in every mode keep the same limits there.
+    static constexpr int kMostRuns = 1000000;
+    static constexpr int kMostJobs = 256;
+    // Seeds this size leave room for the run and attempt numbers added to them (or to a
+    // thousand times them, Campaign).
+    static constexpr int64_t kMostSeed = int64_t(1) << 40;
+
+    static Setter runs(int Options::*field) { return whole(field, 1, kMostRuns, "--runs"); }
+    static Setter jobs(int Options::*field) { return whole(field, 1, kMostJobs, "--jobs"); }
+    static Setter seed(int64_t Options::*field) {
+        return [=](Options& o, const std::string& v, std::string& error) {
+            int64_t seed = 0;
+            if (parseInteger(v, seed) && seed >= -kMostSeed && seed <= kMostSeed) {
+                o.*field = seed;
+                return true;
+            }
+            error = "--seed must be a whole number from -2^40 to 2^40, not '" + v + "'";
+            return false;
+        };
+    }
+
     // Setters shared by the tables.
     static Setter whole(int Options::*field, int lo, int hi, const char* what) {
         return [=](Options& o, const std::string& v, std::string& error) {
@@ -152,6 +178,7 @@ private:
 
     std::vector<Flag> m_flags;
     std::string m_unknown;
+    Setter m_positional;
 };
 
 // "1-9", "0,5,10" or "1-3,7": whole numbers from lo to hi, in the order written, no repeats.

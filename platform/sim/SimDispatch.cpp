@@ -15,6 +15,7 @@
 #include "platform/sim/SimOptions.h"
 #include "platform/sim/Simulator.h"
 #include "platform/sim/Sweep.h"
+#include "platform/sim/SweepMerge.h"
 #include "platform/sim/SweepOptions.h"
 
 namespace platform::sim {
@@ -154,11 +155,16 @@ int runMode(const std::vector<std::string>& args) {
 
 void SimDispatch::runSim() {
     const std::vector<std::string> args(m_args.begin() + 1, m_args.end());
-    if (hasFlag(args, "--campaign") || hasFlag(args, "--sweep")) {
+    const int modes = hasFlag(args, "--campaign") + hasFlag(args, "--sweep") + hasFlag(args, "--merge");
+    if (modes > 0) {
         m_bFinished = true;
-        if (hasFlag(args, "--campaign") && hasFlag(args, "--sweep")) return fail("sim takes --campaign or --sweep, not both");
-        m_nExitCode = hasFlag(args, "--campaign") ? runMode<CampaignCommandLine, Campaign>(args)
-                                                  : runMode<SweepCommandLine, Sweep>(args);
+        if (modes > 1) return fail("sim takes one of --campaign, --sweep and --merge, not both");
+        if (hasFlag(args, "--campaign"))
+            m_nExitCode = runMode<CampaignCommandLine, Campaign>(args);
+        else if (hasFlag(args, "--sweep"))
+            m_nExitCode = runMode<SweepCommandLine, Sweep>(args);
+        else
+            m_nExitCode = runMode<SweepMerge, SweepMerge>(args);
         return;
     }
     const SimCommandLine::Result parsed = SimCommandLine::parse(args);
@@ -192,6 +198,7 @@ std::string SimDispatch::usage(const std::string& program) {
            "  " + program + " sim --campaign [...]  play the whole game from a fresh store (" + program +
            " sim --campaign --help)\n"
            "  " + program + " sim --sweep [...]     every level x plane x refit on worker processes, with a heat map\n"
+           "  " + program + " sim --merge [...]     put the shards of a sweep together (" + program + " sim --merge --help)\n"
            "  --record FILE           with any options: write the seed, the game options (--level, --plane,\n"
            "                          --seed, --lang, --today, --no-ads, --screen), the digest of the ConfigData,\n"
            "                          every touch and key and a digest of the game every 300 frames to FILE\n"

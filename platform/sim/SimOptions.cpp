@@ -80,9 +80,8 @@ const Table& table() {
     static const Table flags({
         {"--level", "N[,N...]", "the missions to fly, 1-9 (8 is the endless one), in this order", setLevels},
         {"--plane", "K", "the plane kind, 0-7 (default 0)", Table::whole(&SimOptions::plane, 0, 7, "--plane")},
-        {"--runs", "R", "missions to fly (default 1)", Table::whole(&SimOptions::runs, 1, 1000000, "--runs")},
-        {"--seed", "S", "seed of the first run; run i flies with S + i (default 1)",
-         Table::integer(&SimOptions::seed, "--seed")},
+        {"--runs", "R", "missions to fly (default 1)", Table::runs(&SimOptions::runs)},
+        {"--seed", "S", "seed of the first run; run i flies with S + i (default 1)", Table::seed(&SimOptions::seed)},
         {"--config", "FILE", "fly with this ConfigData instead of the game's", Table::text(&SimOptions::config, "--config")},
         {"--refit", "A,T,B", "refit points for armour, attack and bonus attack (default none)", setRefit},
         {"--json", nullptr, "print one JSON document instead of the tables, without progress", Table::on(&SimOptions::json)},
@@ -98,6 +97,8 @@ const Table& table() {
         {"--bosses", "N", "stop a run once N bosses are beaten (the endless mission)",
          Table::whole(&SimOptions::bosses, 1, 1000, "--bosses")},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's", Table::text(&SimOptions::assetsDir, "--assets")},
+        {"--without-art", nullptr, "fly even without an art pack (every sprite a box of no size: other figures)",
+         Table::on(&SimOptions::withoutArt)},
     }, "sim option");
     return flags;
 }

@@ -37,6 +37,7 @@ struct SimOptions {
     double maxTime = 900.0;    // battle seconds before a run is called off
     int bosses = 0;            // above 0: a run stops once this many bosses are beaten
     std::string assetsDir;     // art pack (default: the build's)
+    bool withoutArt = false;   // fly even with no art pack (every sprite a box of no size)
 };
 
 // The parser of `tessaro sim [flags]`, the same flag grammar as the runtime's command line

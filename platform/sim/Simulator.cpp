@@ -3,10 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <thread>
 
 #include "engine/assets/FileUtils.h"
@@ -18,9 +14,9 @@
 #include "platform/headless/AppControl.h"
 #include "platform/headless/EngineSetup.h"
 #include "platform/headless/StepLoop.h"
+#include "platform/sim/ArtPackCheck.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/sim/BattleView.h"
-#include "platform/sim/ConfigCheck.h"
 #include "platform/sim/MissionObserver.h"
 #include "platform/sim/MissionReport.h"
 #include "platform/sim/PilotHand.h"
@@ -33,10 +29,6 @@ namespace platform::sim {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kConfigName = "ConfigData";
-constexpr const char* kTextDocuments[] = {"localString", "localStringEng"};
 // Frames a mission may spend beyond its battle-time limit (pauses under an offer stop the clock).
 constexpr uint64_t kSpareFrames = 60 * 60;
 
@@ -57,34 +49,24 @@ void applyRefit(CGlobalData& data, const Refit& refit) {
 
 Simulator::Simulator(SimOptions options) : m_options(std::move(options)), m_documentsDir(EngineSetup::resourcesDir()) {}
 
-bool Simulator::prepareDocuments(std::string& error) {
-    const std::string path = m_options.config.empty() ? (fs::path(m_documentsDir) / kConfigName).string() : m_options.config;
-    std::string text;
-    std::string failure;
-    if (!engine::FileUtils::readFile(path, CGlobalData::kMaxDocumentBytes, text, failure)) {
-        error = "cannot read the ConfigData '" + path + "': " + failure;
-        return false;
-    }
-    for (int level : m_options.levels) {
-        if (auto problem = ConfigCheck::problem(text, level)) {
-            error = path + ": " + *problem;
-            return false;
-        }
-    }
-    if (m_options.config.empty()) return true;
+Simulator::Simulator(SimOptions options, std::string documentsDir)
+    : m_options(std::move(options)), m_documentsDir(std::move(documentsDir)) {}
 
-    // The game reads its documents by name from one folder: ours, with the ConfigData swapped.
-    m_configFolder = std::make_unique<TempFolder>("tessaro-sim-config");
-    std::error_code ec;
-    bool copied = m_configFolder->ok();
-    for (const char* name : kTextDocuments)
-        copied = copied && fs::copy_file(fs::path(m_documentsDir) / name, fs::path(m_configFolder->path()) / name, ec);
-    copied = copied && fs::copy_file(path, fs::path(m_configFolder->path()) / kConfigName, ec);
-    if (!copied) {
-        error = "cannot prepare a documents folder for '" + path + "'";
+std::optional<std::string> Simulator::artProblem(const SimOptions& options) {
+    if (options.withoutArt) return std::nullopt;
+    Options runtime;
+    runtime.assetsDir = options.assetsDir;
+    return ArtPackCheck::problem(EngineSetup::assetsDir(runtime));
+}
+
+bool Simulator::prepareDocuments(std::string& error) {
+    if (auto problem = artProblem(m_options)) {
+        error = *problem;
         return false;
     }
-    m_documentsDir = m_configFolder->path();
+    m_documents = std::make_unique<FlightDocuments>();
+    if (!m_documents->prepare(m_options.config, m_options.levels, error)) return false;
+    m_documentsDir = m_documents->dir();
     return true;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Options.h"
 #include "platform/sim/MissionStats.h"
 #include "platform/sim/SimOptions.h"
-#include "platform/sim/TempFolder.h"
+#include "platform/sim/FlightDocuments.h"
 
 namespace platform::sim {
 
@@ -19,13 +20,18 @@ class TraceSink;
 class Simulator {
 public:
     explicit Simulator(SimOptions options);
+    // Flies with the documents in `documentsDir`, prepared once for a batch (FlightDocuments).
+    Simulator(SimOptions options, std::string documentsDir);
 
     // Checks the documents, flies every run, prints the tables (or the JSON) on `out` and the
     // progress on `err` when it is a terminal. The process exit code.
     int run(std::FILE* out, std::FILE* err);
 
-    // Reads and checks the ConfigData to fly; false with `error` when it will not do.
+    // Checks the art pack (unless --without-art), reads and checks the ConfigData to fly;
+    // false with `error` when they will not do.
     bool prepareDocuments(std::string& error);
+    // The art pack check alone: null, or what is missing and what to do.
+    static std::optional<std::string> artProblem(const SimOptions& options);
     // One mission (prepareDocuments first); run numbers start at 1. `trace` may be null;
     // `record` writes the replay named by the options.
     MissionStats fly(int level, int run, int64_t seed, TraceSink* trace, bool record);
@@ -49,7 +55,7 @@ private:
 
     SimOptions m_options;
     std::string m_documentsDir;
-    std::unique_ptr<TempFolder> m_configFolder;  // holds --config beside our texts
+    std::unique_ptr<FlightDocuments> m_documents;
 };
 
 } // namespace platform::sim

@@ -5,8 +5,13 @@
 
 namespace platform::sim {
 
-// What `tessaro sim --sweep` was asked for: every level x plane x refit, `runs` times each.
+// What `tessaro sim --sweep` was asked for: every level x plane x refit, `runs` times each,
+// on one ConfigData or, compared, on two.
 struct SweepOptions {
+    // A sweep bigger than this is a slip of the fingers (a year of a big machine's time).
+    static constexpr int64_t kMostMissions = 100000000;
+    static constexpr int kMostShards = 10000;
+
     std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::vector<int> planes = {0, 1, 2, 3, 4, 5, 6, 7};
     std::vector<int> refits = {0, 5, 10};  // points placed in each of armour, attack and bonus attack
@@ -16,9 +21,19 @@ struct SweepOptions {
     std::string out = "sweep";             // writes OUT.csv, OUT.json and OUT.png
     double maxTime = 900.0;
     std::string assetsDir;
+    bool withoutArt = false;
+    std::string config;                    // side A's ConfigData; empty: the game's own
+    std::string compare;                   // side B's ConfigData; empty: no comparison
+    int shard = 0;                         // with shards > 0: this one of them (1..shards)
+    int shards = 0;
+    bool check = false;                    // stop once the flags, documents and --out are found fit
 
+    bool comparing() const { return !compare.empty(); }
+    int sides() const { return comparing() ? 2 : 1; }
     int combinations() const { return static_cast<int>(levels.size() * planes.size() * refits.size()); }
     int missions() const { return combinations() * runs; }
+    // Every mission of every side: the sweep's jobs.
+    int jobCount() const { return missions() * sides(); }
 };
 
 // The parser of `tessaro sim --sweep [flags]`.

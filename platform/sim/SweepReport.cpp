@@ -5,27 +5,13 @@
 
 #include "game/data/GameKinds.h"
 #include "platform/sim/JsonPut.h"
+#include "platform/sim/SweepFigures.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
 
 namespace platform::sim {
 
 namespace {
-
-double stars(const SweepRun& r) { return r.stars; }
-double destruction(const SweepRun& r) { return r.destruction; }
-double score(const SweepRun& r) { return r.score; }
-double battleTime(const SweepRun& r) { return r.battleTime; }
-double livesUsed(const SweepRun& r) { return r.livesUsed; }
-double hitsTaken(const SweepRun& r) { return r.hitsTaken; }
-
-struct Column {
-    const char* name;
-    double (*of)(const SweepRun&);
-};
-constexpr Column kMeans[] = {{"mean_stars", stars},           {"mean_destruction", destruction},
-                             {"mean_score", score},           {"mean_battle_time", battleTime},
-                             {"mean_lives_used", livesUsed},  {"mean_hits_taken", hitsTaken}};
 
 std::string fixed(double value, int places) {
     char text[32];
@@ -47,7 +33,7 @@ const SweepCell* find(const std::vector<SweepCell>& cells, int level, int plane,
 
 std::string SweepReport::csv(const std::vector<SweepCell>& cells) {
     std::string out = "level,plane,plane_name,refit,runs,won,lost,timeout,stopped,success_rate";
-    for (const Column& c : kMeans) out += std::string(",") + c.name;
+    for (const SweepFigure& f : kSweepFigures) out += std::string(",") + f.csv;
     out += "\n";
     for (const SweepCell& cell : cells) {
         out += std::to_string(cell.level) + "," + std::to_string(cell.plane) + "," + playerKindName(cell.plane) + "," +
@@ -57,9 +43,9 @@ std::string SweepReport::csv(const std::vector<SweepCell>& cells) {
                fixed(cell.successRate(), 4);
         // Appended, not "," + string: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal
         // put before a temporary string.
-        for (const Column& c : kMeans) {
+        for (const SweepFigure& f : kSweepFigures) {
             out += ',';
-            out += fixed(cell.mean(c.of), 2);
+            out += fixed(cell.mean(f.of), 2);
         }
         out += "\n";
     }
@@ -98,9 +84,9 @@ std::string SweepReport::json(const SweepOptions& options, const std::vector<Swe
         w.Int(cell.refit);
         w.Key("successRate");
         w.Double(hundredths(cell.successRate()));
-        for (const Column& c : kMeans) {
-            w.Key(c.name);
-            w.Double(hundredths(cell.mean(c.of)));
+        for (const SweepFigure& f : kSweepFigures) {
+            w.Key(f.json);
+            w.Double(hundredths(cell.mean(f.of)));
         }
         w.Key("outcomes");
         w.StartArray();

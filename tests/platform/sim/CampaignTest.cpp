@@ -160,15 +160,17 @@ TEST_F(CampaignStore, TheSignInLadderPaysItsDayAndComesRoundAfterSeven) {
 }
 
 // Every battle is called off after a few seconds, so nothing is ever won: the campaign retries
-// the first mission until it stalls there, collecting the sign-in of each day that begins.
+// the first mission until it stalls there, collecting one sign-in on each visit that falls on
+// a day whose sign-in is not collected yet.
 TEST(CampaignPlayTest, AMissionNeverWonStallsTheCampaignAfterItsAttempts) {
     struct Case {
         double days;
         int signIns;
         int pointsGiven;  // days 1, 3 and 5 pay 2, 2 and 4 points; 2 and 4 pay bombs
     };
-    // Three attempts start on days 0, d and 2d.
-    const Case cases[] = {{0.0, 1, 2}, {0.5, 2, 2}, {2.0, 5, 8}};
+    // Three attempts start on days 0, d and 2d; a visit every 2 days signs in once a visit
+    // (days 1, 2 and 3 of the ladder: 2 points, bombs, 2 points), not once a day gone by.
+    const Case cases[] = {{0.0, 1, 2}, {0.5, 2, 2}, {2.0, 3, 4}, {7.0, 3, 4}};
     for (const Case& c : cases) {
         CampaignOptions options;
         options.maxAttempts = 3;
