@@ -19,6 +19,7 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/BulletMath.h"
+#include "game/projectiles/BulletRun.h"
 #include "game/projectiles/TargetIndex.h"
 
 namespace {
@@ -140,7 +141,8 @@ engine::RefPtr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET_
     bullet->m_nLevelId = CGlobalData::getSingleton()->m_curLevelData.mLevelId;
     bullet->buildLook(look);
     CBullet* self = bullet.get();
-    bullet->schedule([self](float dt) { self->bulletUpdate(dt); }, "bulletUpdate");
+    engine::Director::shared().getScheduler().scheduleRun(
+        &CBullet::updateRun, [self](float dt) { self->bulletUpdate(dt); }, self, "bulletUpdate");
     return bullet;
 }
 
@@ -247,18 +249,39 @@ void CBullet::onEnter() {
 
 // ---------------------------------------------------------------- frame
 
+void CBullet::bulletUpdate(float dt) {
+    BulletRun alone;
+    bulletUpdate(dt, alone);
+}
+
+void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
+    BulletRun shared;
+    while (auto* bullet = static_cast<CBullet*>(run.next())) {
+        // Kept alive through a hit whose consequences take it off the layer.
+        engine::RefPtr<CBullet> keep(bullet);
+        bullet->bulletUpdate(dt, shared);
+    }
+}
+
 // Flattened: every bullet runs it every frame. What few bullets do in a frame (leave, aim,
 // steer, apply a hit) stays out of line, marked noinline, so the common path stays short.
-__attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
+__attribute__((flatten)) void CBullet::bulletUpdate(float dt, BulletRun& run) {
     switch (m_nState) {
-    case kFlying:
+    case kFlying: {
         if (isOffScreen()) m_nState = kRemoving;  // still moves this frame
+        // One that aims may have looked the targets up again, or changed them.
+        const bool aims = !m_bFliesStraight || m_nTargetTag != 0;
         moveLogic(dt);
+        if (aims) run.forget();
         break;
-    case kRemoving: leave(); return;
+    }
+    case kRemoving:
+        leave();
+        run.forget();
+        return;
     default: break;
     }
-    fighterLogic();
+    fighterLogic(run);
     spin(dt);
     m_fAge += dt;
 }
@@ -373,19 +396,14 @@ void CBullet::setFlightRotation(float rotation) {
 
 // ---------------------------------------------------------------- targets and hits
 
-__attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
-    engine::Node* layer = getParent();
-    if (!layer) return nullptr;
-    // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
-    // rockets, and the cycle would outlive the battle.
-    return TargetIndex::on(layer);
-}
-
 [[gnu::noinline, gnu::cold]] void CBullet::checkTarget() {
     m_pTarget = nullptr;
     m_nTargetTag = 0;
-    TargetIndex* index = targets();
-    if (!index) return;
+    engine::Node* layer = getParent();
+    if (!layer) return;
+    // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
+    // rockets, and the cycle would outlive the battle.
+    TargetIndex* index = TargetIndex::on(layer);
     engine::Node* found = nullptr;
     if (getTag() == BattleTag::kPlayerBullet) {
         found = index->findFirst(index->foes(),
@@ -401,10 +419,17 @@ __attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
 }
 
 void CBullet::fighterLogic() {
+    BulletRun alone;
+    fighterLogic(alone);
+}
+
+void CBullet::fighterLogic(BulletRun& run) {
     if (!isCheck()) return;
     // Nearly every bullet finds nothing in nearly every frame.
-    const Hit hit = findHit();
-    if (hit.kind != HitKind::None) applyHit(hit);
+    const Hit hit = findHit(run);
+    if (hit.kind == HitKind::None) return;
+    applyHit(hit);
+    run.forget();  // the hit may have changed the targets and the layer
 }
 
 // Past the plane's gate (its box and the shield's square), a cheap necessary condition of the
@@ -446,16 +471,17 @@ bool CBullet::LazyBox::meets(const engine::Rect& rect) {
     return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);
 }
 
-CBullet::Hit CBullet::findHit() {
+CBullet::Hit CBullet::findHit(BulletRun& run) {
     const int side = getTag();
     if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
-    TargetIndex* index = targets();
-    if (!index) return {};
+    engine::Node* layer = getParent();
+    if (!layer) return {};
+    TargetIndex* index = run.targetsOn(layer);
     // Each side's tests fire only for its own list's tags, so walking that list alone finds the
     // same first child as walking every child.
     const bool mine = side == BattleTag::kPlayerBullet;
     // The view first: nothing of the box has to outlive the refresh of a changed probe.
-    const TargetIndex::View view = mine ? index->foeView() : index->playerView();
+    const TargetIndex::View& view = mine ? run.foeView() : run.playerView();
     LazyBox box(*this);
     const engine::Rect reach = box.reach();
     const float minX = reach.getMinX(), maxX = reach.getMaxX(), minY = reach.getMinY(), maxY = reach.getMaxY();

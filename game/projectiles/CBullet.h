@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
 #include "game/projectiles/TargetIndex.h"
+
+class BulletRun;
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
 // drawn; once on the battle layer it moves, steers, hits and removes itself. Its tag is its
@@ -21,6 +24,8 @@ public:
     static engine::RefPtr<CBullet> createBullet(int tag, BULLET_DATA data, BULLET_KINDS look);
 
     void bulletUpdate(float dt);
+    // The updates of bullets scheduled one after another, in that order, sharing their look-ups.
+    static void updateRun(engine::Scheduler::Run& run, float dt);
     void moveLogic(float dt);
     void checkTarget();
     void fighterLogic();
@@ -72,6 +77,8 @@ private:
     void showAnimated(BULLET_KINDS look);
     void turnToHeading();
 
+    void bulletUpdate(float dt, BulletRun& run);
+    void fighterLogic(BulletRun& run);
     void leave();
     bool isOffScreen() const;
     bool isTargetHittable() const;
@@ -105,8 +112,7 @@ private:
         bool m_haveExact = false;
     };
 
-    TargetIndex* targets();
-    Hit findHit();
+    Hit findHit(BulletRun& run);
     bool mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& box) const;
     // `probe` is what the index keeps of `child`.
     Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
