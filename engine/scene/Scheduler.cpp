@@ -214,35 +214,7 @@ inline void callOn(Node* target, const Call& call) {
     }
 }
 
-// How many slots ahead of the pass a node's memory is asked for.
-constexpr std::ptrdiff_t kAhead = 6;
-
-// What a step reads of every node lies in its first two cache lines (the reference count and
-// the moving node's fields); a bullet, the sprite there are thousands of, keeps its own about
-// 300 bytes in. Measured on 8,000 bullets out of cache: 10 % off the frame.
-void prefetchNode(const Node* node) {
-    if (!node) return;
-    const char* at = reinterpret_cast<const char*>(node);
-    for (const int offset : {0, 64, 320}) __builtin_prefetch(at + offset);
-}
-
-bool acts(const Node* target) { return target->isRunning() && !target->isPaused(); }
-
 } // namespace
-
-// Slots of other run functions end the run, dead ones do not: they do nothing either way.
-Node* Scheduler::Run::next() {
-    for (; m_at != m_end; ++m_at) {
-        const Slot* s = m_at;
-        if (s->kind == kDead) continue;
-        if (s->kind != kNodeRun || s->run != m_function) return nullptr;
-        if (m_end - s > kAhead) prefetchNode(s[kAhead].target);
-        if (!acts(s->target)) continue;
-        ++m_at;
-        return s->target;
-    }
-    return nullptr;
-}
 
 void Scheduler::update(float dt) {
     if (m_updating) return;

@@ -1,11 +1,15 @@
 #pragma once
+#include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 #include "game/projectiles/TargetIndex.h"
+
+class BossBase;
 
 // What the bullets of one run of updates look up on the battle layer, looked up once: the
 // layer, its target index and the two lists of targets as the index gave them. A bullet that
 // did more than fly on and miss (it aimed, hit, turned or left) may have changed the layer or
-// its targets, and the next one looks again.
+// its targets, and the next one looks again. What a boss answers to the hit test is asked once
+// too: between two such bullets nothing changes a boss.
 class BulletRun {
 public:
     // The target index of `layer`, which must not be null.
@@ -32,10 +36,20 @@ public:
         }
         return m_players;
     }
+    // Can `boss` be hit (isCheck), and where (getCurBoundbox, asked only when it can)?
+    struct BossAnswer {
+        bool hittable = false;
+        engine::Rect box;
+    };
+    const BossAnswer& answerOf(BossBase& boss) {
+        if (&boss != m_boss) ask(boss);
+        return m_bossAnswer;
+    }
     void forget() {
         m_layer = nullptr;
         m_index = nullptr;
         m_haveFoes = m_havePlayers = false;
+        m_boss = nullptr;
     }
 
 private:
@@ -45,4 +59,8 @@ private:
     TargetIndex::View m_players{};
     bool m_haveFoes = false;
     bool m_havePlayers = false;
+    BossBase* m_boss = nullptr;
+    BossAnswer m_bossAnswer;
+
+    void ask(BossBase& boss);
 };

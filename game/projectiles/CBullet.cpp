@@ -249,6 +249,21 @@ void CBullet::onEnter() {
 
 // ---------------------------------------------------------------- frame
 
+// Nearly every bullet of a frame is an enemy bullet flying straight on that hits nothing: its
+// update is kept short, and asks for the whole hit test only where the plane's gate lets it.
+inline void CBullet::bulletUpdate(float dt, BulletRun& run) {
+    if (m_nState == kFlying && m_bFliesStraight && m_nTargetTag == 0 && getTag() == BattleTag::kEnemyBullet) {
+        const bool leaving = isOffScreen();
+        if (leaving) m_nState = kRemoving;  // still moves this frame, and tests nothing
+        flyStraight(dt);
+        if (!leaving && mayReachAPlane(run)) fighterLogic(run);
+        spin(dt);
+        m_fAge += dt;
+        return;
+    }
+    updateInFull(dt, run);
+}
+
 void CBullet::bulletUpdate(float dt) {
     BulletRun alone;
     bulletUpdate(dt, alone);
@@ -263,9 +278,9 @@ void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
     }
 }
 
-// Flattened: every bullet runs it every frame. What few bullets do in a frame (leave, aim,
-// steer, apply a hit) stays out of line, marked noinline, so the common path stays short.
-__attribute__((flatten)) void CBullet::bulletUpdate(float dt, BulletRun& run) {
+// Flattened: what few bullets do in a frame (leave, aim, steer, apply a hit) stays out of
+// line, marked noinline, so the common path stays short.
+[[gnu::noinline]] __attribute__((flatten)) void CBullet::updateInFull(float dt, BulletRun& run) {
     switch (m_nState) {
     case kFlying: {
         if (isOffScreen()) m_nState = kRemoving;  // still moves this frame
@@ -309,6 +324,10 @@ void CBullet::spin(float dt) {
 void CBullet::moveLogic(float dt) {
     // Most bullets have nothing to aim at and fly straight on: their kind was asked once.
     if (!m_bFliesStraight || m_nTargetTag != 0) aimAndSwerve(dt);
+    flyStraight(dt);
+}
+
+inline void CBullet::flyStraight(float dt) {
     const engine::Vec2 dir = m_data.mDirection;
     setPosition(getPosition() + engine::Vec2{dt * m_data.mSpeed * dir.x, dt * m_data.mSpeed * dir.y});
 }
@@ -423,7 +442,7 @@ void CBullet::fighterLogic() {
     fighterLogic(alone);
 }
 
-void CBullet::fighterLogic(BulletRun& run) {
+[[gnu::noinline]] void CBullet::fighterLogic(BulletRun& run) {
     if (!isCheck()) return;
     // Nearly every bullet finds nothing in nearly every frame.
     const Hit hit = findHit(run);
@@ -442,10 +461,39 @@ inline bool CBullet::mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& bo
     return dy > 0 && dx < kShieldReach && dy < kShieldReach && pos.distance(probe.position) < kShieldReach;
 }
 
+// False only where the whole test of an enemy bullet surely finds nothing: its reach meets
+// the gate of no plane on a short list (the whole test walks that list the same way).
+__attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& run) const {
+    engine::Node* layer = getParent();
+    if (!layer) return false;
+    run.targetsOn(layer);
+    const TargetIndex::View& view = run.playerView();
+    if (view.count == 0) return false;
+    if (view.count > kShortList || isIgnoreAnchorPointForPosition()) return true;
+    // The reach as reachBox() has it, bound by bound.
+    const float radius = reachRadius();
+    const engine::Vec2 p = getPosition();
+    const float minX = p.x - radius, minY = p.y - radius;
+    const float maxX = minX + 2 * radius, maxY = minY + 2 * radius;
+    for (size_t i = 0; i < view.count; ++i) {
+        const BulletMath::Extent& gate = view.gates[i];
+        if (!(gate.maxX < minX || maxX < gate.minX || gate.maxY < minY || maxY < gate.minY)) return true;
+    }
+    return false;
+}
+
+__attribute__((always_inline)) inline float CBullet::reachRadius() const {
+    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
+        refreshReach();
+    return m_reach.radius;
+}
+
+[[gnu::noinline, gnu::cold]] void CBullet::refreshReach() const {
+    m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this)};
+}
+
 __attribute__((always_inline)) inline engine::Rect CBullet::reachBox() const {
-    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp())
-        m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this)};
-    return BulletMath::reachBox(*this, m_reach.radius);
+    return BulletMath::reachBox(*this, reachRadius());
 }
 
 __attribute__((always_inline)) inline CBullet::LazyBox::LazyBox(const CBullet& bullet)
@@ -496,7 +544,7 @@ CBullet::Hit CBullet::findHit(BulletRun& run) {
         engine::Node* node = view.nodes[i].get();
         if (node->getParent() != index->layer()) return true;  // left the battle since the rebuild
         const TargetIndex::Probe& probe = view.probes[i];
-        hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
+        hit = mine ? testPlayerBulletAgainst(node, probe, box, run) : testEnemyBulletAgainst(node, probe, box);
         return hit.kind == HitKind::None;
     };
     const size_t count = view.count;
@@ -523,14 +571,17 @@ CBullet::Hit CBullet::findHit(BulletRun& run) {
     return {};
 }
 
-CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
+CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box,
+                                             BulletRun& run) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
         if (box.meets(*child) && probe.enemy && probe.enemy->isCheck()) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
         BossBase* boss = probe.boss;
-        if (boss && boss->isCheck() && box.meets(boss->getCurBoundbox())) return {HitKind::Boss, child};
+        if (!boss) return {};
+        const BulletRun::BossAnswer& answer = run.answerOf(*boss);
+        if (answer.hittable && box.meets(answer.box)) return {HitKind::Boss, child};
     } else if (tag == BattleTag::kDrone) {
         DroneTarget* drone = probe.drone;
         if (drone && drone->isCheck() && box.meets(drone->getCurBoundbox())) return {HitKind::Drone, child};

@@ -78,6 +78,9 @@ private:
     void turnToHeading();
 
     void bulletUpdate(float dt, BulletRun& run);
+    void updateInFull(float dt, BulletRun& run);
+    void flyStraight(float dt);
+    bool mayReachAPlane(BulletRun& run) const;
     void fighterLogic(BulletRun& run);
     void leave();
     bool isOffScreen() const;
@@ -115,7 +118,7 @@ private:
     Hit findHit(BulletRun& run);
     bool mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& box) const;
     // `probe` is what the index keeps of `child`.
-    Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
+    Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box, BulletRun& run);
     Hit testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     void applyHit(const Hit& hit);
     // Tells whoever listens for hits that this bullet is about to hit `target`.
@@ -154,4 +157,6 @@ private:
     engine::Sprite* m_pEffectNode = nullptr;
 
     engine::Rect reachBox() const;
+    float reachRadius() const;
+    void refreshReach() const;
 };
