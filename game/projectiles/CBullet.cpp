@@ -251,12 +251,13 @@ void CBullet::onEnter() {
 
 // Nearly every bullet of a frame is an enemy bullet flying straight on that hits nothing: its
 // update is kept short, and asks for the whole hit test only where the plane's gate lets it.
-inline void CBullet::bulletUpdate(float dt, BulletRun& run) {
+__attribute__((always_inline)) inline void CBullet::bulletUpdate(float dt, BulletRun& run) {
     if (m_nState == kFlying && m_bFliesStraight && m_nTargetTag == 0 && getTag() == BattleTag::kEnemyBullet) {
-        const bool leaving = isOffScreen();
+        const Reach& now = shape();
+        const bool leaving = isOffScreen(now);
         if (leaving) m_nState = kRemoving;  // still moves this frame, and tests nothing
         flyStraight(dt);
-        if (!leaving && mayReachAPlane(run)) fighterLogic(run);
+        if (!leaving && mayReachAPlane(run, now)) fighterLogic(run);
         spin(dt);
         m_fAge += dt;
         return;
@@ -308,11 +309,11 @@ void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
     removeFromParent();
 }
 
-bool CBullet::isOffScreen() const {
+bool CBullet::isOffScreen() const { return isOffScreen(shape()); }
+
+inline bool CBullet::isOffScreen(const Reach& shape) const {
     const engine::Vec2 p = getPosition();
-    const engine::Size s = getContentSize();
-    return p.y < -s.height || p.y > m_winSize.height + s.height || p.x < -s.width ||
-           p.x > m_winSize.width + s.width;
+    return p.y < shape.minY || p.y > shape.maxY || p.x < shape.minX || p.x > shape.maxX;
 }
 
 void CBullet::spin(float dt) {
@@ -463,7 +464,7 @@ inline bool CBullet::mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& bo
 
 // False only where the whole test of an enemy bullet surely finds nothing: its reach meets
 // the gate of no plane on a short list (the whole test walks that list the same way).
-__attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& run) const {
+__attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& run, const Reach& shape) const {
     engine::Node* layer = getParent();
     if (!layer) return false;
     run.targetsOn(layer);
@@ -471,7 +472,7 @@ __attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& ru
     if (view.count == 0) return false;
     if (view.count > kShortList || isIgnoreAnchorPointForPosition()) return true;
     // The reach as reachBox() has it, bound by bound.
-    const float radius = reachRadius();
+    const float radius = shape.radius;
     const engine::Vec2 p = getPosition();
     const float minX = p.x - radius, minY = p.y - radius;
     const float maxX = minX + 2 * radius, maxY = minY + 2 * radius;
@@ -482,14 +483,18 @@ __attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& ru
     return false;
 }
 
-__attribute__((always_inline)) inline float CBullet::reachRadius() const {
+__attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
     if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
         refreshReach();
-    return m_reach.radius;
+    return m_reach;
 }
 
+__attribute__((always_inline)) inline float CBullet::reachRadius() const { return shape().radius; }
+
 [[gnu::noinline, gnu::cold]] void CBullet::refreshReach() const {
-    m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this)};
+    const engine::Size s = getContentSize();
+    m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this), -s.width, m_winSize.width + s.width,
+                    -s.height, m_winSize.height + s.height};
 }
 
 __attribute__((always_inline)) inline engine::Rect CBullet::reachBox() const {

@@ -80,7 +80,6 @@ private:
     void bulletUpdate(float dt, BulletRun& run);
     void updateInFull(float dt, BulletRun& run);
     void flyStraight(float dt);
-    bool mayReachAPlane(BulletRun& run) const;
     void fighterLogic(BulletRun& run);
     void leave();
     bool isOffScreen() const;
@@ -127,12 +126,18 @@ private:
     engine::Vec2 positionIn(const engine::Node* node) const;
     int bossLevel() const;
 
-    // The reach radius (BulletMath::reachRadius) and the shape stamp it was worked out at: it
-    // changes only when the bullet grows, while the square root would be taken every frame.
+    // What the bullet's shape gives, and the shape stamp it was worked out at: it changes only
+    // when the bullet grows or changes its picture, while every frame asks. The reach radius
+    // (BulletMath::reachRadius) takes a square root; the screen beyond which the bullet is
+    // off it (the window widened by the bullet's size) saves reading the size.
     struct Reach {
         uint32_t shapeStamp = 0;
         float radius = -1;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
+    const Reach& shape() const;
+    bool isOffScreen(const Reach& shape) const;
+    bool mayReachAPlane(BulletRun& run, const Reach& shape) const;
 
     // What every frame reads comes first, so a flying bullet's update touches one cache line of
     // its own.
