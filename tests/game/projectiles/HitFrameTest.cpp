@@ -156,6 +156,33 @@ TEST_F(HitFrameTest, TwoShotsOnAOneHitEnemyOnlyTheFirstScheduledHits) {
     }
 }
 
+// A boss that one hit makes unhittable, as a stage change does.
+class OneHitBoss : public TestBoss {
+public:
+    static engine::RefPtr<OneHitBoss> make(Vec2 at) {
+        auto boss = engine::makeRef<OneHitBoss>();
+        boss->setTag(12000);
+        boss->setContentSize({200, 100});
+        boss->setAnchorPoint({0.5f, 0.5f});
+        boss->setPosition(at);
+        return boss;
+    }
+    bool isCheck() override { return hits.empty(); }
+};
+
+// Shots updated one after another see the boss as the hit before them left it.
+TEST_F(HitFrameTest, ShotsAfterAHitThatEndsABossStagePassIt) {
+    data->m_curLevelData.mLevelId = 2;  // a boss that answers to hits
+    auto boss = add(OneHitBoss::make({240, 400}), 34);
+    std::vector<engine::RefPtr<CBullet>> shots;
+    for (int i = 0; i < 4; ++i)
+        shots.push_back(fire(kPlayerSide, record(BT_DEFAULT, 0, {0, 1}, 2 + i), BT_DEFAULT, {200.0f + 20 * i, 400}, 40));
+    step();
+    EXPECT_EQ(boss->hits, std::vector<int>{2});
+    EXPECT_EQ(shots[0]->getState(), CBullet::kRemoving);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(shots[size_t(i)]->getState(), CBullet::kFlying) << i;
+}
+
 // An enemy bullet turned by the shield changes side in place and then hits an enemy.
 TEST_F(HitFrameTest, ReflectedBulletTurnsAndHitsInItsFrames) {
     CPlayerSprite* player = addShieldedPlayer({240, 300});
