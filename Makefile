@@ -185,7 +185,7 @@ test-web: test-web-server web-after-build tests/web/node_modules/.package-lock.j
 		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
 
 # Battle frames in the browser beside the native benchmark, and the page's screenshots.
-bench-web: web-after-build
+bench-web: web-after-build tests/web/node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target bench_battle_web
 	node platform/web/bench.mjs $(CURDIR)/$(WEB)/site $(CURDIR)/$(RELEASE)/bench_battle
 

@@ -118,6 +118,26 @@ public:
 
     CGameLayer* layer() const { return m_layer.get(); }
 
+    // What is on the layer, by kind.
+    struct Census {
+        int planes = 0, helicopters = 0, groundUnits = 0, enemyBullets = 0, playerShots = 0, others = 0;
+        int bullets() const { return enemyBullets + playerShots; }
+    };
+    Census census() const {
+        Census c;
+        for (const auto& child : m_layer->getChildren()) {
+            switch (child->getTag()) {
+            case BattleTag::kAirEnemy: ++c.planes; break;
+            case BattleTag::kHelicopter: ++c.helicopters; break;
+            case BattleTag::kGroundUnit: ++c.groundUnits; break;
+            case BattleTag::kEnemyBullet: ++c.enemyBullets; break;
+            case BattleTag::kPlayerBullet: ++c.playerShots; break;
+            default: ++c.others; break;
+            }
+        }
+        return c;
+    }
+
 private:
     // An item and a bullet of each kind, made and dropped, so the first drop of a kind (or the
     // first shot of the weapon it brings) in the timed frames finds its animation cached as
@@ -157,7 +177,7 @@ private:
         }
         for (; shots < m_target.playerShots; ++shots) addPlayerShot();
         for (; bullets < m_target.enemyBullets; ++bullets) addEnemyBullet();
-        for (; enemies < m_target.enemies; ++enemies) addEnemy(enemies);
+        for (; enemies < m_target.enemies; ++enemies) addEnemy(m_spawned++);
         keepPlaneShielded();
         // Should the plane fall after all, lives keep the battle going without a results screen.
         if (m_data->m_nLifeNumber != 9) {
@@ -210,6 +230,9 @@ private:
     }
 
     Population m_target;
+    // Enemies made so far: each newcomer takes the next kind in the cycle, so a mixed battle
+    // keeps its mix however its enemies leave.
+    int m_spawned = 0;
     std::string m_storeDir;
     CGlobalData* m_data = nullptr;
     engine::Random m_random{7};
@@ -272,14 +295,53 @@ void settle(Battle& battle) {
     for (int i = 0; i < kSettleFrames; ++i) battle.frame();
 }
 
+// The live objects by kind, averaged over the timed frames, and the median frame per bullet.
+class CensusRecord {
+public:
+    void add(const Battle::Census& c) {
+        m_sum.planes += c.planes;
+        m_sum.helicopters += c.helicopters;
+        m_sum.groundUnits += c.groundUnits;
+        m_sum.enemyBullets += c.enemyBullets;
+        m_sum.playerShots += c.playerShots;
+        m_sum.others += c.others;
+        ++m_frames;
+    }
+    void report(benchmark::State& state, double p50Micros) const {
+        if (m_frames == 0) return;
+        const auto mean = [this](long long sum) { return double(sum) / double(m_frames); };
+        state.counters["live_planes"] = mean(m_sum.planes);
+        state.counters["live_helis"] = mean(m_sum.helicopters);
+        state.counters["live_ground"] = mean(m_sum.groundUnits);
+        state.counters["live_enemy_bullets"] = mean(m_sum.enemyBullets);
+        state.counters["live_player_shots"] = mean(m_sum.playerShots);
+        state.counters["live_others"] = mean(m_sum.others);
+        const double bullets = mean(m_sum.enemyBullets + m_sum.playerShots);
+        if (bullets > 0) state.counters["p50_ns/bullet"] = p50Micros * 1000.0 / bullets;
+    }
+
+private:
+    struct Sums {
+        long long planes = 0, helicopters = 0, groundUnits = 0, enemyBullets = 0, playerShots = 0, others = 0;
+    } m_sum;
+    long long m_frames = 0;
+};
+
 void runBattle(benchmark::State& state, Population population) {
     noteBuild();
     Battle battle(population);
     settle(battle);
     const bool bonusLifeBefore = battle.layer()->m_bBonusLifeGiven;
     FrameRecord record(size_t(state.max_iterations));
-    for (auto _ : state) state.SetIterationTime(record.time([&] { battle.frame(); }));
+    CensusRecord census;
+    size_t n = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(record.time([&] { battle.frame(); }));
+        // Off the clock, and now and then: the walk warms what the next frame reads.
+        if (n++ % 16 == 0) census.add(battle.census());
+    }
     record.report(state);
+    census.report(state, record.percentile(50));
     // The 20,000-point life saves the store (a write and a sync) inside its frame: 1 when that
     // frame was among the timed ones, so its allocations are in the figures above.
     state.counters["bonus_life_timed"] = battle.layer()->m_bBonusLifeGiven && !bonusLifeBefore;

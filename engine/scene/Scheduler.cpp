@@ -95,7 +95,7 @@ Scheduler::Entry* Scheduler::find(const Node* target, bool isUpdate, const std::
     return nullptr;
 }
 
-void Scheduler::add(Entry* entry, Kind kind, Callback callback) {
+void Scheduler::add(Entry* entry, Kind kind, Callback callback, RunFunction run) {
     Entry*& head = headOf(entry->target);
     Entry** link = &head;
     while (*link) link = &(*link)->nextOfTarget;
@@ -104,7 +104,7 @@ void Scheduler::add(Entry* entry, Kind kind, Callback callback) {
     std::vector<Slot>& slots = m_updating ? m_pending : m_slots;
     entry->pending = m_updating;
     entry->slot = slots.size();
-    slots.push_back(Slot{entry->target, entry, std::move(callback), kind});
+    slots.push_back(Slot{entry->target, entry, std::move(callback), run, kind});
 }
 
 Scheduler::Slot& Scheduler::slotOf(const Entry* entry) {
@@ -160,6 +160,14 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, unsign
     add(entry, everyStep ? kNodeEveryStep : kTimed, std::move(callback));
 }
 
+void Scheduler::scheduleRun(RunFunction run, Callback callback, Node* target, const std::string& key) {
+    if (!callback || !run || !target) return;
+    if (Entry* old = find(target, false, key)) kill(old);
+    Entry* entry = newEntry(target);
+    entry->key = key;
+    add(entry, kNodeRun, std::move(callback), run);
+}
+
 void Scheduler::unschedule(const std::string& key, Node* target) {
     if (Entry* e = find(target, false, key)) kill(e);
 }
@@ -206,18 +214,6 @@ inline void callOn(Node* target, const Call& call) {
     }
 }
 
-// How many slots ahead of the pass a node's memory is asked for.
-constexpr std::ptrdiff_t kAhead = 6;
-
-// What a step reads of every node lies in its first two cache lines (the reference count and
-// the moving node's fields); a bullet, the sprite there are thousands of, keeps its own about
-// 300 bytes in. Measured on 8,000 bullets out of cache: 10 % off the frame.
-void prefetchNode(const Node* node) {
-    if (!node) return;
-    const char* at = reinterpret_cast<const char*>(node);
-    for (const int offset : {0, 64, 320}) __builtin_prefetch(at + offset);
-}
-
 } // namespace
 
 void Scheduler::update(float dt) {
@@ -227,7 +223,9 @@ void Scheduler::update(float dt) {
     // this step's time as its own would be; a step that would leave time over (a negative dt)
     // sends such entries through the general path instead.
     const double stepTime = 0.0 + static_cast<double>(dt);
-    const int fastKind = stepTime + kTimeEpsilon < 0 ? -1 : kNodeEveryStep;
+    const bool carriesOver = stepTime + kTimeEpsilon < 0;
+    const int fastKind = carriesOver ? -1 : kNodeEveryStep;
+    const int runKind = carriesOver ? -1 : kNodeRun;
     const float sinceLast = static_cast<float>(stepTime);
     Slot* const slots = m_slots.data();
     const size_t count = m_slots.size();  // entries made during the pass wait in m_pending
@@ -240,6 +238,11 @@ void Scheduler::update(float dt) {
             callOn(s->target, [&] { s->callback(sinceLast); });
         } else if (kind == kDead) {
             continue;
+        } else if (kind == runKind) {
+            Run run(s, end);
+            s->run(run, sinceLast);
+            // On from where the run ended (at least past its first slot).
+            s = std::max(run.m_at, s + 1) - 1;
         } else if (kind == kNodeUpdate) {
             Node* target = s->target;
             callOn(target, [&] { target->update(dt); });
@@ -270,7 +273,7 @@ void Scheduler::fireTimed(Slot& s, float dt) {
         ++e.timesFired;
     }
     // Time carried over leaves the fast path for good; this path gives the same calls.
-    if (s.kind == kNodeEveryStep && e.elapsed != 0) s.kind = kTimed;
+    if ((s.kind == kNodeEveryStep || s.kind == kNodeRun) && e.elapsed != 0) s.kind = kTimed;
     if (!fires) return;
     const bool last = e.repeat != kRepeatForever && e.timesFired > e.repeat;
     if (last) kill(&e);  // before the call, so a re-schedule from inside it survives
@@ -328,6 +331,7 @@ void Scheduler::compact() {
             to.target = from.target;
             to.entry = from.entry;
             to.kind = from.kind;
+            to.run = from.run;
             to.callback.swap(from.callback);
             from.entry = nullptr;
             to.entry->slot = live;

@@ -19,6 +19,7 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/BulletMath.h"
+#include "game/projectiles/BulletRun.h"
 #include "game/projectiles/TargetIndex.h"
 
 namespace {
@@ -140,7 +141,8 @@ engine::RefPtr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET_
     bullet->m_nLevelId = CGlobalData::getSingleton()->m_curLevelData.mLevelId;
     bullet->buildLook(look);
     CBullet* self = bullet.get();
-    bullet->schedule([self](float dt) { self->bulletUpdate(dt); }, "bulletUpdate");
+    engine::Director::shared().getScheduler().scheduleRun(
+        &CBullet::updateRun, [self](float dt) { self->bulletUpdate(dt); }, self, "bulletUpdate");
     return bullet;
 }
 
@@ -247,18 +249,55 @@ void CBullet::onEnter() {
 
 // ---------------------------------------------------------------- frame
 
-// Flattened: every bullet runs it every frame. What few bullets do in a frame (leave, aim,
-// steer, apply a hit) stays out of line, marked noinline, so the common path stays short.
-__attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
+// Nearly every bullet of a frame is an enemy bullet flying straight on that hits nothing: its
+// update is kept short, and asks for the whole hit test only where the plane's gate lets it.
+__attribute__((always_inline)) inline void CBullet::bulletUpdate(float dt, BulletRun& run) {
+    if (m_nState == kFlying && m_bFliesStraight && m_nTargetTag == 0 && getTag() == BattleTag::kEnemyBullet) {
+        const Reach& now = shape();
+        const bool leaving = isOffScreen(now);
+        if (leaving) m_nState = kRemoving;  // still moves this frame, and tests nothing
+        flyStraight(dt);
+        if (!leaving && mayReachAPlane(run, now)) fighterLogic(run);
+        spin(dt);
+        m_fAge += dt;
+        return;
+    }
+    updateInFull(dt, run);
+}
+
+void CBullet::bulletUpdate(float dt) {
+    BulletRun alone;
+    bulletUpdate(dt, alone);
+}
+
+void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
+    BulletRun shared;
+    while (auto* bullet = static_cast<CBullet*>(run.next())) {
+        // Kept alive through a hit whose consequences take it off the layer.
+        engine::RefPtr<CBullet> keep(bullet);
+        bullet->bulletUpdate(dt, shared);
+    }
+}
+
+// Flattened: what few bullets do in a frame (leave, aim, steer, apply a hit) stays out of
+// line, marked noinline, so the common path stays short.
+[[gnu::noinline]] __attribute__((flatten)) void CBullet::updateInFull(float dt, BulletRun& run) {
     switch (m_nState) {
-    case kFlying:
+    case kFlying: {
         if (isOffScreen()) m_nState = kRemoving;  // still moves this frame
+        // One that aims may have looked the targets up again, or changed them.
+        const bool aims = !m_bFliesStraight || m_nTargetTag != 0;
         moveLogic(dt);
+        if (aims) run.forget();
         break;
-    case kRemoving: leave(); return;
+    }
+    case kRemoving:
+        leave();
+        run.forget();
+        return;
     default: break;
     }
-    fighterLogic();
+    fighterLogic(run);
     spin(dt);
     m_fAge += dt;
 }
@@ -270,11 +309,11 @@ __attribute__((flatten)) void CBullet::bulletUpdate(float dt) {
     removeFromParent();
 }
 
-bool CBullet::isOffScreen() const {
+bool CBullet::isOffScreen() const { return isOffScreen(shape()); }
+
+inline bool CBullet::isOffScreen(const Reach& shape) const {
     const engine::Vec2 p = getPosition();
-    const engine::Size s = getContentSize();
-    return p.y < -s.height || p.y > m_winSize.height + s.height || p.x < -s.width ||
-           p.x > m_winSize.width + s.width;
+    return p.y < shape.minY || p.y > shape.maxY || p.x < shape.minX || p.x > shape.maxX;
 }
 
 void CBullet::spin(float dt) {
@@ -286,6 +325,10 @@ void CBullet::spin(float dt) {
 void CBullet::moveLogic(float dt) {
     // Most bullets have nothing to aim at and fly straight on: their kind was asked once.
     if (!m_bFliesStraight || m_nTargetTag != 0) aimAndSwerve(dt);
+    flyStraight(dt);
+}
+
+inline void CBullet::flyStraight(float dt) {
     const engine::Vec2 dir = m_data.mDirection;
     setPosition(getPosition() + engine::Vec2{dt * m_data.mSpeed * dir.x, dt * m_data.mSpeed * dir.y});
 }
@@ -373,19 +416,14 @@ void CBullet::setFlightRotation(float rotation) {
 
 // ---------------------------------------------------------------- targets and hits
 
-__attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
-    engine::Node* layer = getParent();
-    if (!layer) return nullptr;
-    // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
-    // rockets, and the cycle would outlive the battle.
-    return TargetIndex::on(layer);
-}
-
 [[gnu::noinline, gnu::cold]] void CBullet::checkTarget() {
     m_pTarget = nullptr;
     m_nTargetTag = 0;
-    TargetIndex* index = targets();
-    if (!index) return;
+    engine::Node* layer = getParent();
+    if (!layer) return;
+    // The layer keeps its index alive. A bullet must not hold it too: the index lists the enemy
+    // rockets, and the cycle would outlive the battle.
+    TargetIndex* index = TargetIndex::on(layer);
     engine::Node* found = nullptr;
     if (getTag() == BattleTag::kPlayerBullet) {
         found = index->findFirst(index->foes(),
@@ -401,10 +439,17 @@ __attribute__((always_inline)) inline TargetIndex* CBullet::targets() {
 }
 
 void CBullet::fighterLogic() {
+    BulletRun alone;
+    fighterLogic(alone);
+}
+
+[[gnu::noinline]] void CBullet::fighterLogic(BulletRun& run) {
     if (!isCheck()) return;
     // Nearly every bullet finds nothing in nearly every frame.
-    const Hit hit = findHit();
-    if (hit.kind != HitKind::None) applyHit(hit);
+    const Hit hit = findHit(run);
+    if (hit.kind == HitKind::None) return;
+    applyHit(hit);
+    run.forget();  // the hit may have changed the targets and the layer
 }
 
 // Past the plane's gate (its box and the shield's square), a cheap necessary condition of the
@@ -417,10 +462,43 @@ inline bool CBullet::mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& bo
     return dy > 0 && dx < kShieldReach && dy < kShieldReach && pos.distance(probe.position) < kShieldReach;
 }
 
+// False only where the whole test of an enemy bullet surely finds nothing: its reach meets
+// the gate of no plane on a short list (the whole test walks that list the same way).
+__attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& run, const Reach& shape) const {
+    engine::Node* layer = getParent();
+    if (!layer) return false;
+    run.targetsOn(layer);
+    const TargetIndex::View& view = run.playerView();
+    if (view.count == 0) return false;
+    if (view.count > kShortList || isIgnoreAnchorPointForPosition()) return true;
+    // The reach as reachBox() has it, bound by bound.
+    const float radius = shape.radius;
+    const engine::Vec2 p = getPosition();
+    const float minX = p.x - radius, minY = p.y - radius;
+    const float maxX = minX + 2 * radius, maxY = minY + 2 * radius;
+    for (size_t i = 0; i < view.count; ++i) {
+        const BulletMath::Extent& gate = view.gates[i];
+        if (!(gate.maxX < minX || maxX < gate.minX || gate.maxY < minY || maxY < gate.minY)) return true;
+    }
+    return false;
+}
+
+__attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
+    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
+        refreshReach();
+    return m_reach;
+}
+
+__attribute__((always_inline)) inline float CBullet::reachRadius() const { return shape().radius; }
+
+[[gnu::noinline, gnu::cold]] void CBullet::refreshReach() const {
+    const engine::Size s = getContentSize();
+    m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this), -s.width, m_winSize.width + s.width,
+                    -s.height, m_winSize.height + s.height};
+}
+
 __attribute__((always_inline)) inline engine::Rect CBullet::reachBox() const {
-    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp())
-        m_reach = Reach{getShapeStamp(), BulletMath::reachRadius(*this)};
-    return BulletMath::reachBox(*this, m_reach.radius);
+    return BulletMath::reachBox(*this, reachRadius());
 }
 
 __attribute__((always_inline)) inline CBullet::LazyBox::LazyBox(const CBullet& bullet)
@@ -446,16 +524,17 @@ bool CBullet::LazyBox::meets(const engine::Rect& rect) {
     return m_reach.intersectsRect(rect) && exact().intersectsRect(rect);
 }
 
-CBullet::Hit CBullet::findHit() {
+CBullet::Hit CBullet::findHit(BulletRun& run) {
     const int side = getTag();
     if (side != BattleTag::kPlayerBullet && side != BattleTag::kEnemyBullet) return {};
-    TargetIndex* index = targets();
-    if (!index) return {};
+    engine::Node* layer = getParent();
+    if (!layer) return {};
+    TargetIndex* index = run.targetsOn(layer);
     // Each side's tests fire only for its own list's tags, so walking that list alone finds the
     // same first child as walking every child.
     const bool mine = side == BattleTag::kPlayerBullet;
     // The view first: nothing of the box has to outlive the refresh of a changed probe.
-    const TargetIndex::View view = mine ? index->foeView() : index->playerView();
+    const TargetIndex::View& view = mine ? run.foeView() : run.playerView();
     LazyBox box(*this);
     const engine::Rect reach = box.reach();
     const float minX = reach.getMinX(), maxX = reach.getMaxX(), minY = reach.getMinY(), maxY = reach.getMaxY();
@@ -470,7 +549,7 @@ CBullet::Hit CBullet::findHit() {
         engine::Node* node = view.nodes[i].get();
         if (node->getParent() != index->layer()) return true;  // left the battle since the rebuild
         const TargetIndex::Probe& probe = view.probes[i];
-        hit = mine ? testPlayerBulletAgainst(node, probe, box) : testEnemyBulletAgainst(node, probe, box);
+        hit = mine ? testPlayerBulletAgainst(node, probe, box, run) : testEnemyBulletAgainst(node, probe, box);
         return hit.kind == HitKind::None;
     };
     const size_t count = view.count;
@@ -497,14 +576,17 @@ CBullet::Hit CBullet::findHit() {
     return {};
 }
 
-CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box) {
+CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box,
+                                             BulletRun& run) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
         if (box.meets(*child) && probe.enemy && probe.enemy->isCheck()) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
         BossBase* boss = probe.boss;
-        if (boss && boss->isCheck() && box.meets(boss->getCurBoundbox())) return {HitKind::Boss, child};
+        if (!boss) return {};
+        const BulletRun::BossAnswer& answer = run.answerOf(*boss);
+        if (answer.hittable && box.meets(answer.box)) return {HitKind::Boss, child};
     } else if (tag == BattleTag::kDrone) {
         DroneTarget* drone = probe.drone;
         if (drone && drone->isCheck() && box.meets(drone->getCurBoundbox())) return {HitKind::Drone, child};

@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
 #include "game/projectiles/TargetIndex.h"
+
+class BulletRun;
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
 // drawn; once on the battle layer it moves, steers, hits and removes itself. Its tag is its
@@ -21,6 +24,8 @@ public:
     static engine::RefPtr<CBullet> createBullet(int tag, BULLET_DATA data, BULLET_KINDS look);
 
     void bulletUpdate(float dt);
+    // The updates of bullets scheduled one after another, in that order, sharing their look-ups.
+    static void updateRun(engine::Scheduler::Run& run, float dt);
     void moveLogic(float dt);
     void checkTarget();
     void fighterLogic();
@@ -72,6 +77,10 @@ private:
     void showAnimated(BULLET_KINDS look);
     void turnToHeading();
 
+    void bulletUpdate(float dt, BulletRun& run);
+    void updateInFull(float dt, BulletRun& run);
+    void flyStraight(float dt);
+    void fighterLogic(BulletRun& run);
     void leave();
     bool isOffScreen() const;
     bool isTargetHittable() const;
@@ -105,11 +114,10 @@ private:
         bool m_haveExact = false;
     };
 
-    TargetIndex* targets();
-    Hit findHit();
+    Hit findHit(BulletRun& run);
     bool mayReachPlayer(const TargetIndex::Probe& probe, LazyBox& box) const;
     // `probe` is what the index keeps of `child`.
-    Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
+    Hit testPlayerBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box, BulletRun& run);
     Hit testEnemyBulletAgainst(engine::Node* child, const TargetIndex::Probe& probe, LazyBox& box);
     void applyHit(const Hit& hit);
     // Tells whoever listens for hits that this bullet is about to hit `target`.
@@ -118,12 +126,18 @@ private:
     engine::Vec2 positionIn(const engine::Node* node) const;
     int bossLevel() const;
 
-    // The reach radius (BulletMath::reachRadius) and the shape stamp it was worked out at: it
-    // changes only when the bullet grows, while the square root would be taken every frame.
+    // What the bullet's shape gives, and the shape stamp it was worked out at: it changes only
+    // when the bullet grows or changes its picture, while every frame asks. The reach radius
+    // (BulletMath::reachRadius) takes a square root; the screen beyond which the bullet is
+    // off it (the window widened by the bullet's size) saves reading the size.
     struct Reach {
         uint32_t shapeStamp = 0;
         float radius = -1;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
+    const Reach& shape() const;
+    bool isOffScreen(const Reach& shape) const;
+    bool mayReachAPlane(BulletRun& run, const Reach& shape) const;
 
     // What every frame reads comes first, so a flying bullet's update touches one cache line of
     // its own.
@@ -148,4 +162,6 @@ private:
     engine::Sprite* m_pEffectNode = nullptr;
 
     engine::Rect reachBox() const;
+    float reachRadius() const;
+    void refreshReach() const;
 };

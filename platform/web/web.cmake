@@ -52,9 +52,11 @@ add_library(web_benchmark STATIC EXCLUDE_FROM_ALL ${WEB_BENCHMARK_SOURCES})
 target_include_directories(web_benchmark SYSTEM PUBLIC ${TESSARO_BENCHMARK_SOURCE}/include)
 target_compile_definitions(web_benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX HAVE_STEADY_CLOCK)
 target_compile_options(web_benchmark PRIVATE -w)
-add_executable(bench_battle_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/battle.cpp)
+add_executable(bench_battle_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/battle.cpp
+  ${PROJECT_SOURCE_DIR}/bench/support/AllocationCounter.cpp)
 target_link_libraries(bench_battle_web PRIVATE platform_headless tessaro_game tessaro_engine web_benchmark)
-target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets" TESSARO_RESOURCES_DIR="/resources")
+target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets" TESSARO_RESOURCES_DIR="/resources"
+  TESSARO_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
 set_target_properties(bench_battle_web PROPERTIES OUTPUT_NAME bench_battle SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT}/bench)
 target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=1 --pre-js ${WEB_DATA_JS})
