@@ -762,6 +762,18 @@ bool CGameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     return true;
 }
 
+std::vector<engine::Rect> CGameLayer::buttonBoxes() const {
+    std::vector<engine::Rect> boxes;
+    if (!m_pMenu) return boxes;
+    for (const engine::MenuItemSprite* button : {m_pPauseButton, m_pBombButton, m_pWuDiButton}) {
+        if (!button || !button->isVisible()) continue;
+        engine::Rect box = button->getBoundingBox();
+        box.origin = box.origin + m_pMenu->getPosition(); // the menu is an unscaled child of the layer
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
 bool CGameLayer::isOnHoldItemIcon(engine::Vec2 location) const {
     if (!m_pHoldItemIcon || !m_pHoldItemIcon->isVisible()) return false;
     const engine::Vec2 centre = m_pHoldItemIcon->convertToWorldSpaceAR({0, 0});

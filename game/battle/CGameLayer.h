@@ -65,6 +65,9 @@ public:
     // ---- controls
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     bool isOnHoldItemIcon(engine::Vec2 location) const;
+    // The layer-space boxes of the buttons on screen (pause, super bomb, invincibility), which
+    // pop-ups keep clear of.
+    std::vector<engine::Rect> buttonBoxes() const;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
