@@ -155,6 +155,7 @@ public:
     engine::LabelAtlas* m_pResultScoreLabel = nullptr;
     engine::LabelAtlas* m_pResultStarLabel = nullptr;
     engine::LabelTTF* m_pChipLabel = nullptr;
+    engine::Node* m_pResultStars = nullptr; // the level's stars on the results dialog, levels 1-7
     engine::MenuItemSprite* m_pContinueButton = nullptr;
     engine::MenuItemSprite* m_pCloseButton = nullptr;
     engine::MenuItemSprite* m_pStrengthenButton = nullptr;
@@ -191,6 +192,8 @@ private:
     void buildBossBar();
     void buildResultPanel();
     void buildResultButtons();
+    void buildResultExtras(engine::Sprite* dialog);
+    void showLevelStars(bool won);
     void buildVideoOffers();
     void createPlayer();
     void revivePlayer();
