@@ -148,8 +148,9 @@ void drawHudBar(const DrawContext& c) {
     roundedRect(cr, 104, 14, 198, 20, 6); // trough of the hit-point bar
     setColour(cr, hex(0x040a12));
     cairo_fill(cr);
-    // "HP" between the pause button (to x 86) and the trough (from x 104).
-    drawTextFit(cr, "HP", 95, 24, 17, 13, captionStyle(c, hex(0xff8080), hex(0x200000), 1.5));
+    // "HP" between the pause button (to x 86) and the trough (from x 104), in Latin letters on
+    // both sheets, so the bar is one picture in both languages.
+    drawTextFit(cr, "HP", 95, 24, 17, 13, captionText(Lang::English, hex(0xff8080), hex(0x200000), 1.5));
     roundedRect(cr, 385, 15, 90, 20, 5); // well of the score
     setColour(cr, hex(0x040a12));
     cairo_fill(cr);
@@ -240,7 +241,7 @@ void drawBossBarTitle(const DrawContext& c) {
     cairo_fill_preserve(c.cr);
     outline(c.cr, hex(0xd0a040), 1.5);
     cairo_new_path(c.cr);
-    drawTextFit(c.cr, "BOSS", c.w / 2, c.h / 2, c.w - 8, c.h - 4, captionStyle(c, hex(0xffe060), {}, 0));
+    drawTextFit(c.cr, "BOSS", c.w / 2, c.h / 2, c.w - 8, c.h - 4, captionText(Lang::English, hex(0xffe060)));
 }
 
 // Hazard stripes above and below the word; the picture is tall enough that, centred 1.5 of its
@@ -356,7 +357,7 @@ void drawStar(const DrawContext& c) { starShape(c.cr, c.w, c.h); }
 
 // Plate colours dark enough for white captions at 4.5:1 or better.
 void drawButtonPlate(const DrawContext& c) {
-    static const uint32_t colours[4] = {0x24588f, 0x1e6a30, 0x9a500c, 0x5a5a60};
+    static const uint32_t colours[4] = {0x24588f, 0x1e6a30, 0x8a4608, 0x5a5a60};
     const int colour = c.variant / 10, state = c.variant % 10;
     Rgb base = hex(colours[colour % 4]);
     if (state == 1) base = shade(base, 0.8);
