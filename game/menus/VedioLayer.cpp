@@ -82,6 +82,7 @@ bool VedioLayer::init() {
     title->setColor(kYellow);
     title->setPosition(size.width / 2, size.height - title->getContentSize().height + kTitleRaise);
     dialog->addChild(title);
+    m_pTitle = title.get();
 
     auto icon = videoIcon();
     icon->setPosition(size.width / 2, kIconHeight * size.height);
