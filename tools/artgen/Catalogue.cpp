@@ -198,9 +198,9 @@ const std::vector<FrameFamily>& baseFamilies() {
 
         // ---- mission selection
         {S::Ui, "Lock.png", 1, 28, 34, drawLock},
-        {S::Ui, "missionBar.png", 1, 400, 80, drawMissionBar, 0},
-        {S::Ui, "missionBarSelected.png", 1, 400, 80, drawMissionBar, 1},
-        {S::Ui, "Halloween_selected.png", 1, 400, 80, drawMissionBar, 2},
+        {S::Ui, "missionBar.png", 1, 400, 85, drawMissionBar, 0},
+        {S::Ui, "missionBarSelected.png", 1, 400, 85, drawMissionBar, 1},
+        {S::Ui, "Halloween_selected.png", 1, 400, 85, drawMissionBar, 2},
         {S::Ui, "startGame.png", 1, 180, 30, drawCaption, CaptionButton, "开始游戏", "Start"},
         {S::Ui, "back_off.png", 1, 64, 48, drawBackButton, 0},
         {S::Ui, "back_on.png", 1, 64, 48, drawBackButton, 1},

@@ -8,9 +8,9 @@ namespace artgen {
 namespace {
 
 // The menus tint this picture to a fifth of its brightness, so nothing in it may read as an
-// object there: the hero plane sits where the hangar stage, the mission wheel and the dialogs
-// cover it.
-constexpr double kHeroX = 240, kHeroY = 380, kHeroScale = 2.7;
+// object there: the hero plane, its glow and its trails stay inside window x 60-420, y 300-630,
+// which the hangar stage, the mission wheel and every dialog cover.
+constexpr double kHeroX = 240, kHeroY = 360, kHeroScale = 2.6, kTrailsEnd = 500;
 
 void sky(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
@@ -49,8 +49,8 @@ void trails(cairo_t* cr, double x, double top, double bottom) {
 void heroPlane(const DrawContext& c) {
     cairo_t* cr = c.cr;
     constexpr double kPlaneW = 68, kPlaneH = 76;
-    trails(cr, kHeroX, kHeroY + 20, c.h * 0.95);
-    radialBlob(cr, kHeroX, kHeroY, 150, hex(0xfff0c0), 0.35, hex(0xffa040), 0.0);
+    trails(cr, kHeroX, kHeroY + 20, kTrailsEnd);
+    radialBlob(cr, kHeroX, kHeroY, 130, hex(0xfff0c0), 0.35, hex(0xffa040), 0.0);
     cairo_save(cr);
     cairo_translate(cr, kHeroX - kPlaneW * kHeroScale / 2, kHeroY - kPlaneH * kHeroScale / 2);
     cairo_scale(cr, kHeroScale, kHeroScale);

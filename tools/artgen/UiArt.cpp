@@ -529,9 +529,14 @@ void drawLock(const DrawContext& c) {
 }
 
 // Bars dark enough for the mission titles (119, 200, 231) and white subtitles at 4.5:1 or better.
+// A bar is one step of the wheel high and opaque to its edges, so the wheel hides what lies
+// behind it.
 void drawMissionBar(const DrawContext& c) {
     static const uint32_t fills[3] = {0x15283c, 0x123a66, 0x5a2a08};
     const Rgb base = hex(fills[c.variant % 3]);
+    cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+    setColour(c.cr, hex(0x060c14));
+    cairo_fill(c.cr);
     panel(c.cr, 2, 2, c.w - 4, c.h - 4, 14, shade(base, 1.1), shade(base, 0.7),
           c.variant == 0 ? hex(0x3a6a98) : kGold);
     if (c.variant == 2) { // the haunted level's bar: pumpkins at both ends
