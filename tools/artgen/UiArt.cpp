@@ -293,6 +293,8 @@ void drawWarnFrame(const DrawContext& c) {
     cairo_stroke(cr);
 }
 
+// A band at most 56 high across the middle of its picture: a taller picture (the won banner)
+// only sits lower under the HUD in battle.
 void drawTitleBanner(const DrawContext& c) {
     cairo_t* cr = c.cr;
     const bool lost = c.variant == 1;
@@ -301,14 +303,6 @@ void drawTitleBanner(const DrawContext& c) {
                  top + band * 0.5, c.w, top + band * 0.2});
     setColour(cr, lost ? hex(0x501010) : hex(0x104a20));
     cairo_fill(cr);
-    if (c.h > band) { // the won banner carries a gold star over and under its band
-        for (double y : {top / 2 + 1, c.h - top / 2 - 1}) {
-            starPath(cr, c.w / 2, y, top / 2 + 1, top / 4, 5);
-            fillLinear(cr, 0, y - top / 2, hex(0xfff4a0), 0, y + top / 2, hex(0xe08a00), 1.0, true);
-            outline(cr, hex(0x6a3a00), 1);
-            cairo_new_path(cr);
-        }
-    }
     roundedRect(cr, 24, top + 3, c.w - 48, band - 6, 10);
     Rgb base = lost ? hex(0x8a1818) : hex(0x187a30);
     fillLinear(cr, 0, top, shade(base, 1.2), 0, top + band, shade(base, 0.7), 1.0, true);
