@@ -44,6 +44,14 @@ public:
     static constexpr float kStarLabelGap = 20.0f;
     static constexpr float kScoreTitleX = -20.0f;           // its y is minus the title's height
     static constexpr float kChipLabelY = -150.0f;
+    static constexpr float kMissionNameSize = 20.0f;     // on the dialog's title ribbon
+    static constexpr float kMissionNameDrop = 22.0f;     // below the dialog's top
+    static constexpr int kLevelStars = 3;
+    static constexpr float kLevelStarScale = 1.2f;
+    static constexpr float kLevelStarGap = 54.0f;
+    static constexpr float kLevelStarsY = 148.0f;        // dialog, between the score row and the buttons
+    static constexpr float kLostStarsX = 120.0f;         // dialog, left of the lost battle's buttons
+    static constexpr engine::Color3B kUnlitStar{60, 60, 70};
 
     static constexpr engine::Color3B kMenuTextSelected{28, 218, 255};
     static constexpr engine::Color3B kYellow{255, 255, 0};

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
@@ -26,6 +27,11 @@ public:
     static engine::RefPtr<CAssess> createAssess(ASSESS_DATA data);
     // The picture a kind shows: "CN_Assess01.png" for kind 0.
     static std::string frameNameOf(int kind, const std::string& prefix = "CN_");
+    // Where a pop-up of `size` asked for at `wanted` is shown: moved as little as it takes to
+    // stay inside the window at its largest swell and off the buttons (up or down, whichever
+    // is nearer and inside the window).
+    static engine::Vec2 keptClear(engine::Vec2 wanted, engine::Size size, engine::Size window,
+                                  const std::vector<engine::Rect>& buttons);
 
     CAssess();
     ~CAssess() override;

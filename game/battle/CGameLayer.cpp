@@ -300,6 +300,7 @@ void CGameLayer::buildResultPanel() {
     dialog->setAnchorPoint({0, 0});
     dialog->setPosition((w - dialogSize.width) / 2, (h - dialogSize.height) / 2 + Hud::kDialogRaise);
     panel->addChild(dialog);
+    buildResultExtras(dialog.get());
 
     auto title = Hud::sprite(m_szUIPrefix + "FailScoreTitle.png",
                              {w / 2, dialog->getPositionY() + Hud::kResultTitleAbove});
@@ -334,6 +335,43 @@ void CGameLayer::buildResultPanel() {
     m_pChipLabel = chip.get();
 
     buildResultButtons();
+}
+
+// What the results dialog shows beside its fixed nodes: the mission's name on the dialog's title
+// ribbon and, for the starred levels, a row of three stars lit for the level's stars.
+void CGameLayer::buildResultExtras(engine::Sprite* dialog) {
+    const engine::Size size = dialog->getContentSize();
+    char key[16];
+    std::snprintf(key, sizeof key, "Level%d", m_nLevelId);
+    auto mission = engine::LabelTTF::create(data().getLocalString(key, 1), "Arial", Hud::kMissionNameSize);
+    mission->setPosition(size.width / 2, size.height - Hud::kMissionNameDrop);
+    dialog->addChild(mission);
+
+    auto stars = engine::Node::create();
+    stars->setVisible(false);
+    dialog->addChild(stars);
+    m_pResultStars = stars.get();
+    for (int i = 0; i < Hud::kLevelStars; ++i) {
+        auto star = engine::Sprite::create("ScoreStar.png");
+        star->setScale(Hud::kLevelStarScale);
+        star->setPosition((i - 1) * Hud::kLevelStarGap, 0);
+        stars->addChild(star);
+    }
+}
+
+void CGameLayer::showLevelStars(bool won) {
+    const CGlobalData& global = data();
+    const bool starred = m_nLevelId >= 1 && m_nLevelId <= static_cast<int>(global.m_nLevelPoint.size());
+    m_pResultStars->setVisible(starred);
+    if (!starred) return;
+    // Won, the row is centred under the score; lost, it keeps left of the buttons at the right.
+    const engine::Sprite* dialog = static_cast<const engine::Sprite*>(m_pResultStars->getParent());
+    const float x = won ? dialog->getContentSize().width / 2 : Hud::kLostStarsX;
+    m_pResultStars->setPosition(x, Hud::kLevelStarsY);
+    const int lit = global.m_nLevelPoint[static_cast<size_t>(m_nLevelId - 1)];
+    int i = 0;
+    for (const auto& star : m_pResultStars->getChildren())
+        star->setColor(i++ < lit ? engine::Color3B::white() : Hud::kUnlitStar);
 }
 
 void CGameLayer::buildResultButtons() {
@@ -762,6 +800,18 @@ bool CGameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     return true;
 }
 
+std::vector<engine::Rect> CGameLayer::buttonBoxes() const {
+    std::vector<engine::Rect> boxes;
+    if (!m_pMenu) return boxes;
+    for (const engine::MenuItemSprite* button : {m_pPauseButton, m_pBombButton, m_pWuDiButton}) {
+        if (!button || !button->isVisible()) continue;
+        engine::Rect box = button->getBoundingBox();
+        box.origin = box.origin + m_pMenu->getPosition(); // the menu is an unscaled child of the layer
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
 bool CGameLayer::isOnHoldItemIcon(engine::Vec2 location) const {
     if (!m_pHoldItemIcon || !m_pHoldItemIcon->isVisible()) return false;
     const engine::Vec2 centre = m_pHoldItemIcon->convertToWorldSpaceAR({0, 0});
@@ -965,6 +1015,7 @@ void CGameLayer::scoreCurLevel() {
                                 number(CGlobalData::diaoLuoChip));
     }
     m_pChipLabel->setVisible(chip);
+    showLevelStars(won);
 
     m_pPauseButton->setVisible(false);
     m_nGameState = BS_RESULTS;

@@ -65,6 +65,9 @@ public:
     // ---- controls
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     bool isOnHoldItemIcon(engine::Vec2 location) const;
+    // The layer-space boxes of the buttons on screen (pause, super bomb, invincibility), which
+    // pop-ups keep clear of.
+    std::vector<engine::Rect> buttonBoxes() const;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
@@ -152,6 +155,7 @@ public:
     engine::LabelAtlas* m_pResultScoreLabel = nullptr;
     engine::LabelAtlas* m_pResultStarLabel = nullptr;
     engine::LabelTTF* m_pChipLabel = nullptr;
+    engine::Node* m_pResultStars = nullptr; // the level's stars on the results dialog, levels 1-7
     engine::MenuItemSprite* m_pContinueButton = nullptr;
     engine::MenuItemSprite* m_pCloseButton = nullptr;
     engine::MenuItemSprite* m_pStrengthenButton = nullptr;
@@ -188,6 +192,8 @@ private:
     void buildBossBar();
     void buildResultPanel();
     void buildResultButtons();
+    void buildResultExtras(engine::Sprite* dialog);
+    void showLevelStars(bool won);
     void buildVideoOffers();
     void createPlayer();
     void revivePlayer();

@@ -37,6 +37,7 @@ constexpr float kBombIconInset = 80.0f;    // from the right edge
 constexpr float kBombIconY = 770.0f;
 constexpr float kBombIconScale = 0.75f;
 constexpr float kBombLabelShift = 28.0f;
+constexpr float kLogoScale = 0.34f;              // the title's logo, small, in the middle of the top bar
 constexpr engine::Vec2 kPlaneButton{-180, 284};  // menu
 constexpr float kButtonGap = 20.0f;
 constexpr engine::Vec2 kRefitButton{140, -164};  // menu
@@ -241,6 +242,11 @@ void CMainUILayer::buildTopBar() {
     bar->setAnchorPoint({0, 0});
     bar->setPosition(0, m_winSize.height - bar->getContentSize().height);
     addChild(bar);
+
+    auto logo = engine::Sprite::createWithPicture("logo.png");
+    logo->setScale(layout::kLogoScale);
+    logo->setPosition(m_winSize.width / 2, m_winSize.height - bar->getContentSize().height / 2);
+    addChild(logo);
 }
 
 void CMainUILayer::buildCounters() {

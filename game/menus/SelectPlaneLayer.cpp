@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ClippingNode.h"
 #include "game/services/Music.h"
 #include "game/data/CGlobalData.h"
 #include "game/menus/SelectMission.h"
@@ -26,6 +27,9 @@ constexpr float kNameIconHeights = 3.5f;
 constexpr float kExtraLabelDrop = 66.0f;
 constexpr float kUnlockIconHeights = 2.0f;
 constexpr float kShowPlaneRaise = 40.0f;
+// The stage the show plane flies on, in the panel's space (the window's, 64 lower): over the
+// attribute panel and under the main menu's top row, so its bullets never cross a button.
+constexpr engine::Rect kStage{0, 288, 480, 300};
 constexpr float kArrowX = 195.0f;
 constexpr float kArrowY = 40.0f;
 constexpr float kSelectButtonY = -330.0f;
@@ -202,12 +206,15 @@ void SelectPlaneLayer::buildLabels() {
 }
 
 void SelectPlaneLayer::buildTable() {
+    auto stage = engine::ClippingNode::create();
+    stage->setClipRect(kStage);
+    addChild(stage, 1);
     auto table = engine::TableView::create(this, m_winSize);
     table->setDirection(engine::ScrollView::Direction::Horizontal);
     table->setTouchEnabled(false);
     table->setPosition(0, 0);
     table->setContentOffset({0, 0}, false);
-    addChild(table, 1);
+    stage->addChild(table);
     m_pTableView = table.get();
 }
 

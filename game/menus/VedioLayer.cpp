@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/DrawNode.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -30,6 +31,22 @@ constexpr float kAnswerButtonDrop = 0.8f;       // button heights below the menu
 constexpr float kAnswerTextSize = 25.0f;
 constexpr engine::Color3B kCancelPressed{28, 218, 255};
 constexpr int kMenuZ = 1;
+constexpr float kTitleSize = 25.0f;               // the title sits where the settings dialog has its own
+constexpr float kTitleRaise = 8.0f;
+constexpr float kIconHeight = 0.83f;              // of the dialog's height: between the title and the text
+constexpr engine::Size kIconSize{54, 36};
+
+// A film screen with a play mark, drawn rather than taken from the pack so any pack shows it.
+engine::RefPtr<engine::DrawNode> videoIcon() {
+    auto icon = engine::DrawNode::create();
+    const float w = kIconSize.width, h = kIconSize.height;
+    const engine::Color4F frame{0.55f, 0.75f, 0.95f, 1}, screen{0.04f, 0.08f, 0.14f, 1}, play{1, 0.85f, 0.25f, 1};
+    icon->drawSolidRect({-w / 2, -h / 2}, {w / 2, h / 2}, frame);
+    icon->drawSolidRect({-w / 2 + 3, -h / 2 + 3}, {w / 2 - 3, h / 2 - 3}, screen);
+    const engine::Vec2 mark[] = {{-7, -10}, {12, 0}, {-7, 10}};
+    icon->drawPolygon(mark, play, 0, play);
+    return icon;
+}
 
 bool isBattleOffer(int kind) { return kind == VedioLayer::kSuperBomb || kind == VedioLayer::kRevive; }
 
@@ -60,6 +77,16 @@ bool VedioLayer::init() {
     dialog->setPosition((win.width - size.width) / 2, (win.height - size.height) / 2 + kDialogRaise);
     addChild(dialog);
     m_pDialog = dialog.get();
+
+    auto title = engine::LabelTTF::create(data.getLocalString("vedioAdTitle", AD_INITTYPE), kFont, kTitleSize);
+    title->setColor(kYellow);
+    title->setPosition(size.width / 2, size.height - title->getContentSize().height + kTitleRaise);
+    dialog->addChild(title);
+    m_pTitle = title.get();
+
+    auto icon = videoIcon();
+    icon->setPosition(size.width / 2, kIconHeight * size.height);
+    dialog->addChild(icon);
 
     auto text = engine::LabelTTF::create(data.getLocalString("vedioAdString", AD_INITTYPE), kFont, kTextSize,
                                          {kTextWidth * size.width, 0});

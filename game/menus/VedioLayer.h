@@ -48,6 +48,7 @@ public:
 
     int m_nKind;
     engine::Sprite* m_pDialog = nullptr;
+    engine::LabelTTF* m_pTitle = nullptr;  // on the dialog's ribbon, one per offer
     engine::LabelTTF* m_pText = nullptr;
     engine::Menu* m_pMenu = nullptr;
     engine::MenuItemSprite* m_pWatchButton = nullptr;

@@ -38,6 +38,8 @@ void drawItem(const DrawContext& c);
 void drawMapTile(const DrawContext& c); // variant: map 1..4, 9; joins top to bottom
 void drawAirport(const DrawContext& c);
 void drawCloud(const DrawContext& c);   // frame: cloud shape
+
+// Title (TitleArt.cpp): the loading screen's sky, which the menus show darkened, and the logo.
 void drawMainBackground(const DrawContext& c);
 void drawLogo(const DrawContext& c);
 

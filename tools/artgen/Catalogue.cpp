@@ -151,16 +151,16 @@ const std::vector<FrameFamily>& baseFamilies() {
         {S::Ui, "icon_plane.png", 1, 26, 26, drawIconPlane},
         {S::Ui, "Pause_off.png", 1, 48, 48, drawPauseButton, 0},
         {S::Ui, "Pause_on.png", 1, 48, 48, drawPauseButton, 1},
-        {S::Ui, "pause_bg.png", 1, 320, 240, drawPausePanel},
+        {S::Ui, "pause_bg.png", 1, 480, 800, drawPausePanel, 0, "暂停", "PAUSED"},
         {S::Ui, "super_bomb.png", 1, 64, 64, drawBombButton},
-        {S::Ui, "bossHP_bottom.png", 1, 300, 22, drawBossBarFrame},
-        {S::Ui, "Volume_bar.png", 1, 300, 22, drawBossBarFill},
-        {S::Ui, "bossHP_title.png", 1, 46, 22, drawBossBarTitle},
-        {S::Ui, "warning.png", 1, 320, 72, drawWarning, 0, "警告", "WARNING"},
+        {S::Ui, "bossHP_bottom.png", 1, 280, 16, drawBossBarFrame},
+        {S::Ui, "Volume_bar.png", 1, 280, 16, drawBossBarFill},
+        {S::Ui, "bossHP_title.png", 1, 50, 16, drawBossBarTitle},
+        {S::Ui, "warning.png", 1, 360, 112, drawWarning, 0, "警告", "WARNING"},
         {S::Ui, "warnFrame.png", 1, 480, 800, drawWarnFrame},
 
         // ---- results
-        {S::Ui, "CN_ScoreTitle.png", 1, 280, 56, drawTitleBanner, 0, "任务完成", "MISSION COMPLETE"},
+        {S::Ui, "CN_ScoreTitle.png", 1, 300, 76, drawTitleBanner, 0, "任务完成", "MISSION COMPLETE"},
         {S::Ui, "CN_FailScoreTitle.png", 1, 280, 56, drawTitleBanner, 1, "任务失败", "MISSION FAILED"},
         {S::Ui, "CN_deFengTitle.png", 1, 80, 32, drawCaption, CaptionGold, "得分", "SCORE"},
         {S::Ui, "dialog_bg.png", 1, 420, 360, drawDialog, 0},
@@ -191,7 +191,7 @@ const std::vector<FrameFamily>& baseFamilies() {
         {S::Ui, "selectBottom.png", 1, 41, 41, drawTickFrame},
 
         // ---- plane selection and refit
-        {S::Ui, "attribute_bg.png", 1, 440, 150, drawPanel},
+        {S::Ui, "attribute_bg.png", 1, 440, 460, drawPanel},
         {S::Ui, "mission_button_off.png", 1, 200, 56, drawButtonPlate, PlateOrange * 10 + 0},
         {S::Ui, "mission_button_on.png", 1, 200, 56, drawButtonPlate, PlateOrange * 10 + 1},
         {S::Ui, "xuanZeGuan_off.png", 1, 180, 30, drawCaption, CaptionButton, "选择关卡", "Select Mission"},
@@ -212,9 +212,9 @@ const std::vector<FrameFamily>& baseFamilies() {
 
         // ---- mission selection
         {S::Ui, "Lock.png", 1, 28, 34, drawLock},
-        {S::Ui, "missionBar.png", 1, 400, 80, drawMissionBar, 0},
-        {S::Ui, "missionBarSelected.png", 1, 400, 80, drawMissionBar, 1},
-        {S::Ui, "Halloween_selected.png", 1, 400, 80, drawMissionBar, 2},
+        {S::Ui, "missionBar.png", 1, 400, 85, drawMissionBar, 0},
+        {S::Ui, "missionBarSelected.png", 1, 400, 85, drawMissionBar, 1},
+        {S::Ui, "Halloween_selected.png", 1, 400, 85, drawMissionBar, 2},
         {S::Ui, "startGame.png", 1, 180, 30, drawCaption, CaptionButton, "开始游戏", "Start"},
         {S::Ui, "back_off.png", 1, 64, 48, drawBackButton, 0},
         {S::Ui, "back_on.png", 1, 64, 48, drawBackButton, 1},

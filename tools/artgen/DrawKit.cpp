@@ -95,18 +95,35 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb to
     fillLinear(cr, 0, y, top, 0, y + h, bottom, alpha, true);
     outline(cr, border, 2, alpha);
     cairo_new_path(cr);
-    roundedRect(cr, x + 3, y + 3, w - 6, std::max(2.0, h * 0.45 - 3), std::max(0.0, r - 2));
-    setColour(cr, {1, 1, 1}, 0.18 * alpha);
-    cairo_fill(cr);
+    // A rim light along the upper edge that fades out down the sides: it never crosses what
+    // sits on the panel.
+    roundedRect(cr, x + 3, y + 3, w - 6, h - 6, std::max(0.0, r - 2));
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, y, 0, y + std::min(h, 3 * r + 12));
+    cairo_pattern_add_color_stop_rgba(rim, 0, 1, 1, 1, 0.32 * alpha);
+    cairo_pattern_add_color_stop_rgba(rim, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, rim);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(rim);
 }
 
-const char* captionFont(Lang lang) { return lang == Lang::Chinese ? "WenQuanYi Micro Hei" : "DejaVu Sans"; }
+// The faces the game's own "Arial" labels are drawn in, so pictures and labels read as one type.
+const char* captionFont(Lang lang) { return lang == Lang::Chinese ? "WenQuanYi Micro Hei" : "Liberation Sans"; }
+
+TextStyle captionText(Lang lang, Rgb fill, Rgb stroke, double strokeWidth) {
+    TextStyle s;
+    s.family = captionFont(lang);
+    s.fill = fill;
+    s.stroke = stroke;
+    s.strokeWidth = strokeWidth;
+    return s;
+}
 
 void drawTextFit(cairo_t* cr, const char* text, double cx, double cy, double maxW, double maxH,
                  const TextStyle& style) {
     if (text == nullptr || *text == '\0') return;
     cairo_save(cr);
-    cairo_select_font_face(cr, style.family, CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, style.family, style.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     double size = style.maxSize;
     cairo_text_extents_t ext;

@@ -53,14 +53,18 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb to
 // Font family for captions of a sheet's language (Chinese needs the CJK font).
 const char* captionFont(Lang lang);
 
+// Every caption of the pack is one face in one weight; only colours and outlines differ.
 struct TextStyle {
-    const char* family = "DejaVu Sans";
-    bool bold = true;
+    const char* family = "Liberation Sans";
+    bool bold = false; // the weight of the game's labels
+    bool italic = false;
     Rgb fill{1, 1, 1};
     Rgb stroke{0, 0, 0};
     double strokeWidth = 0; // 0: no outline
     double maxSize = 64;
 };
+TextStyle captionText(Lang lang, Rgb fill, Rgb stroke = {0, 0, 0}, double strokeWidth = 0);
+
 // Draws `text` centred on (cx, cy), shrunk to fit in maxW x maxH.
 void drawTextFit(cairo_t* cr, const char* text, double cx, double cy, double maxW, double maxH,
                  const TextStyle& style);

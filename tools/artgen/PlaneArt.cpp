@@ -227,13 +227,15 @@ void drawGhostPlane(const DrawContext& c) {
     paintPlane(c.cr, s, c.w, c.h, bankOf(c), {hex(0xc8b8ff), hex(0x40ffe0), hex(0x40ffe0), hex(0x3a1a6a), 0.78}, true);
 }
 
+// The roster turns this picture half round, so it is drawn nose-down with its mark upside down:
+// on the hangar stage it faces up like every other plane, in steel with a lit rim.
 void drawPlaneShadow(const DrawContext& c) {
-    centreOn(c, false);
-    paintPlane(c.cr, kPlayerStyles[0], c.w, c.h, 0.0, {hex(0x101018), hex(0x181820), hex(0x181820), hex(0x000000), 0.7},
+    centreOn(c, true);
+    radialBlob(c.cr, 0, 0, c.h * 0.55, hex(0x60c0ff), 0.35, hex(0x1a3a6a), 0.0);
+    paintPlane(c.cr, kPlayerStyles[7], c.w, c.h, 0.0, {hex(0x4a5a74), hex(0x8ad8ff), hex(0x8ad8ff), hex(0xb8e8ff), 1.0},
                false);
-    cairo_rotate(c.cr, kPi); // the roster shows it turned half round: the mark reads upright there
-    drawTextFit(c.cr, "?", 0, 0, c.w * 0.5, c.h * 0.5,
-                {.family = "DejaVu Sans", .fill = hex(0xd0d0e0), .stroke = hex(0x000000), .strokeWidth = 2});
+    drawTextFit(c.cr, "?", 0, c.h * 0.04, c.w * 0.4, c.h * 0.4,
+                {.fill = hex(0xffffff), .stroke = hex(0x0a1a30), .strokeWidth = 3});
 }
 
 void drawEnemyPlane(const DrawContext& c) {

@@ -12,12 +12,7 @@ const Rgb kSteel = hex(0x2a4a6c);
 const Rgb kGold = hex(0xffd040);
 
 TextStyle captionStyle(const DrawContext& c, Rgb fill, Rgb stroke, double strokeWidth) {
-    TextStyle s;
-    s.family = captionFont(c.lang);
-    s.fill = fill;
-    s.stroke = stroke;
-    s.strokeWidth = strokeWidth;
-    return s;
+    return captionText(c.lang, fill, stroke, strokeWidth);
 }
 
 void roundButton(cairo_t* cr, double w, double h, Rgb c, bool pressed) {
@@ -56,29 +51,108 @@ void bombShape(cairo_t* cr, double cx, double cy, double r, Rgb body) {
     radialBlob(cr, cx + r * 1.15, cy - r * 1.45, r * 0.3, hex(0xffffa0), 1.0, hex(0xff6000), 0.0);
 }
 
+// A title ribbon centred on (cx, cy): a gold-edged band with folded tails; the caption of the
+// picture, if any, on it.
+void ribbon(const DrawContext& c, double cx, double cy, double w, double h) {
+    cairo_t* cr = c.cr;
+    const double x = cx - w / 2, y = cy - h / 2, tail = h * 0.45;
+    for (double side : {-1.0, 1.0}) {
+        const double edge = side < 0 ? x + 6 : x + w - 6;
+        polygon(cr, {edge, y + 8, edge + side * (tail + 10), y + 8, edge + side * 10, y + h / 2 + 4,
+                     edge + side * (tail + 10), y + h, edge, y + h});
+        setColour(cr, hex(0x5a0e0e));
+        cairo_fill(cr);
+    }
+    roundedRect(cr, x, y, w, h - 4, 8);
+    fillLinear(cr, 0, y, hex(0xb42828), 0, y + h, hex(0x6a1010), 1.0, true);
+    outline(cr, kGold, 2);
+    cairo_new_path(cr);
+    if (c.text) drawTextFit(cr, c.text, cx, cy - 2, w - 24, h - 14, captionStyle(c, hex(0xffffff), hex(0x300808), 2.5));
+}
+
+// Back wall with arched ribs, a spotlight cone and a lit round platform under the plane, and a
+// dark plate behind the plane's name (a page's extra text, row 254, sits on the dark wall).
+void hangarStage(cairo_t* cr, double w, double h) {
+    constexpr double kPlaneRow = 148, kNameRow = 217;
+    roundedRect(cr, 0, 0, w, h + 20, 18);
+    fillLinear(cr, 0, 0, hex(0x16283c), 0, h, hex(0x0a121c), 1.0, true);
+    outline(cr, hex(0x3a5a7a), 2);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    roundedRect(cr, 2, 2, w - 4, h + 16, 16);
+    cairo_clip(cr);
+    for (int i = 1; i < 8; ++i) { // ribs of the hangar roof
+        const double x = w * i / 8.0;
+        cairo_move_to(cr, x, 0);
+        cairo_curve_to(cr, x + (x - w / 2) * 0.1, h * 0.3, x + (x - w / 2) * 0.25, h * 0.6, x + (x - w / 2) * 0.35, h);
+        setColour(cr, hex(0x2a4460), 0.8);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    // Spotlight: a cone from the roof onto the platform.
+    polygon(cr, {w / 2 - 30, 0, w / 2 + 30, 0, w / 2 + 150, kPlaneRow + 50, w / 2 - 150, kPlaneRow + 50});
+    cairo_pattern_t* cone = cairo_pattern_create_linear(0, 0, 0, kPlaneRow + 50);
+    cairo_pattern_add_color_stop_rgba(cone, 0, 1, 0.96, 0.85, 0.32);
+    cairo_pattern_add_color_stop_rgba(cone, 1, 1, 0.96, 0.85, 0.06);
+    cairo_set_source(cr, cone);
+    cairo_fill(cr);
+    cairo_pattern_destroy(cone);
+    radialBlob(cr, w / 2, kPlaneRow, 120, hex(0xfff4d8), 0.28, hex(0x6090c0), 0.0);
+    // The platform, seen from above and in front.
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, kPlaneRow + 28);
+    cairo_scale(cr, 1, 0.24);
+    cairo_arc(cr, 0, 0, 140, 0, 2 * kPi);
+    fillLinear(cr, 0, -140, hex(0x5a7a9a), 0, 140, hex(0x1a2a3c), 1.0, true);
+    cairo_restore(cr);
+    outline(cr, hex(0x9ad0ff), 1.5);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    roundedRect(cr, w / 2 - 100, kNameRow - 15, 200, 30, 10);
+    setColour(cr, hex(0x040a12), 0.85);
+    cairo_fill_preserve(cr);
+    outline(cr, hex(0x2a4a6c), 1);
+    cairo_new_path(cr);
+}
+
 } // namespace
 
-// Top HUD bar: the hit-point strip at (108, 104) and score at (390, 103) on the top band,
-// rockets and lives on a box at the right that reaches down to y 20 (bar coordinates, y up).
+// Top HUD bar, opaque. Picture rows run down from the window's top edge (row = 800 - y). A band
+// across the top holds the pause button, the hit points and the score; a box at the right
+// holds the rockets and steps down once more for the lives, so the boss bar below the band
+// (up to row 94, x 58-338) and the banners below row 108 keep clear of every counter.
 void drawHudBar(const DrawContext& c) {
     cairo_t* cr = c.cr;
-    const double w = c.w, h = c.h;
+    const double w = c.w;
+    constexpr double kBand = 52, kRocketBox = 75, kLivesBox = 108;
+    constexpr double kRocketLeft = 300, kLivesLeft = 346;
     cairo_move_to(cr, 0, 0);
     cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, h - 16);
-    cairo_line_to(cr, w - 176, h - 16);
-    cairo_line_to(cr, w - 190, h - 76);
-    cairo_line_to(cr, 0, h - 76);
+    cairo_line_to(cr, w, kLivesBox);
+    cairo_line_to(cr, kLivesLeft + 10, kLivesBox);
+    cairo_line_to(cr, kLivesLeft, kLivesBox - 10);
+    cairo_line_to(cr, kLivesLeft, kRocketBox);
+    cairo_line_to(cr, kRocketLeft + 12, kRocketBox);
+    cairo_line_to(cr, kRocketLeft, kRocketBox - 12);
+    cairo_line_to(cr, kRocketLeft - 14, kBand);
+    cairo_line_to(cr, 0, kBand);
     cairo_close_path(cr);
-    fillLinear(cr, 0, 0, hex(0x24405e), 0, h, hex(0x0a1626), 0.88, true);
+    fillLinear(cr, 0, 0, hex(0x1e3450), 0, kLivesBox, hex(0x0a1626), 1.0, true);
     outline(cr, hex(0x6aa0d0), 2);
     cairo_new_path(cr);
-    roundedRect(cr, 104, h - 104 - 10, 198, 20, 6); // trough of the hit-point bar
-    setColour(cr, hex(0x06101a));
+    cairo_move_to(cr, 0, kBand - 3);
+    cairo_line_to(cr, kRocketLeft - 16, kBand - 3);
+    setColour(cr, hex(0x2a4a6c));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    roundedRect(cr, 104, 14, 198, 20, 6); // trough of the hit-point bar
+    setColour(cr, hex(0x040a12));
     cairo_fill(cr);
-    drawTextFit(cr, "HP", 86, h - 104, 30, 16, {.fill = hex(0xff6060), .stroke = hex(0x200000), .strokeWidth = 2});
-    roundedRect(cr, 385, h - 103 - 10, 90, 20, 5);
-    setColour(cr, hex(0x06101a), 0.8);
+    // "HP" between the pause button (to x 86) and the trough (from x 104), in Latin letters on
+    // both sheets, so the bar is one picture in both languages.
+    drawTextFit(cr, "HP", 95, 24, 17, 13, captionText(Lang::English, hex(0xff8080), hex(0x200000), 1.5));
+    roundedRect(cr, 385, 15, 90, 20, 5); // well of the score
+    setColour(cr, hex(0x040a12));
     cairo_fill(cr);
 }
 
@@ -125,8 +199,21 @@ void drawPauseButton(const DrawContext& c) {
     cairo_fill(cr);
 }
 
+// The whole window: the battle dimmed, a panel round the two menu texts (window y 432 and 368,
+// picture rows 368 and 432) under a title ribbon.
 void drawPausePanel(const DrawContext& c) {
-    panel(c.cr, 0, 0, c.w, c.h, 16, hex(0x1a2c44), hex(0x08101c), hex(0x6aa0d0), 0.85);
+    cairo_t* cr = c.cr;
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    setColour(cr, hex(0x02060c), 0.6);
+    cairo_fill(cr);
+    const double pw = 300, ph = 200, px = (c.w - pw) / 2, py = c.h / 2 - ph / 2 - 12;
+    panel(cr, px, py, pw, ph, 16, hex(0x1c3452), hex(0x0a1626), hex(0x8ac0f0));
+    for (double row : {368.0, 432.0}) {
+        roundedRect(cr, px + 30, row - 22, pw - 60, 44, 12);
+        setColour(cr, hex(0x040a12), 0.7);
+        cairo_fill(cr);
+    }
+    ribbon(c, c.w / 2, py, 220, 40);
 }
 
 void drawBombButton(const DrawContext& c) {
@@ -137,39 +224,58 @@ void drawBombButton(const DrawContext& c) {
 
 void drawBossBarFrame(const DrawContext& c) {
     roundedRect(c.cr, 1, 1, c.w - 2, c.h - 2, c.h / 2);
-    setColour(c.cr, hex(0x140606), 0.85);
+    setColour(c.cr, hex(0x140606));
     cairo_fill_preserve(c.cr);
-    outline(c.cr, hex(0xd0a040), 2);
+    outline(c.cr, hex(0xd0a040), 1.5);
     cairo_new_path(c.cr);
 }
 
 void drawBossBarFill(const DrawContext& c) {
-    roundedRect(c.cr, 3, 3, c.w - 6, c.h - 6, (c.h - 6) / 2);
+    roundedRect(c.cr, 2.5, 2.5, c.w - 5, c.h - 5, (c.h - 5) / 2);
     fillLinear(c.cr, 0, 0, hex(0xff7050), 0, c.h, hex(0xa01010), 1.0);
 }
 
 void drawBossBarTitle(const DrawContext& c) {
     roundedRect(c.cr, 1, 1, c.w - 2, c.h - 2, 5);
     setColour(c.cr, hex(0x600a0a));
-    cairo_fill(c.cr);
-    drawTextFit(c.cr, "BOSS", c.w / 2, c.h / 2, c.w - 6, c.h - 6, {.fill = hex(0xffe060)});
+    cairo_fill_preserve(c.cr);
+    outline(c.cr, hex(0xd0a040), 1.5);
+    cairo_new_path(c.cr);
+    drawTextFit(c.cr, "BOSS", c.w / 2, c.h / 2, c.w - 8, c.h - 4, captionText(Lang::English, hex(0xffe060)));
 }
 
+// Hazard stripes above and below the word; the picture is tall enough that, centred 1.5 of its
+// height below the top, it ends under the HUD.
 void drawWarning(const DrawContext& c) {
     cairo_t* cr = c.cr;
-    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, 10);
-    setColour(cr, hex(0x400000), 0.75);
+    const double stripe = 16;
+    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, 12);
+    setColour(cr, hex(0x2a0000), 0.85);
     cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (double y : {2.0, c.h - 2 - stripe}) {
+        cairo_rectangle(cr, 0, y, c.w, stripe);
+        setColour(cr, hex(0xffc020));
+        cairo_fill(cr);
+        for (double x = -stripe; x < c.w + stripe; x += 2 * stripe) {
+            polygon(cr, {x, y + stripe, x + stripe, y, x + 2 * stripe, y, x + stripe, y + stripe});
+            setColour(cr, hex(0x201000));
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, 12);
     outline(cr, hex(0xff3020), 3);
     cairo_new_path(cr);
-    for (double x : {24.0, c.w - 24}) {
-        polygon(cr, {x, 14, x + 14, c.h - 14, x - 14, c.h - 14});
+    for (double x : {36.0, c.w - 36}) {
+        polygon(cr, {x, c.h / 2 - 18, x + 18, c.h / 2 + 14, x - 18, c.h / 2 + 14});
         setColour(cr, hex(0xffd020));
         cairo_fill(cr);
-        drawTextFit(cr, "!", x, c.h / 2 + 6, 10, 26, {.fill = hex(0x200000)});
+        drawTextFit(cr, "!", x, c.h / 2 + 3, 10, 22, captionStyle(c, hex(0x200000), {}, 0));
     }
-    drawTextFit(cr, c.text, c.w / 2, c.h / 2, c.w - 110, c.h - 22,
-                captionStyle(c, hex(0xff4030), hex(0xffffff), 2));
+    drawTextFit(cr, c.text, c.w / 2, c.h / 2, c.w - 120, c.h - 2 * stripe - 16,
+                captionStyle(c, hex(0xff5040), hex(0xffffff), 2.5));
 }
 
 void drawWarnFrame(const DrawContext& c) {
@@ -187,60 +293,69 @@ void drawWarnFrame(const DrawContext& c) {
     cairo_stroke(cr);
 }
 
+// A band at most 56 high across the middle of its picture: a taller picture (the won banner)
+// only sits lower under the HUD in battle.
 void drawTitleBanner(const DrawContext& c) {
     cairo_t* cr = c.cr;
     const bool lost = c.variant == 1;
-    polygon(cr, {0, c.h * 0.2, 18, c.h * 0.5, 0, c.h * 0.8, c.w, c.h * 0.8, c.w - 18, c.h * 0.5, c.w, c.h * 0.2});
+    const double band = std::min(c.h, 56.0), top = (c.h - band) / 2;
+    polygon(cr, {0, top + band * 0.2, 18, top + band * 0.5, 0, top + band * 0.8, c.w, top + band * 0.8, c.w - 18,
+                 top + band * 0.5, c.w, top + band * 0.2});
     setColour(cr, lost ? hex(0x501010) : hex(0x104a20));
     cairo_fill(cr);
-    roundedRect(cr, 24, 3, c.w - 48, c.h - 6, 10);
-    Rgb base = lost ? hex(0xa02020) : hex(0x20a040);
-    fillLinear(cr, 0, 0, shade(base, 1.4), 0, c.h, shade(base, 0.6), 1.0, true);
+    roundedRect(cr, 24, top + 3, c.w - 48, band - 6, 10);
+    Rgb base = lost ? hex(0x8a1818) : hex(0x187a30);
+    fillLinear(cr, 0, top, shade(base, 1.2), 0, top + band, shade(base, 0.7), 1.0, true);
     outline(cr, kGold, 2.5);
     cairo_new_path(cr);
-    drawTextFit(cr, c.text, c.w / 2, c.h / 2, c.w - 70, c.h - 14, captionStyle(c, hex(0xffffff), hex(0x200808), 3));
+    drawTextFit(cr, c.text, c.w / 2, c.h / 2, c.w - 70, band - 16, captionStyle(c, hex(0xffffff), hex(0x200808), 3));
 }
 
+// Button captions are white on the plates they sit on (the labels beside them are white Arial
+// too); gold marks a pressed or highlighted caption.
 void drawCaption(const DrawContext& c) {
     switch (c.variant) {
     case CaptionGold:
-        drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 4, c.h - 2, captionStyle(c, kGold, hex(0x402000), 2.5));
+        drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 4, c.h - 2, captionStyle(c, kGold, hex(0x3a1e00), 2.5));
         break;
     case CaptionPraise: {
         // Praise words in warm colours, power-up labels in cool ones.
-        Rgb fill = c.frame < 4 ? mix(hex(0xffe040), hex(0xff6020), c.frame / 3.0) : hex(0x80f0ff);
-        drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 6, c.h - 4, captionStyle(c, fill, hex(0x101830), 3));
+        Rgb fill = c.frame < 4 ? mix(hex(0xffe040), hex(0xff7030), c.frame / 3.0) : hex(0x80f0ff);
+        drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 8, c.h - 6, captionStyle(c, fill, hex(0x101830), 3.5));
         break;
     }
     case CaptionLabel:
         drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 2, c.h - 2, captionStyle(c, hex(0xffffff), {}, 0));
         break;
     default:
-        drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 4, c.h - 2, captionStyle(c, hex(0xffffff), hex(0x10243c), 2.5));
+        drawTextFit(c.cr, c.text, c.w / 2, c.h / 2, c.w - 4, c.h - 2, captionStyle(c, hex(0xffffff), hex(0x0a1a2c), 2));
         break;
     }
 }
 
+// Dialogs: a panel with a title ribbon on its top edge, where the dialogs' titles sit (about 22
+// points below the top), and a sunken well for the content.
 void drawDialog(const DrawContext& c) {
     cairo_t* cr = c.cr;
-    panel(cr, 0, 0, c.w, c.h, 18, hex(0x22405e), hex(0x0c1828), hex(0x8ac0f0), 0.95);
-    roundedRect(cr, 12, 44, c.w - 24, c.h - 58, 10);
-    setColour(cr, hex(0x06101c), 0.55);
-    cairo_fill(cr);
-    if (c.variant == 1) { // the sign-in dialog carries a ribbon under its title
-        roundedRect(cr, c.w * 0.2, 6, c.w * 0.6, 32, 8);
-        fillLinear(cr, 0, 6, hex(0xe04040), 0, 38, hex(0x801818), 1.0);
-    }
+    panel(cr, 0, 0, c.w, c.h, 18, hex(0x1e3a58), hex(0x0c1828), hex(0x8ac0f0));
+    roundedRect(cr, 14, 50, c.w - 28, c.h - 64, 12);
+    setColour(cr, hex(0x050c16), 0.6);
+    cairo_fill_preserve(cr);
+    outline(cr, hex(0x2a4a6c), 1);
+    cairo_new_path(cr);
+    const DrawContext plain{cr, c.w, c.h, 0, 1, 0, c.lang, nullptr, c.seed};
+    ribbon(plain, c.w / 2, 24, c.w * 0.56, 38);
 }
 
 void drawStar(const DrawContext& c) { starShape(c.cr, c.w, c.h); }
 
+// Plate colours dark enough for white captions at 4.5:1 or better.
 void drawButtonPlate(const DrawContext& c) {
-    static const uint32_t colours[4] = {0x2a6ab0, 0x2a9a40, 0xe07a18, 0x6a6a70};
+    static const uint32_t colours[4] = {0x24588f, 0x1e6a30, 0x8a4608, 0x5a5a60};
     const int colour = c.variant / 10, state = c.variant % 10;
     Rgb base = hex(colours[colour % 4]);
-    if (state == 1) base = shade(base, 0.75);
-    panel(c.cr, 0, 0, c.w, c.h, c.h * 0.35, shade(base, 1.35), shade(base, 0.6), state == 1 ? kGold : kFrame);
+    if (state == 1) base = shade(base, 0.8);
+    panel(c.cr, 0, 0, c.w, c.h, c.h * 0.35, shade(base, 1.15), shade(base, 0.75), state == 1 ? kGold : kFrame);
     if (state == 2) {
         roundedRect(c.cr, 0, 0, c.w, c.h, c.h * 0.35);
         setColour(c.cr, hex(0x202020), 0.4);
@@ -265,7 +380,7 @@ void drawCloseButton(const DrawContext& c) {
 void drawTopBar(const DrawContext& c) {
     cairo_t* cr = c.cr;
     cairo_rectangle(cr, 0, 0, c.w, c.h - 6);
-    fillLinear(cr, 0, 0, hex(0x2a4a70), 0, c.h, hex(0x0a1628), 0.92);
+    fillLinear(cr, 0, 0, hex(0x1e3a5a), 0, c.h, hex(0x0a1628), 1.0);
     cairo_rectangle(cr, 0, c.h - 8, c.w, 3);
     setColour(cr, hex(0x8ac0f0));
     cairo_fill(cr);
@@ -308,8 +423,15 @@ void drawTickFrame(const DrawContext& c) {
     cairo_new_path(c.cr);
 }
 
+// The hangar: a lit stage for the show plane over the attribute panel. Picture rows run down
+// from the top at panel y 588: the plane flies at row 148, its name at 217 (a page's extra
+// text at 254), the attribute rows at 344, 384 and 424. A short picture keeps only the panel.
 void drawPanel(const DrawContext& c) {
-    panel(c.cr, 0, 0, c.w, c.h, 14, hex(0x1a3450), hex(0x08121e), hex(0x5a8ab8), 0.8);
+    cairo_t* cr = c.cr;
+    constexpr double kPanelH = 150;
+    const double stage = c.h - kPanelH;
+    if (stage > 0) hangarStage(cr, c.w, stage);
+    panel(cr, 0, stage, c.w, kPanelH, 14, hex(0x1a3450), hex(0x08121e), hex(0x5a8ab8));
 }
 
 void drawBarTrack(const DrawContext& c) {
@@ -400,11 +522,17 @@ void drawLock(const DrawContext& c) {
     cairo_fill(cr);
 }
 
+// Bars dark enough for the mission titles (119, 200, 231) and white subtitles at 4.5:1 or better.
+// A bar is one step of the wheel high and opaque to its edges, so the wheel hides what lies
+// behind it.
 void drawMissionBar(const DrawContext& c) {
-    static const uint32_t fills[3] = {0x1c3650, 0x2a70b8, 0xd06a10};
+    static const uint32_t fills[3] = {0x15283c, 0x123a66, 0x5a2a08};
     const Rgb base = hex(fills[c.variant % 3]);
-    panel(c.cr, 2, 2, c.w - 4, c.h - 4, 14, shade(base, 1.3), shade(base, 0.6),
-          c.variant == 0 ? hex(0x4a7aa8) : kGold, 0.95);
+    cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+    setColour(c.cr, hex(0x060c14));
+    cairo_fill(c.cr);
+    panel(c.cr, 2, 2, c.w - 4, c.h - 4, 14, shade(base, 1.1), shade(base, 0.7),
+          c.variant == 0 ? hex(0x3a6a98) : kGold);
     if (c.variant == 2) { // the haunted level's bar: pumpkins at both ends
         for (double x : {30.0, c.w - 30}) {
             radialBlob(c.cr, x, c.h / 2, 14, hex(0xffb040), 1.0, hex(0xc05000), 1.0);
@@ -426,12 +554,14 @@ void drawBackButton(const DrawContext& c) {
     cairo_fill(cr);
 }
 
+// Sign-in cards: the day caption (white, or (28, 218, 255) on the highlighted card) sits on the
+// top strip, the count (white, or (249, 189, 47)) in the lower corner.
 void drawCard(const DrawContext& c) {
     const bool on = c.variant == 1;
-    panel(c.cr, 0, 0, c.w, c.h, 10, on ? hex(0x3a8ad0) : hex(0x2a3a4e), on ? hex(0x143a66) : hex(0x121c28),
+    panel(c.cr, 0, 0, c.w, c.h, 10, on ? hex(0x143a66) : hex(0x263446), on ? hex(0x0c2240) : hex(0x121c28),
           on ? kGold : hex(0x4a6a8a));
     roundedRect(c.cr, 6, 30, c.w - 12, c.h - 36, 6);
-    setColour(c.cr, hex(0x000000), 0.3);
+    setColour(c.cr, hex(0x000000), 0.35);
     cairo_fill(c.cr);
 }
 

@@ -225,6 +225,38 @@ TEST_F(ResultTest, ALostBattleKeepsItsLevel) {
     EXPECT_NE(engine::Director::shared().getNextScene(), nullptr);
 }
 
+int litStars(const engine::Node* row) {
+    int lit = 0;
+    for (const auto& star : row->getChildren()) lit += star->getColor() == engine::Color3B::white() ? 1 : 0;
+    return lit;
+}
+
+// The results dialog shows the level's stars after this battle's count, and none on the
+// levels without stars.
+TEST_F(ResultTest, TheDialogShowsTheLevelsStarsOnlyOnStarredLevels) {
+    struct Case {
+        int level, before;
+        bool won;
+        int shown;
+    };
+    const Case cases[] = {{3, 1, false, 1}, {3, 0, true, 1}, {5, 3, true, 3}, {7, 2, false, 2}};
+    for (const Case& c : cases) {
+        startQuietBattle(c.level);
+        data->m_nLevelPoint[static_cast<size_t>(c.level - 1)] = c.before;
+        data->m_bLevelPassed = c.won;
+        layer->scoreCurLevel();
+        ASSERT_NE(layer->m_pResultStars, nullptr);
+        EXPECT_TRUE(layer->m_pResultStars->isVisible()) << c.level;
+        EXPECT_EQ(litStars(layer->m_pResultStars), c.shown) << "level " << c.level << " with " << c.before;
+        EXPECT_EQ(static_cast<int>(layer->m_pResultStars->getChildrenCount()), 3);
+    }
+    for (int level : {8, 9}) {
+        startQuietBattle(level);
+        layer->scoreCurLevel();
+        EXPECT_FALSE(layer->m_pResultStars->isVisible()) << level;
+    }
+}
+
 struct AssessCase {
     int kind;
     const char* frame;

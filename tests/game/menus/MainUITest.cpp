@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/ClippingNode.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -194,6 +195,34 @@ TEST_F(MainUITest, TheStrengthenPathOpensTheRefitPanelOnTheNewMainMenu) {
     EXPECT_EQ(CMainUILayer::getInstance(), second) << "the newest main menu is the instance";
     second->refitAirPlane(nullptr);
     EXPECT_TRUE(second->m_pRefitPanel->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+float bottomOnScreen(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace(box.origin).y;
+}
+
+// The hangar's show plane fires for ever; its bullets are drawn only on the stage, which ends
+// under the top row of buttons and the counters' bar.
+TEST_F(MainUITest, TheShowPlanesBulletsAreDrawnOnlyOnTheStageUnderTheTopRow) {
+    CMainUILayer* menu = openSignedIn();
+    stepFrames(60);
+    const SelectPlaneLayer* panel = menu->m_pPlanePanel;
+    const auto* stage = dynamic_cast<const engine::ClippingNode*>(panel->m_pTableView->getParent());
+    ASSERT_NE(stage, nullptr) << "the table of show planes sits in a clipping stage";
+    const std::optional<engine::Rect> clip = stage->getClipRect();
+    ASSERT_TRUE(clip.has_value());
+    const engine::Vec2 low = stage->convertToWorldSpace(clip->origin);
+    const float top = low.y + clip->size.height;
+    for (const engine::Node* button : std::initializer_list<const engine::Node*>{
+             menu->m_pPlaneButton, menu->m_pSignInButton, menu->m_pMoreGameButton, menu->m_pSettingButton})
+        EXPECT_LE(top, bottomOnScreen(button));
+    const engine::Vec2 plane{240, 440 + CMainUILayer::kPlanePanelRaise};
+    EXPECT_TRUE((engine::Rect{low, clip->size}.containsPoint(plane))) << "the show plane itself is on the stage";
 }
 
 } // namespace

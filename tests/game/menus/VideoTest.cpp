@@ -40,6 +40,22 @@ TEST_F(VideoTest, TheOfferShowsTheTextOfItsKindOverTheMenu) {
     EXPECT_EQ(menu->m_nCurPanel, CMainUILayer::kPanelRefit);
 }
 
+// Each offer names what it gives on the dialog's ribbon, above the question.
+TEST_F(VideoTest, EachOfferCarriesItsOwnTitleAboveItsText) {
+    std::vector<std::string> titles;
+    for (int kind : {VedioLayer::kRefitPoint, VedioLayer::kSuperBomb, VedioLayer::kRevive}) {
+        auto offer = VedioLayer::create(kind);
+        ASSERT_NE(offer->m_pTitle, nullptr);
+        EXPECT_EQ(offer->m_pTitle->getString(), data->getLocalString("vedioAdTitle", kind)) << kind;
+        EXPECT_FALSE(offer->m_pTitle->getString().empty()) << kind;
+        EXPECT_GT(offer->m_pTitle->getPositionY(), offer->m_pText->getPositionY()) << kind;
+        EXPECT_LT(offer->m_pTitle->getPositionY(), offer->m_pDialog->getContentSize().height) << kind;
+        titles.push_back(offer->m_pTitle->getString());
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(std::unique(titles.begin(), titles.end()), titles.end()) << "three offers, three titles";
+}
+
 TEST_F(VideoTest, WatchingAsksTheHostOnceAndUsesUpTheReadyVideo) {
     CMainUILayer* menu = openOffer();
     tap(menu->m_pVideoLayer->m_pWatchButton);

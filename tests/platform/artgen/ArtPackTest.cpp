@@ -381,3 +381,59 @@ TEST(ArtPack, BlastsFlashThenBurnThenThinIntoSmoke) {
         EXPECT_GE(widest, blast.minSpan) << "px at its widest; frame by frame:" << spans;
     }
 }
+
+namespace {
+
+// A rectangle in window coordinates (480 x 800, y up).
+struct Box {
+    double left, bottom, right, top;
+};
+
+// The HUD bar's rows run down from the window's top edge: row r is at window y 800 - r.
+bool hudCovers(const std::vector<uint32_t>& hud, int hudW, int hudH, const Box& b) {
+    for (int y = static_cast<int>(std::floor(b.bottom)); y <= static_cast<int>(std::ceil(b.top)); ++y) {
+        const int row = 800 - y;
+        if (row < 0 || row >= hudH) continue;
+        for (int x = std::max(0, static_cast<int>(b.left)); x < std::min(hudW, static_cast<int>(b.right)); ++x)
+            if (alphaOf(hud[static_cast<size_t>(row * hudW + x)]) > 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The HUD bar is opaque under its counters and leaves the places of the boss bar, the boss
+// warning and the won banner clear, as the battle places them from these pictures' sizes.
+TEST(ArtPack, TheHudBarIsOpaqueUnderItsCountersAndClearOfTheBossBarAndTheBanners) {
+    const FrameList ui = readFrameList(assetPath("UI/UI_eng.plist"));
+    Picture sheet(assetPath("UI/UI_eng.png"));
+    ASSERT_TRUE(ui.ok && sheet.ok());
+    const Frame& bar = ui.frames.at("GameBG.png");
+    const std::vector<uint32_t> hud = sheet.frame(bar);
+    ASSERT_EQ(bar.h, 128) << "the counters' places inside the bar are measured from its bottom";
+
+    // Counters and icons, in bar coordinates (y up from the bar's bottom), and the pause button.
+    const struct {
+        const char* what;
+        int x, y;
+    } counters[] = {{"hit points", 200, 104}, {"score", 420, 103}, {"rocket icon", 327, 67},
+                    {"missiles", 400, 65},    {"lives icon", 368, 36}, {"lives", 425, 36}, {"pause", 62, 103}};
+    for (const auto& c : counters)
+        EXPECT_EQ(alphaOf(hud[static_cast<size_t>((bar.h - c.y) * bar.w + c.x)]), 255) << c.what;
+
+    const Frame& frame = ui.frames.at("bossHP_bottom.png");
+    const double frameX = (480.0 - frame.w) / 2 - 42, frameY = 0.85 * 800 + frame.h / 2.45 + 20;
+    EXPECT_FALSE(hudCovers(hud, bar.w, bar.h, {frameX, frameY, frameX + frame.w, frameY + frame.h})) << "boss bar";
+    const Frame& title = ui.frames.at("bossHP_title.png");
+    EXPECT_FALSE(hudCovers(hud, bar.w, bar.h, {0, frameY, double(title.w), frameY + title.h})) << "boss bar title";
+
+    const Frame& warning = ui.frames.at("warning.png");
+    const double warningY = 800 - 1.5 * warning.h;
+    EXPECT_FALSE(hudCovers(hud, bar.w, bar.h,
+                           {240.0 - warning.w / 2, warningY - warning.h / 2, 240.0 + warning.w / 2, warningY + warning.h / 2}))
+        << "boss warning";
+    const Frame& won = ui.frames.at("CN_ScoreTitle.png");
+    const double wonY = 800 - 2.0 * won.h;
+    EXPECT_FALSE(hudCovers(hud, bar.w, bar.h, {240.0 - won.w / 2, wonY - won.h / 2, 240.0 + won.w / 2, wonY + won.h / 2}))
+        << "level-won banner";
+}
