@@ -1,7 +1,7 @@
-#include "platform/desktop/SaveNotice.h"
+#include "platform/controls/SaveNotice.h"
 
 #include "engine/scene/Scene.h"
-#include "platform/desktop/NoticeBand.h"
+#include "platform/controls/NoticeBand.h"
 #include "platform/host/HostOverlay.h"
 
 namespace platform {

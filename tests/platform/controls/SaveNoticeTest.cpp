@@ -14,7 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/LabelTTF.h"
-#include "platform/desktop/SaveNotice.h"
+#include "platform/controls/SaveNotice.h"
 
 namespace {
 
