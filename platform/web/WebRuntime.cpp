@@ -44,6 +44,16 @@ EM_JS(void, tessaro_page_ready, (), {
 
 EM_JS(double, tessaro_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
+// The game has ended (the player quit on the main menu): the page goes back to where the
+// player came from, as an app closes; with nowhere to go back to it says so.
+EM_JS(void, tessaro_page_leave, (), {
+    if (Module.tessaroLeave) Module.tessaroLeave();
+});
+
+EM_JS(void, tessaro_page_full_screen, (), {
+    if (Module.tessaroToggleFullScreen) Module.tessaroToggleFullScreen();
+});
+
 namespace platform {
 
 namespace {
@@ -55,30 +65,44 @@ public:
     WebSession(Application& app, const Options& options, std::optional<InputScript> script)
         : m_app(app), m_stepLimit(options.frames ? uint64_t(*options.frames) : UINT64_MAX),
           m_steps(std::move(script), options.traceInput, false),
-          m_input(m_steps, [this](bool hidden) { setHidden(hidden); }),
-          m_store(engine::KeyValueStore::shared().filePath()) {}
+          m_input(m_steps, m_controls, [this](bool hidden) { setHidden(hidden); },
+                  [this](bool focused) { setFocused(focused); }),
+          m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning) {
+        m_controls.setTrace(options.traceInput);
+        m_controls.onFullScreen = [] { tessaro_page_full_screen(); };
+    }
 
     bool open() { return m_backend.ok(); }
     void frame();
+    // The page covers the game (the hint to turn the phone upright): it waits as when hidden.
+    void setCovered(bool covered);
     void resize();
     std::string stateJson() const;
 
 private:
     void setHidden(bool hidden);
+    void setFocused(bool focused);
+    void apply(LifecycleTracker::Change change);
+    void step();
     void render();
 
     Application& m_app;
     uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
     StepLoop m_steps;
+    PlayerControls m_controls;
     WebInput m_input;
     WebStoreSync m_store;
+    SaveNotice m_saveNotice{[this] { return m_store.problem(engine::KeyValueStore::shared()); }};
     WebGlRenderBackend m_backend{kCanvas};
     FixedStepClock m_clock;
-    LifecycleTracker m_lifecycle{true};  // a tab without focus keeps playing; a hidden one stops
+    // A hidden tab stops, as a minimised window; one without focus too, unless ?keep-running.
+    LifecycleTracker m_lifecycle;
     WebViewport::Frame m_frame;
     double m_last = emscripten_get_now();
     bool m_needsRedraw = true;
     bool m_announced = false;
+    bool m_hidden = false;
+    bool m_covered = false;
     uint64_t m_frames = 0;
 };
 
@@ -91,6 +115,10 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
 
 void runFrame() {
     if (g_session) g_session->frame();
+}
+
+void pageCovered(bool covered) {
+    if (g_session) g_session->setCovered(covered);
 }
 
 void WebSession::resize() {
@@ -106,16 +134,52 @@ void WebSession::resize() {
 }
 
 void WebSession::setHidden(bool hidden) {
-    if (hidden) m_input.cancelTouch();
-    const LifecycleTracker::Change change = m_lifecycle.setMinimized(hidden);
-    if (change == LifecycleTracker::Change::EnterBackground) m_app.applicationDidEnterBackground();
+    if (hidden) {
+        m_input.cancelTouch();
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
+    }
+    m_hidden = hidden;
+    apply(m_lifecycle.setMinimized(m_hidden || m_covered));
+}
+
+void WebSession::setCovered(bool covered) {
+    if (covered) {
+        m_input.cancelTouch();
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
+    }
+    m_covered = covered;
+    apply(m_lifecycle.setMinimized(m_hidden || m_covered));
+}
+
+void WebSession::setFocused(bool focused) {
+    if (!focused) {
+        m_input.cancelTouch();
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
+    }
+    apply(m_lifecycle.setFocused(focused));
+}
+
+void WebSession::apply(LifecycleTracker::Change change) {
+    // Left in a battle in play, the game opens its pause menu: the player comes back to it,
+    // not to the fight.
+    if (change == LifecycleTracker::Change::EnterBackground) {
+        m_controls.windowLeft(engine::Director::shared().getEventDispatcher());
+        m_app.applicationDidEnterBackground();
+    }
     if (change == LifecycleTracker::Change::EnterForeground) m_app.applicationWillEnterForeground();
     m_needsRedraw = true;
+}
+
+void WebSession::step() {
+    m_controls.step(engine::Director::shared().getEventDispatcher(), float(FixedStepClock::kStep), m_input.stick());
+    m_steps.step();
 }
 
 void WebSession::render() {
     engine::Director& director = engine::Director::shared();
     m_backend.setDesignSize(director.getWinSize());
+    m_controls.beforeDraw();
+    m_saveNotice.update();
     director.drawScene(m_backend);
     m_needsRedraw = false;
     ++m_frames;
@@ -129,17 +193,18 @@ void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - m_last) / 1000.0;
     m_last = now;
+    m_input.pollGamepads();
     if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating()) {
         m_clock.reset();
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
-        for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) m_steps.step();
+        for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) step();
         render();
     }
     m_store.afterFrame();
     if (AppControl::quitRequested()) {
         emscripten_cancel_main_loop();
-        tessaro_page_error("The game has ended. Reload the page to play again.");
+        tessaro_page_leave();
     }
 }
 
@@ -158,19 +223,21 @@ std::string WebSession::stateJson() const {
         const engine::Node& shown = scene->getChildren().empty() ? *scene : *scene->getChildren().front();
         layer = demangled(typeid(shown));
     }
-    char json[640];
+    char json[1024];
     const auto* host = dynamic_cast<const WebHostBridge*>(&HostBridge::get());
     engine::Vec2 player{-1, -1};
     if (CGameLayer* battle = CGameLayer::getInstance(); battle && battle->m_pPlayer) player = battle->m_pPlayer->getPosition();
     std::snprintf(json, sizeof json,
                   "{\"layer\":\"%s\",\"steps\":%llu,\"frames\":%llu,\"drawCalls\":%d,\"background\":%s,"
                   "\"playerX\":%.2f,\"playerY\":%.2f,\"syncs\":%d,\"failedSyncs\":%d,\"pixelWidth\":%d,\"pixelHeight\":%d,"
-                  "\"exitRequests\":%d}",
+                  "\"exitRequests\":%d,\"front\":\"%s\",\"focusShown\":%s,\"readOnly\":%s,\"saveNotice\":%s}",
                   layer.c_str(), static_cast<unsigned long long>(m_steps.stepsDone()),
                   static_cast<unsigned long long>(m_frames), m_backend.drawCalls(),
                   m_lifecycle.inBackground() ? "true" : "false", player.x, player.y, WebStoreSync::completedSyncs(),
                   WebStoreSync::failedSyncs(), m_frame.pixelWidth, m_frame.pixelHeight,
-                  host ? host->exitRequests() : -1);
+                  host ? host->exitRequests() : -1, FrontDialog::name(m_controls.front().kind),
+                  m_controls.focus().shown() ? "true" : "false", m_store.readOnly() ? "true" : "false",
+                  m_saveNotice.band() ? "true" : "false");
     return json;
 }
 
@@ -220,3 +287,6 @@ bool WebRuntime::start(Application& app, const Options& options) {
 std::string WebRuntime::stateJson() { return g_session ? g_session->stateJson() : "{}"; }
 
 } // namespace platform
+
+// The page's hint over the game comes and goes (a phone turned on its side and back).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_covered(int covered) { platform::pageCovered(covered != 0); }
