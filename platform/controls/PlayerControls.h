@@ -68,6 +68,7 @@ public:
     void windowLeft(engine::EventDispatcher& dispatcher);
 
     MenuFocus& focus() { return m_focus; }
+    const MenuFocus& focus() const { return m_focus; }
     const FrontDialog& front() const { return m_front; }
     const PadNotice& padNotice() const { return m_padNotice; }
     KeyboardPilot& pilot() { return m_pilot; }

@@ -123,15 +123,19 @@ WebInput* g_backTarget = nullptr;  // where the page's back gesture goes
 WebInput::WebInput(StepLoop& steps, PlayerControls& controls, std::function<void(bool hidden)> visibility,
                    std::function<void(bool focused)> focus)
     : m_steps(steps), m_controls(controls), m_visibility(std::move(visibility)), m_focus(std::move(focus)) {
-    // The whole page, not only the canvas: the bands above and below the game steer too.
-    const char* page = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
-    emscripten_set_touchstart_callback(page, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(page, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(page, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(page, this, EM_TRUE, onTouch);
-    emscripten_set_mousedown_callback(page, this, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(page, this, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(page, this, EM_TRUE, onMouse);
+    // The stage covers the whole page, so the bands above and below the game steer too; the
+    // page's own messages lie over it and keep their touches. (On the document itself the
+    // browser would make touch listeners passive, and a touch could scroll.)
+    const char* stage = "#stage";
+    emscripten_set_touchstart_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(stage, this, EM_TRUE, onMouse);
+    // Moves and the release are heard on the whole page, so a drag that leaves the window's
+    // content still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);

@@ -20,6 +20,8 @@
 #include "platform/AppEntry.h"
 #include "platform/controls/FixedStepClock.h"
 #include "platform/controls/LifecycleTracker.h"
+#include "platform/controls/PlayerControls.h"
+#include "platform/controls/SaveNotice.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/EngineSetup.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -50,6 +52,17 @@ EM_JS(void, tessaro_page_leave, (), {
     if (Module.tessaroLeave) Module.tessaroLeave();
 });
 
+// Pictures asked for by the page (Module.tessaroCapture): read while the frame that drew them
+// is still in the drawing buffer.
+EM_JS(int, tessaro_capture_wanted, (), { return Module.tessaroCaptureWaiters && Module.tessaroCaptureWaiters.length ? 1 : 0; });
+
+EM_JS(void, tessaro_capture_now, (), {
+    var picture = Module.canvas.toDataURL('image/png');
+    var waiters = Module.tessaroCaptureWaiters;
+    Module.tessaroCaptureWaiters = [];
+    waiters.forEach(function(resolve) { resolve(picture); });
+});
+
 EM_JS(void, tessaro_page_full_screen, (), {
     if (Module.tessaroToggleFullScreen) Module.tessaroToggleFullScreen();
 });
@@ -76,6 +89,7 @@ public:
     void frame();
     // The page covers the game (the hint to turn the phone upright): it waits as when hidden.
     void setCovered(bool covered);
+    void redraw() { m_needsRedraw = true; }
     void resize();
     std::string stateJson() const;
 
@@ -119,6 +133,10 @@ void runFrame() {
 
 void pageCovered(bool covered) {
     if (g_session) g_session->setCovered(covered);
+}
+
+void pageRedraw() {
+    if (g_session) g_session->redraw();
 }
 
 void WebSession::resize() {
@@ -181,6 +199,7 @@ void WebSession::render() {
     m_controls.beforeDraw();
     m_saveNotice.update();
     director.drawScene(m_backend);
+    if (tessaro_capture_wanted()) tessaro_capture_now();
     m_needsRedraw = false;
     ++m_frames;
     if (!m_announced) {
@@ -290,3 +309,6 @@ std::string WebRuntime::stateJson() { return g_session ? g_session->stateJson() 
 
 // The page's hint over the game comes and goes (a phone turned on its side and back).
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_covered(int covered) { platform::pageCovered(covered != 0); }
+
+// The page wants a picture of the game, also while nothing moves.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_redraw() { platform::pageRedraw(); }

@@ -105,6 +105,14 @@
   };
   Module.tessaroShellReady = followOrientation;
 
+  // The game's picture as a PNG data address, taken right after the next frame is drawn.
+  Module.tessaroCapture = function () {
+    return new Promise(function (resolve) {
+      (Module.tessaroCaptureWaiters = Module.tessaroCaptureWaiters || []).push(resolve);
+      if (Module._tessaro_page_redraw) Module._tessaro_page_redraw();
+    });
+  };
+
   // Short notices over the game (options of the address it ignored), gone after a while.
   Module.tessaroNotice = function (text) {
     var box = document.getElementById('notice');
