@@ -83,6 +83,8 @@ public:
           m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning) {
         m_controls.setTrace(options.traceInput);
         m_controls.onFullScreen = [] { tessaro_page_full_screen(); };
+        // Most players of the page have a finger, not keys: the focus ring waits for a key.
+        m_controls.mouseUsed();
     }
 
     bool open() { return m_backend.ok(); }
