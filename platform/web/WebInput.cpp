@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/input/KeyCode.h"
 #include "engine/scene/Director.h"
 #include "platform/controls/PlayerControls.h"
 #include "platform/headless/StepLoop.h"
@@ -196,7 +195,12 @@ void WebInput::pollGamepads() {
                                  m_steps.touches(), dispatcher);
 }
 
-void WebInput::backGesture() { m_steps.touches().key(engine::Director::shared().getEventDispatcher(), engine::KeyCode::Back); }
+void WebInput::backGesture() {
+    // As the Back key: what is in front closes first, the bare main menu asks before leaving.
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+    m_controls.perform(InputAction::Back, true, m_steps.touches(), dispatcher);
+    m_controls.perform(InputAction::Back, false, m_steps.touches(), dispatcher);
+}
 
 } // namespace platform
 

@@ -10,13 +10,17 @@
   // progress and plays without saving. Web Locks where the browser has them, else a
   // BroadcastChannel where the holder answers a newcomer's question.
   function takeStoreLock(done) {
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request(STORE_LOCK, { ifAvailable: true }, function (lock) {
-        done(!!lock);
-        return lock ? new Promise(function () {}) : undefined;
-      }).catch(function () { done(true); });
-      return;
-    }
+    if (!navigator.locks || !navigator.locks.request) { askOverChannel(done); return; }
+    var answered = false;
+    navigator.locks.request(STORE_LOCK, { ifAvailable: true }, function (lock) {
+      answered = true;
+      done(!!lock);
+      return lock ? new Promise(function () {}) : undefined;
+    }).catch(function () { if (!answered) askOverChannel(done); });
+  }
+
+  function askOverChannel(done) {
+    // Without either, a tab cannot know of another: it saves, as one tab alone would.
     if (typeof BroadcastChannel !== 'function') { done(true); return; }
     var channel = new BroadcastChannel(STORE_LOCK);
     var answered = false;
