@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -26,6 +27,7 @@
 #include "platform/headless/EngineSetup.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/StepLoop.h"
+#include "platform/web/DensityGovernor.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebGlRenderBackend.h"
 #include "platform/web/WebHostBridge.h"
@@ -114,6 +116,7 @@ private:
     // A hidden tab stops, as a minimised window; one without focus too, unless ?keep-running.
     LifecycleTracker m_lifecycle;
     WebViewport::Frame m_frame;
+    DensityGovernor m_density{WebViewport::kMaxDensity};
     double m_last = emscripten_get_now();
     bool m_needsRedraw = true;
     bool m_announced = false;
@@ -145,7 +148,7 @@ void WebSession::resize() {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#stage", &width, &height);
     const engine::Size design = engine::Director::shared().getWinSize();
-    m_frame = WebViewport::fit(width, height, tessaro_device_pixel_ratio(), design);
+    m_frame = WebViewport::fit(width, height, std::min(tessaro_device_pixel_ratio(), m_density.density()), design);
     emscripten_set_element_css_size(kCanvas, m_frame.cssWidth, m_frame.cssHeight);
     emscripten_set_canvas_element_size(kCanvas, m_frame.pixelWidth, m_frame.pixelHeight);
     m_backend.setOutputSize(m_frame.pixelWidth, m_frame.pixelHeight);
@@ -220,6 +223,10 @@ void WebSession::frame() {
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
         for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) step();
+        if (m_density.frame(elapsed)) {
+            std::printf("tessaro: frames are slow: drawing at %.1f pixels per CSS pixel\n", m_density.density());
+            resize();
+        }
         render();
     }
     m_store.afterFrame();

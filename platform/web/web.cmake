@@ -5,7 +5,7 @@ set(WEB_ASSETS ${TESSARO_NATIVE_BUILD}/assets)
 set(WEB_OUT ${PROJECT_BINARY_DIR}/site)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck|WebHeatMap|WebKeyMap|WebGamepads)\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck|WebHeatMap|WebKeyMap|WebGamepads|DensityGovernor)\\.cpp$")
 add_executable(tessaro_web ${PROJECT_SOURCE_DIR}/platform/web/main.cpp ${WEB_SOURCES})
 target_link_libraries(tessaro_web PRIVATE platform_headless tessaro_game tessaro_engine)
 set_target_properties(tessaro_web PROPERTIES OUTPUT_NAME tessaro SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})

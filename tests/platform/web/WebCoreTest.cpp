@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/CommandLine.h"
+#include "platform/web/DensityGovernor.h"
 #include "platform/web/WebGamepads.h"
 #include "platform/web/WebKeyMap.h"
 #include "platform/web/WebPackCheck.h"
@@ -301,6 +302,27 @@ TEST(WebGamepads, ButtonsReportEdgesAndAPadGoneLetsGoOfWhatItHeld) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(presses.size(), 1u);
     EXPECT_EQ(pads.count(), 0u);
+}
+
+TEST(DensityGovernor, StepsDownWhileFramesAreSlowAndNeverBelowOne) {
+    using platform::DensityGovernor;
+    DensityGovernor governor(2.0);
+    const auto feed = [&governor](double seconds, int frames) {
+        int steps = 0;
+        for (int i = 0; i < frames; ++i) steps += governor.frame(seconds) ? 1 : 0;
+        return steps;
+    };
+    EXPECT_EQ(feed(1.0 / 60, 600), 0) << "60 frames a second keep the density";
+    EXPECT_DOUBLE_EQ(governor.density(), 2.0);
+    EXPECT_EQ(feed(1.0, 600), 0) << "gaps of a hidden tab are no slow frames";
+    // A window of mostly fast frames with a few slow ones: the median is fast.
+    EXPECT_EQ(feed(1.0 / 60, DensityGovernor::kWindow / 2 + 1) + feed(1.0 / 30, DensityGovernor::kWindow / 2 - 1), 0);
+    EXPECT_EQ(feed(1.0 / 40, DensityGovernor::kWindow), 1);
+    EXPECT_DOUBLE_EQ(governor.density(), 1.5);
+    EXPECT_EQ(feed(1.0 / 40, 10 * DensityGovernor::kWindow), 1) << "one step a window, down to the floor";
+    EXPECT_DOUBLE_EQ(governor.density(), 1.0);
+    EXPECT_EQ(feed(1.0 / 60, 10 * DensityGovernor::kWindow), 0) << "and never back up";
+    EXPECT_DOUBLE_EQ(governor.density(), 1.0);
 }
 
 class WebPackCheckTest : public ::testing::Test {
