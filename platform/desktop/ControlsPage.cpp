@@ -104,6 +104,8 @@ engine::RefPtr<ControlsPage> ControlsPage::create(KeyBindings bindings, OnChange
 
 std::string ControlsPage::entryCaption() { return texts().entry; }
 
+engine::MenuItem* ControlsPage::closeButton() const { return m_pBackButton; }
+
 bool ControlsPage::init() {
     Layer::init();
     const engine::Size win = engine::Director::shared().getVisibleSize();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Layer.h"
+#include "platform/controls/ControlsPanel.h"
 #include "platform/desktop/KeyBindings.h"
 #include "platform/host/HostOverlay.h"
 
@@ -23,9 +23,8 @@ namespace platform {
 // a click beside the rows cancels too. A key two actions of one place share is warned about
 // on the page; Defaults puts every action back. Each change is handed on at once (the window
 // uses it and writes bindings.txt). It takes every touch and key; Back closes it.
-class ControlsPage : public engine::Layer {
+class ControlsPage : public ControlsPanel {
 public:
-    static constexpr int kTag = 7300;  // on the scene
     static constexpr int kZOrder = HostOverlay::kZOrder;
 
     // Says why the bindings could not be kept (empty: kept).
@@ -53,6 +52,8 @@ public:
     engine::MenuItem* row(InputAction action) const { return m_rows[static_cast<size_t>(action)]; }
     engine::MenuItemSprite* defaultsButton() const { return m_pDefaultsButton; }
     engine::MenuItemSprite* backButton() const { return m_pBackButton; }
+    engine::MenuItem* firstRow() const override { return row(InputAction::Up); }
+    engine::MenuItem* closeButton() const override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;

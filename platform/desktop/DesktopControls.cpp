@@ -2,57 +2,29 @@
 
 #include <SDL2/SDL.h>
 
-#include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "engine/input/KeyCode.h"
-#include "engine/ui/MenuItemSprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/battle/CGameLayer.h"
 #include "game/menus/CMainUILayer.h"
-#include "game/menus/SelectMission.h"
-#include "game/player/CPlayerSprite.h"
-#include "platform/desktop/BattleShortcuts.h"
-#include "platform/desktop/ButtonTap.h"
-#include "platform/desktop/ControlsEntry.h"
+#include "platform/controls/ControlsEntry.h"
 #include "platform/desktop/ControlsPage.h"
-#include "platform/desktop/MissionWheelFocus.h"
-#include "platform/headless/TouchFeed.h"
 #include "platform/host/HostOverlay.h"
 
 namespace platform {
 
-namespace {
-
-struct DirectionOf {
-    InputAction action;
-    KeyboardPilot::Direction direction;
-    MenuFocus::Move move;
-};
-
-constexpr DirectionOf kDirections[] = {
-    {InputAction::Up, KeyboardPilot::Up, MenuFocus::Move::Up},
-    {InputAction::Down, KeyboardPilot::Down, MenuFocus::Move::Down},
-    {InputAction::Left, KeyboardPilot::Left, MenuFocus::Move::Left},
-    {InputAction::Right, KeyboardPilot::Right, MenuFocus::Move::Right},
-};
-
-const DirectionOf* directionOf(InputAction action) {
-    for (const DirectionOf& d : kDirections)
-        if (d.action == action) return &d;
-    return nullptr;
+DesktopControls::DesktopControls(KeyBindings bindings) : m_bindings(std::move(bindings)) {
+    m_player.onFullScreen = [this] {
+        if (onFullScreen) onFullScreen();
+    };
+    m_player.onScreenshot = [this] {
+        if (onScreenshot) onScreenshot();
+    };
+    m_player.onRefresh = [this] {
+        ControlsEntry::attach(CMainUILayer::getInstance(), ControlsPage::entryCaption(), [this] { openControlsPage(); });
+    };
 }
-
-// One number per physical input, for the guard: keys by key code; pad buttons, and actions
-// performed without an input of their own, below zero and apart.
-int padInput(int button) { return -1 - button; }
-int actionInput(InputAction action) { return -1000 - static_cast<int>(action); }
-
-} // namespace
-
-DesktopControls::DesktopControls(KeyBindings bindings) : m_bindings(std::move(bindings)) {}
 
 ControlsPage* DesktopControls::controlsPage() {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
@@ -87,7 +59,7 @@ bool DesktopControls::captured(const SDL_Event& event) {
     } else {
         return event.type == SDL_KEYDOWN;  // a held key's repeats bind nothing
     }
-    m_bKeysLast = true;
+    m_player.keysUsed();
     // A key SDL cannot name could not be written down, nor read back.
     if (!KeyBindings::nameOf(input).empty()) page->capture(input);
     return true;
@@ -97,199 +69,30 @@ bool DesktopControls::handle(const SDL_Event& event, TouchFeed& feed, engine::Ev
     if (captured(event)) return true;
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const int input = static_cast<int>(event.key.keysym.sym);
-        handleActions(m_bindings.actionsForKey(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
-                      event.key.repeat != 0, input, feed, dispatcher);
-        m_guard.used(input);
+    case SDL_KEYUP:
+        m_player.handleActions(m_bindings.actionsForKey(event.key.keysym.sym, event.key.keysym.mod),
+                               event.type == SDL_KEYDOWN, event.key.repeat != 0, static_cast<int>(event.key.keysym.sym),
+                               feed, dispatcher);
         return true;
-    }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const int input = padInput(event.cbutton.button);
-        handleActions(m_bindings.actionsForPadButton(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN,
-                      false, input, feed, dispatcher);
-        m_guard.used(input);
+    case SDL_CONTROLLERBUTTONUP:
+        m_player.handleActions(m_bindings.actionsForPadButton(event.cbutton.button),
+                               event.type == SDL_CONTROLLERBUTTONDOWN, false,
+                               PlayerControls::padInput(event.cbutton.button), feed, dispatcher);
         return true;
-    }
     default: return deviceEvent(event, dispatcher);
-    }
-}
-
-void DesktopControls::handleActions(const std::vector<InputAction>& actions, bool down, bool repeat, int input,
-                                    TouchFeed& feed, engine::EventDispatcher& dispatcher) {
-    for (InputAction action : actions) {
-        const DirectionOf* direction = directionOf(action);
-        // A held key repeats: only the focus follows the repeats.
-        if (repeat && !(direction && !BattleShortcuts::inFlight())) continue;
-        act(action, down, input, feed, dispatcher);
-        // One input, one deed: "pad a" bombs in flight and presses elsewhere.
-        if (down && (action != InputAction::Bomb || BattleShortcuts::inFlight())) return;
     }
 }
 
 bool DesktopControls::deviceEvent(const SDL_Event& event, engine::EventDispatcher& dispatcher) {
     using Kind = GamepadInput::Change::Kind;
     const GamepadInput::Change change = m_pads.deviceEvent(event);
-    if (change.kind == Kind::Disconnected) {
-        // Whatever the pad held is let go; a battle in play waits for its player.
-        m_pilot.release(dispatcher);
-        BattleShortcuts::pause(dispatcher);
-    }
-    if (change.kind != Kind::None) m_padNotice.show(change.kind == Kind::Connected, change.name);
+    if (change.kind != Kind::None) m_player.padChanged(change.kind == Kind::Connected, change.name, dispatcher);
     return change.handled;
 }
 
-void DesktopControls::perform(InputAction action, bool down, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
-    act(action, down, actionInput(action), feed, dispatcher);
-    m_guard.used(actionInput(action));
-}
-
-void DesktopControls::refreshFront() {
-    MissionWheelFocus::attach(engine::Director::shared().getRunningScene());
-    ControlsEntry::attach(CMainUILayer::getInstance(), [this] { openControlsPage(); });
-    FrontDialog now = FrontDialog::find();
-    const bool arrived = !now.sameAs(m_front);
-    m_front = std::move(now);
-    if (arrived) m_guard.opened(m_front.duringPlay);
-    m_focus.follow(m_front, arrived, m_bKeysLast);
-}
-
-void DesktopControls::direct(InputAction action, bool down) {
-    const DirectionOf* d = directionOf(action);
-    m_pilot.setHeld(d->direction, down);
-    if (!down) return;
-    if (BattleShortcuts::inFlight())
-        m_focus.hide();  // flying: the ring would only hide the battle
-    else if (!turnWheel(d->move))
-        m_focus.move(d->move);
-}
-
-bool DesktopControls::turnWheel(MenuFocus::Move move) {
-    if (m_front.kind != FrontDialog::Kind::MissionSelection || move == MenuFocus::Move::Left ||
-        move == MenuFocus::Move::Right)
-        return false;
-    auto* screen = static_cast<SelectMission*>(m_front.node);
-    engine::MenuItem* mission = MissionWheelFocus::of(screen);
-    if (!mission || m_focus.focused() != mission || !MissionWheelFocus::turn(screen, move == MenuFocus::Move::Up))
-        return false;
-    m_focus.focus(mission);  // shows the ring on it
-    return true;
-}
-
-void DesktopControls::back(bool down, int input, TouchFeed& feed, engine::EventDispatcher& dispatcher) {
-    if (down) {
-        m_bBackArmed = decides(input);
-        m_backFront = m_front;
-        return;
-    }
-    if (!std::exchange(m_bBackArmed, false) || !m_front.sameAs(m_backFront)) return;
-    if (m_front.kind == FrontDialog::Kind::Other) return;  // a loading screen or a fade answers nothing
-    if (m_front.back)
-        ButtonTap::on(dispatcher, m_front.back);
-    else
-        feed.key(dispatcher, engine::KeyCode::Back);
-}
-
-void DesktopControls::act(InputAction action, bool down, int input, TouchFeed& feed,
-                          engine::EventDispatcher& dispatcher) {
-    m_bKeysLast = true;
-    refreshFront();
-    if (directionOf(action)) {
-        direct(action, down);
-        return;
-    }
-    if (action == InputAction::Back) {
-        back(down, input, feed, dispatcher);
-        return;
-    }
-    if (!down) return;
-    switch (action) {
-    case InputAction::Bomb:
-        if (BattleShortcuts::inFlight()) BattleShortcuts::bomb(dispatcher);
-        break;
-    case InputAction::Item:
-        if (BattleShortcuts::inFlight()) BattleShortcuts::useItem(dispatcher);
-        break;
-    case InputAction::Pause: BattleShortcuts::togglePause(dispatcher); break;
-    case InputAction::Next: m_focus.move(MenuFocus::Move::Next); break;
-    case InputAction::Previous: m_focus.move(MenuFocus::Move::Previous); break;
-    case InputAction::Press:
-        if (decides(input)) m_focus.press(dispatcher);
-        break;
-    case InputAction::FullScreen:
-        if (onFullScreen) onFullScreen();
-        break;
-    case InputAction::Screenshot:
-        if (onScreenshot) onScreenshot();
-        break;
-    default: break;
-    }
-}
-
-void DesktopControls::beforeDraw() {
-    refreshFront();
-    m_focus.update();
-    m_padNotice.update();
-}
-
-void DesktopControls::mouseUsed() {
-    m_bKeysLast = false;
-    m_focus.hide();
-}
-
-void DesktopControls::windowLeft(engine::EventDispatcher& dispatcher) {
-    m_pilot.release(dispatcher);
-    BattleShortcuts::pause(dispatcher);
-}
-
-void DesktopControls::nudgeFocus(engine::Vec2 stick) {
-    if (stick.length() < kStickCentred) {
-        m_bStickCentred = true;
-        return;
-    }
-    if (!m_bStickCentred || stick.length() < kStickNudge) return;
-    m_bStickCentred = false;
-    if (std::fabs(stick.x) > std::fabs(stick.y))
-        m_focus.move(stick.x > 0 ? MenuFocus::Move::Right : MenuFocus::Move::Left);
-    else
-        m_focus.move(stick.y > 0 ? MenuFocus::Move::Up : MenuFocus::Move::Down);
-}
-
 void DesktopControls::step(engine::EventDispatcher& dispatcher, float dt) {
-    m_guard.advance(dt);
-    m_padNotice.step(dt);
-    refreshFront();
-    const engine::Vec2 stick = m_pads.count() ? m_pads.stick() : engine::Vec2{};
-    if (!BattleShortcuts::inFlight()) {
-        m_pilot.lift(dispatcher);
-        nudgeFocus(stick);
-        return;
-    }
-    if (m_bTrace && !m_bFlightTraced) {
-        // Scripts that fly by keys wait for this line: before it, keys fly nothing.
-        m_bFlightTraced = true;
-        std::printf("in flight\n");
-        std::fflush(stdout);
-    }
-    if (stick.length() >= kStickCentred) {
-        // Flying by stick is flying too: the ring goes, and comes back with the next dialog.
-        m_bKeysLast = true;
-        m_focus.hide();
-    }
-    m_pilot.setStick(stick);
-    const bool wasDown = m_pilot.fingerDown();
-    m_pilot.step(dispatcher, dt);
-    if (m_bTrace) traceFlight(wasDown);
-}
-
-void DesktopControls::traceFlight(bool wasDown) const {
-    if (wasDown == m_pilot.fingerDown()) return;
-    const CGameLayer* battle = BattleShortcuts::battle();
-    if (!battle || !battle->m_pPlayer) return;
-    const engine::Vec2 at = battle->m_pPlayer->getPosition();
-    std::printf("flight %s at %.1f %.1f\n", m_pilot.fingerDown() ? "starts" : "ends", at.x, at.y);
-    std::fflush(stdout);
+    m_player.step(dispatcher, dt, m_pads.count() ? m_pads.stick() : engine::Vec2{});
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "platform/AppEntry.h"
 #include "platform/desktop/OffscreenCanvas.h"
-#include "platform/desktop/SaveNotice.h"
+#include "platform/controls/SaveNotice.h"
 #include "platform/desktop/SdlImageDecoder.h"
 #include "platform/desktop/SdlLibraries.h"
 #include "platform/headless/AppControl.h"

@@ -98,7 +98,9 @@ bool WebGlRenderBackend::createContext(const char* canvasSelector) {
     attributes.antialias = false;
     attributes.depth = false;
     attributes.stencil = false;
-    attributes.preserveDrawingBuffer = true;  // the tests read the canvas back
+    // The browser may drop the picture once it is shown (cheaper on phones); whoever reads it
+    // back asks for a capture, taken in the frame that drew it.
+    attributes.preserveDrawingBuffer = false;
     attributes.majorVersion = 2;
     m_context = emscripten_webgl_create_context(canvasSelector, &attributes);
     if (m_context <= 0) {

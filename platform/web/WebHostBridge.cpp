@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "engine/scene/Director.h"
-#include "game/app/CMainUIScene.h"
 
 namespace platform {
 
@@ -16,7 +14,7 @@ void WebHostBridge::installFor(const Options& options) {
 
 void WebHostBridge::exitGame() {
     ++m_nExitRequests;
-    engine::Director::shared().replaceScene(CMainUIScene::scene());
+    DesktopHostBridge::exitGame();
 }
 
 } // namespace platform

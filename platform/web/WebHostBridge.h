@@ -4,7 +4,7 @@
 namespace platform {
 
 // The page's host: the desktop host's simulated videos, interstitials and "more games" notice,
-// except that leaving the game goes back to the main menu, since a page cannot close its tab.
+// and its question before leaving; on Quit the page goes back to where the player came from.
 class WebHostBridge final : public DesktopHostBridge {
 public:
     // Installs it, or with --no-ads the host that skips every call.

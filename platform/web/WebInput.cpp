@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/input/KeyCode.h"
 #include "engine/scene/Director.h"
+#include "platform/controls/PlayerControls.h"
 #include "platform/headless/StepLoop.h"
 
 // The canvas's top-left corner in the page, in CSS pixels.
@@ -16,11 +16,12 @@ EM_JS(void, tessaro_canvas_origin, (float* x, float* y), {
     HEAPF32[y >> 2] = r.top;
 });
 
+// Something of the page's own (a message, the rotate hint) is over the game.
+EM_JS(int, tessaro_page_covers_game, (), { return Module.tessaroCovered && Module.tessaroCovered() ? 1 : 0; });
+
 namespace platform {
 
 namespace {
-
-constexpr const char* kCanvas = "#canvas";
 
 engine::Vec2 canvasPoint(long clientX, long clientY) {
     float x = 0, y = 0;
@@ -37,7 +38,7 @@ const EmscriptenTouchPoint* findTouch(const EmscriptenTouchEvent* event, int ide
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     auto* input = static_cast<WebInput*>(data);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        if (input->trackedFinger < 0)
+        if (input->trackedFinger < 0 && !tessaro_page_covers_game())
             for (int i = 0; i < event->numTouches; ++i)
                 if (event->touches[i].isChanged) {
                     input->trackedFinger = int(event->touches[i].identifier);
@@ -66,7 +67,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     if (input->trackedFinger >= 0) return EM_FALSE;  // a finger is the touch
     const engine::Vec2 at = canvasPoint(event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        if (event->button != 0) return EM_FALSE;
+        if (event->button != 0 || tessaro_page_covers_game()) return EM_FALSE;
         input->mouseDown = true;
         input->press(at);
         return EM_TRUE;
@@ -82,11 +83,12 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
-    const bool back = std::strcmp(event->key, "Escape") == 0 || std::strcmp(event->key, "Backspace") == 0 ||
-                      std::strcmp(event->key, "BrowserBack") == 0 || std::strcmp(event->key, "GoBack") == 0;
-    if (!back) return EM_FALSE;
-    if (!event->repeat) static_cast<WebInput*>(data)->key(engine::KeyCode::Back, type == EMSCRIPTEN_EVENT_KEYDOWN);
-    return EM_TRUE;  // Backspace would otherwise leave the page
+    // Browsers that name the back key only by its value.
+    const bool namedBack = std::strcmp(event->key, "BrowserBack") == 0 || std::strcmp(event->key, "GoBack") == 0;
+    const char* code = namedBack ? "BrowserBack" : event->code;
+    const WebKeyMap::Held held{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0};
+    // Backspace, taken, no longer leaves the page.
+    return static_cast<WebInput*>(data)->key(code, held, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0);
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
@@ -94,24 +96,50 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
     return EM_FALSE;
 }
 
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    static_cast<WebInput*>(data)->focus(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
+WebGamepads::Sample sample(int index) {
+    WebGamepads::Sample pad;
+    EmscriptenGamepadEvent state;
+    if (emscripten_get_gamepad_status(index, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) return pad;
+    pad.connected = true;
+    pad.name = state.id;
+    for (int b = 0; b < WebGamepads::kButtons; ++b) pad.buttons.push_back(b < state.numButtons && state.digitalButton[b]);
+    if (state.numAxes >= 2) {
+        pad.axisX = float(state.axis[0]);
+        pad.axisY = float(state.axis[1]);
+    }
+    return pad;
+}
+
 WebInput* g_backTarget = nullptr;  // where the page's back gesture goes
 
 } // namespace
 
-WebInput::WebInput(StepLoop& steps, std::function<void(bool hidden)> visibility)
-    : m_steps(steps), m_visibility(std::move(visibility)) {
-    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
-    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
-    // Moves and the release are heard on the whole page, so a drag that leaves the canvas
-    // still ends (at the frame's edge).
+WebInput::WebInput(StepLoop& steps, PlayerControls& controls, std::function<void(bool hidden)> visibility,
+                   std::function<void(bool focused)> focus)
+    : m_steps(steps), m_controls(controls), m_visibility(std::move(visibility)), m_focus(std::move(focus)) {
+    // The stage covers the whole page, so the bands above and below the game steer too; the
+    // page's own messages lie over it and keep their touches. (On the document itself the
+    // browser would make touch listeners passive, and a touch could scroll.)
+    const char* stage = "#stage";
+    emscripten_set_touchstart_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(stage, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(stage, this, EM_TRUE, onMouse);
+    // Moves and the release are heard on the whole page, so a drag that leaves the window's
+    // content still ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
     g_backTarget = this;
 }
 
@@ -128,6 +156,7 @@ void WebInput::setFrame(const WebViewport::Frame& frame, engine::Size design) {
 engine::Vec2 WebInput::toDesign(engine::Vec2 css) const { return WebViewport::toDesign(css, m_frame, m_design); }
 
 void WebInput::press(engine::Vec2 css) {
+    m_controls.mouseUsed();
     m_steps.touches().press(engine::Director::shared().getEventDispatcher(), toDesign(css));
 }
 
@@ -145,15 +174,33 @@ void WebInput::cancelTouch() {
     m_steps.touches().cancel(engine::Director::shared().getEventDispatcher());
 }
 
-void WebInput::key(int keyCode, bool down) {
-    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
-    if (down)
-        m_steps.touches().keyPressed(dispatcher, keyCode);
-    else
-        m_steps.touches().keyReleased(dispatcher, keyCode);
+bool WebInput::key(const char* code, WebKeyMap::Held held, bool down, bool repeat) {
+    const std::vector<InputAction> actions = m_keys.actionsForKey(code, held);
+    if (actions.empty()) return false;
+    m_controls.handleActions(actions, down, repeat, WebKeyMap::inputOf(code), m_steps.touches(),
+                             engine::Director::shared().getEventDispatcher());
+    return true;
 }
 
-void WebInput::backGesture() { m_steps.touches().key(engine::Director::shared().getEventDispatcher(), engine::KeyCode::Back); }
+void WebInput::pollGamepads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    std::vector<WebGamepads::Sample> pads;
+    for (int i = 0, n = emscripten_get_num_gamepads(); i < n; ++i) pads.push_back(sample(i));
+    std::vector<WebGamepads::Press> presses;
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+    for (const WebGamepads::Change& change : m_pads.update(pads, presses))
+        m_controls.padChanged(change.connected, change.name, dispatcher);
+    for (const WebGamepads::Press& p : presses)
+        m_controls.handleActions(m_keys.actionsForPadButton(p.button), p.down, false, PlayerControls::padInput(p.button),
+                                 m_steps.touches(), dispatcher);
+}
+
+void WebInput::backGesture() {
+    // As the Back key: what is in front closes first, the bare main menu asks before leaving.
+    engine::EventDispatcher& dispatcher = engine::Director::shared().getEventDispatcher();
+    m_controls.perform(InputAction::Back, true, m_steps.touches(), dispatcher);
+    m_controls.perform(InputAction::Back, false, m_steps.touches(), dispatcher);
+}
 
 } // namespace platform
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/headless/CommandLine.h"
+
 namespace platform {
 
 namespace {
@@ -14,7 +16,7 @@ struct QueryName {
 
 // The options that make sense on a page; the rest of the command line (files, screenshots,
 // headless runs) has no meaning there.
-constexpr std::array<QueryName, 10> kNames{{
+constexpr std::array<QueryName, 11> kNames{{
     {"lang", "--lang", true},
     {"level", "--level", true},
     {"plane", "--plane", true},
@@ -25,6 +27,7 @@ constexpr std::array<QueryName, 10> kNames{{
     {"replay", "--replay", true},
     {"noads", "--no-ads", false},
     {"no-ads", "--no-ads", false},
+    {"keep-running", "--keep-running", false},
 }};
 
 int hexValue(char c) {
@@ -38,6 +41,14 @@ const QueryName* find(std::string_view name) {
     for (const QueryName& entry : kNames)
         if (entry.name == name) return &entry;
     return nullptr;
+}
+
+// Why the command line would refuse this one option, or "" when it takes it. A replay names a
+// file the page fetches; it is checked when it is read.
+std::string refusal(const std::vector<std::string>& option) {
+    if (option.front() == "--replay") return "";
+    const CommandLine::Result parsed = CommandLine::parse(option);
+    return parsed.outcome == CommandLine::Outcome::Run ? "" : parsed.message;
 }
 
 } // namespace
@@ -61,6 +72,11 @@ std::string WebQuery::percentDecode(std::string_view text) {
 WebQuery::Result WebQuery::toArgs(std::string_view query) {
     Result result;
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    if (query.size() > kMaxBytes) {
+        result.refused.push_back("the address's options are longer than " + std::to_string(kMaxBytes) +
+                                 " bytes: all of them are ignored");
+        return result;
+    }
     while (!query.empty()) {
         const size_t amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
@@ -73,9 +89,14 @@ WebQuery::Result WebQuery::toArgs(std::string_view query) {
             result.ignored.push_back(name);
             continue;
         }
-        result.args.emplace_back(known->flag);
+        std::vector<std::string> option{std::string(known->flag)};
         if (known->takesValue)
-            result.args.push_back(eq == std::string_view::npos ? std::string() : percentDecode(pair.substr(eq + 1)));
+            option.push_back(eq == std::string_view::npos ? std::string() : percentDecode(pair.substr(eq + 1)));
+        if (const std::string why = refusal(option); !why.empty()) {
+            result.refused.push_back("'" + name + "' is ignored: " + why);
+            continue;
+        }
+        result.args.insert(result.args.end(), option.begin(), option.end());
     }
     return result;
 }

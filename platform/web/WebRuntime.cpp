@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,12 +19,15 @@
 #include "game/battle/CGameLayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/AppEntry.h"
-#include "platform/desktop/FixedStepClock.h"
-#include "platform/desktop/LifecycleTracker.h"
+#include "platform/controls/FixedStepClock.h"
+#include "platform/controls/LifecycleTracker.h"
+#include "platform/controls/PlayerControls.h"
+#include "platform/controls/SaveNotice.h"
 #include "platform/headless/AppControl.h"
 #include "platform/headless/EngineSetup.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/StepLoop.h"
+#include "platform/web/DensityGovernor.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebGlRenderBackend.h"
 #include "platform/web/WebHostBridge.h"
@@ -44,6 +48,27 @@ EM_JS(void, tessaro_page_ready, (), {
 
 EM_JS(double, tessaro_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
+// The game has ended (the player quit on the main menu): the page goes back to where the
+// player came from, as an app closes; with nowhere to go back to it says so.
+EM_JS(void, tessaro_page_leave, (), {
+    if (Module.tessaroLeave) Module.tessaroLeave();
+});
+
+// Pictures asked for by the page (Module.tessaroCapture): read while the frame that drew them
+// is still in the drawing buffer.
+EM_JS(int, tessaro_capture_wanted, (), { return Module.tessaroCaptureWaiters && Module.tessaroCaptureWaiters.length ? 1 : 0; });
+
+EM_JS(void, tessaro_capture_now, (), {
+    var picture = Module.canvas.toDataURL('image/png');
+    var waiters = Module.tessaroCaptureWaiters;
+    Module.tessaroCaptureWaiters = [];
+    waiters.forEach(function(resolve) { resolve(picture); });
+});
+
+EM_JS(void, tessaro_page_full_screen, (), {
+    if (Module.tessaroToggleFullScreen) Module.tessaroToggleFullScreen();
+});
+
 namespace platform {
 
 namespace {
@@ -55,30 +80,48 @@ public:
     WebSession(Application& app, const Options& options, std::optional<InputScript> script)
         : m_app(app), m_stepLimit(options.frames ? uint64_t(*options.frames) : UINT64_MAX),
           m_steps(std::move(script), options.traceInput, false),
-          m_input(m_steps, [this](bool hidden) { setHidden(hidden); }),
-          m_store(engine::KeyValueStore::shared().filePath()) {}
+          m_input(m_steps, m_controls, [this](bool hidden) { setHidden(hidden); },
+                  [this](bool focused) { setFocused(focused); }),
+          m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning) {
+        m_controls.setTrace(options.traceInput);
+        m_controls.onFullScreen = [] { tessaro_page_full_screen(); };
+        // Most players of the page have a finger, not keys: the focus ring waits for a key.
+        m_controls.mouseUsed();
+    }
 
     bool open() { return m_backend.ok(); }
     void frame();
+    // The page covers the game (the hint to turn the phone upright): it waits as when hidden.
+    void setCovered(bool covered);
+    void redraw() { m_needsRedraw = true; }
     void resize();
     std::string stateJson() const;
 
 private:
     void setHidden(bool hidden);
+    void setFocused(bool focused);
+    void apply(LifecycleTracker::Change change);
+    void step();
     void render();
 
     Application& m_app;
     uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
     StepLoop m_steps;
+    PlayerControls m_controls;
     WebInput m_input;
     WebStoreSync m_store;
+    SaveNotice m_saveNotice{[this] { return m_store.problem(engine::KeyValueStore::shared()); }};
     WebGlRenderBackend m_backend{kCanvas};
     FixedStepClock m_clock;
-    LifecycleTracker m_lifecycle{true};  // a tab without focus keeps playing; a hidden one stops
+    // A hidden tab stops, as a minimised window; one without focus too, unless ?keep-running.
+    LifecycleTracker m_lifecycle;
     WebViewport::Frame m_frame;
+    DensityGovernor m_density{WebViewport::kMaxDensity};
     double m_last = emscripten_get_now();
     bool m_needsRedraw = true;
     bool m_announced = false;
+    bool m_hidden = false;
+    bool m_covered = false;
     uint64_t m_frames = 0;
 };
 
@@ -93,11 +136,19 @@ void runFrame() {
     if (g_session) g_session->frame();
 }
 
+void pageCovered(bool covered) {
+    if (g_session) g_session->setCovered(covered);
+}
+
+void pageRedraw() {
+    if (g_session) g_session->redraw();
+}
+
 void WebSession::resize() {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#stage", &width, &height);
     const engine::Size design = engine::Director::shared().getWinSize();
-    m_frame = WebViewport::fit(width, height, tessaro_device_pixel_ratio(), design);
+    m_frame = WebViewport::fit(width, height, std::min(tessaro_device_pixel_ratio(), m_density.density()), design);
     emscripten_set_element_css_size(kCanvas, m_frame.cssWidth, m_frame.cssHeight);
     emscripten_set_canvas_element_size(kCanvas, m_frame.pixelWidth, m_frame.pixelHeight);
     m_backend.setOutputSize(m_frame.pixelWidth, m_frame.pixelHeight);
@@ -106,17 +157,54 @@ void WebSession::resize() {
 }
 
 void WebSession::setHidden(bool hidden) {
-    if (hidden) m_input.cancelTouch();
-    const LifecycleTracker::Change change = m_lifecycle.setMinimized(hidden);
-    if (change == LifecycleTracker::Change::EnterBackground) m_app.applicationDidEnterBackground();
+    if (hidden) {
+        m_input.cancelTouch();
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
+    }
+    m_hidden = hidden;
+    apply(m_lifecycle.setMinimized(m_hidden || m_covered));
+}
+
+void WebSession::setCovered(bool covered) {
+    if (covered) {
+        m_input.cancelTouch();
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
+    }
+    m_covered = covered;
+    apply(m_lifecycle.setMinimized(m_hidden || m_covered));
+}
+
+void WebSession::setFocused(bool focused) {
+    if (!focused) {
+        m_input.cancelTouch();
+        m_controls.letGo(engine::Director::shared().getEventDispatcher());
+    }
+    apply(m_lifecycle.setFocused(focused));
+}
+
+void WebSession::apply(LifecycleTracker::Change change) {
+    // Left in a battle in play, the game opens its pause menu: the player comes back to it,
+    // not to the fight.
+    if (change == LifecycleTracker::Change::EnterBackground) {
+        m_controls.windowLeft(engine::Director::shared().getEventDispatcher());
+        m_app.applicationDidEnterBackground();
+    }
     if (change == LifecycleTracker::Change::EnterForeground) m_app.applicationWillEnterForeground();
     m_needsRedraw = true;
+}
+
+void WebSession::step() {
+    m_controls.step(engine::Director::shared().getEventDispatcher(), float(FixedStepClock::kStep), m_input.stick());
+    m_steps.step();
 }
 
 void WebSession::render() {
     engine::Director& director = engine::Director::shared();
     m_backend.setDesignSize(director.getWinSize());
+    m_controls.beforeDraw();
+    m_saveNotice.update();
     director.drawScene(m_backend);
+    if (tessaro_capture_wanted()) tessaro_capture_now();
     m_needsRedraw = false;
     ++m_frames;
     if (!m_announced) {
@@ -129,17 +217,22 @@ void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - m_last) / 1000.0;
     m_last = now;
+    m_input.pollGamepads();
     if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating()) {
         m_clock.reset();
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
-        for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) m_steps.step();
+        for (int n = m_clock.advance(elapsed); n > 0 && m_steps.stepsDone() < m_stepLimit; --n) step();
+        if (m_density.frame(elapsed)) {
+            std::printf("tessaro: frames are slow: drawing at %.1f pixels per CSS pixel\n", m_density.density());
+            resize();
+        }
         render();
     }
     m_store.afterFrame();
     if (AppControl::quitRequested()) {
         emscripten_cancel_main_loop();
-        tessaro_page_error("The game has ended. Reload the page to play again.");
+        tessaro_page_leave();
     }
 }
 
@@ -158,19 +251,21 @@ std::string WebSession::stateJson() const {
         const engine::Node& shown = scene->getChildren().empty() ? *scene : *scene->getChildren().front();
         layer = demangled(typeid(shown));
     }
-    char json[640];
+    char json[1024];
     const auto* host = dynamic_cast<const WebHostBridge*>(&HostBridge::get());
     engine::Vec2 player{-1, -1};
     if (CGameLayer* battle = CGameLayer::getInstance(); battle && battle->m_pPlayer) player = battle->m_pPlayer->getPosition();
     std::snprintf(json, sizeof json,
                   "{\"layer\":\"%s\",\"steps\":%llu,\"frames\":%llu,\"drawCalls\":%d,\"background\":%s,"
                   "\"playerX\":%.2f,\"playerY\":%.2f,\"syncs\":%d,\"failedSyncs\":%d,\"pixelWidth\":%d,\"pixelHeight\":%d,"
-                  "\"exitRequests\":%d}",
+                  "\"exitRequests\":%d,\"front\":\"%s\",\"focusShown\":%s,\"readOnly\":%s,\"saveNotice\":%s}",
                   layer.c_str(), static_cast<unsigned long long>(m_steps.stepsDone()),
                   static_cast<unsigned long long>(m_frames), m_backend.drawCalls(),
                   m_lifecycle.inBackground() ? "true" : "false", player.x, player.y, WebStoreSync::completedSyncs(),
                   WebStoreSync::failedSyncs(), m_frame.pixelWidth, m_frame.pixelHeight,
-                  host ? host->exitRequests() : -1);
+                  host ? host->exitRequests() : -1, FrontDialog::name(m_controls.front().kind),
+                  m_controls.focus().shown() ? "true" : "false", m_store.readOnly() ? "true" : "false",
+                  m_saveNotice.band() ? "true" : "false");
     return json;
 }
 
@@ -220,3 +315,9 @@ bool WebRuntime::start(Application& app, const Options& options) {
 std::string WebRuntime::stateJson() { return g_session ? g_session->stateJson() : "{}"; }
 
 } // namespace platform
+
+// The page's hint over the game comes and goes (a phone turned on its side and back).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_covered(int covered) { platform::pageCovered(covered != 0); }
+
+// The page wants a picture of the game, also while nothing moves.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_redraw() { platform::pageRedraw(); }

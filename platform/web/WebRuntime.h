@@ -8,11 +8,14 @@ namespace platform {
 class Application;
 
 // The game on a web page: WebGL on the page's canvas (the 3:5 frame letterboxed in the window
-// at the screen's pixel density), Web Audio, touch and mouse as the finger, Escape, Backspace
-// and the back gesture as the back key, the store in browser storage, and the web host. Logic
-// in fixed 1/60 s steps (FixedStepClock) driven by the browser's animation frames; a hidden
-// tab is the background. Textures load on the main thread between frames (the page has no
-// threads). Returns at once: the browser runs the frames.
+// at the screen's pixel density, at most 2x and less while frames are slow), Web Audio, touches
+// anywhere on the page and the mouse as the finger, keys and gamepads through the player's
+// controls (PlayerControls) as in the window, the back gesture as the back key, the store in
+// browser storage (one tab writing), and the web host. Logic in fixed 1/60 s steps
+// (FixedStepClock) driven by the browser's animation frames; a hidden tab, a page without focus
+// (unless --keep-running) and the page's rotate hint are the background, and a battle in play
+// comes back to its pause menu. Textures load on the main thread between frames (the page has
+// no threads). Returns at once: the browser runs the frames.
 class WebRuntime {
 public:
     // Folder of the store in the page's file system; the page mounts browser storage there.
@@ -23,7 +26,8 @@ public:
     // Shows a message over the page instead of the game.
     static void showPageError(const std::string& message);
     // A line of JSON the tests read: screen, steps taken, draw calls, the player's position,
-    // store copies, the canvas size, and how often the game asked the host to leave.
+    // store copies, the canvas size, how often the game asked the host to leave, what is in
+    // front, whether the focus ring shows, and whether the tab is read-only or shows the save band.
     static std::string stateJson();
 };
 

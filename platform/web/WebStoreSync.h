@@ -2,19 +2,26 @@
 #include <string>
 #include <sys/types.h>
 
+#include "engine/store/KeyValueStore.h"
+
 namespace platform {
 
 // Keeps the key-value store's file in browser storage (IndexedDB through emscripten's IDBFS,
 // mounted by the page at the data folder before the game starts). After every frame it looks
 // whether the store file was replaced (a flush writes a new file and renames it over the old
 // one) and then copies the folder to IndexedDB. One copy at a time; a flush during a copy is
-// copied right after it. A failed copy is reported in the console and leaves IndexedDB as it
-// was, so the previous progress is kept.
+// copied right after it. A failed copy is told once in the console and on screen (problem())
+// and leaves IndexedDB as it was, so the previous progress is kept. A tab that the page found
+// read-only (another tab holds browser storage) copies nothing.
 class WebStoreSync {
 public:
     explicit WebStoreSync(std::string storeFile);
 
     void afterFrame();
+    bool readOnly() const { return m_readOnly; }
+    // What keeps the progress from browser storage: the store's own problem first, then a
+    // read-only tab, then a last copy that failed.
+    engine::KeyValueStore::SaveProblem problem(const engine::KeyValueStore& store) const;
     // Copies made so far and copies that failed (the page counts them).
     static int completedSyncs();
     static int failedSyncs();
@@ -29,6 +36,7 @@ private:
     Stamp stamp() const;
 
     std::string m_file;
+    bool m_readOnly;
     Stamp m_last;
 };
 

@@ -19,7 +19,7 @@ WebViewport::Frame WebViewport::fit(double viewWidth, double viewHeight, double 
     frame.cssWidth = std::max(1, int(width));
     frame.cssHeight = std::max(1, int(height));
     const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const double scale = std::min(ratio, double(kMaxPixelSide) / std::max(width, height));
+    const double scale = std::min({ratio, kMaxDensity, double(kMaxPixelSide) / std::max(width, height)});
     frame.pixelWidth = std::max(1, int(std::lround(width * scale)));
     frame.pixelHeight = std::max(1, int(std::lround(height * scale)));
     return frame;
@@ -27,8 +27,8 @@ WebViewport::Frame WebViewport::fit(double viewWidth, double viewHeight, double 
 
 engine::Vec2 WebViewport::toDesign(engine::Vec2 cssPoint, const Frame& frame, engine::Size design) {
     if (frame.cssWidth <= 0 || frame.cssHeight <= 0) return {};
-    const float fx = std::clamp(cssPoint.x / float(frame.cssWidth), 0.0f, 1.0f);
-    const float fy = std::clamp(cssPoint.y / float(frame.cssHeight), 0.0f, 1.0f);
+    const float fx = cssPoint.x / float(frame.cssWidth);
+    const float fy = cssPoint.y / float(frame.cssHeight);
     return {fx * design.width, (1.0f - fy) * design.height};
 }
 

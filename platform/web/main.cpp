@@ -19,6 +19,11 @@
 
 EM_JS(char*, tessaro_page_query, (), { return allocateUTF8(window.location.search || ""); });
 
+// A line over the game for a few seconds (what of the address the page ignored).
+EM_JS(void, tessaro_page_notice, (const char* text), {
+    if (Module.tessaroNotice) Module.tessaroNotice(UTF8ToString(text));
+});
+
 namespace {
 
 std::unique_ptr<platform::Application> g_app;
@@ -73,6 +78,10 @@ int main() {
     std::free(raw);
     for (const std::string& name : query.ignored)
         if (name != "verify") std::printf("tessaro: the page ignores the option '%s'\n", name.c_str());
+    for (const std::string& why : query.refused) {
+        std::printf("tessaro: %s\n", why.c_str());
+        tessaro_page_notice(("The page address: " + why).c_str());
+    }
     if (std::find(query.ignored.begin(), query.ignored.end(), "verify") != query.ignored.end()) {
         EM_ASM({ if (Module.tessaroReady) Module.tessaroReady(); });
         return 0;
@@ -83,10 +92,11 @@ int main() {
         platform::WebRuntime::showPageError("Tessaro cannot play this page address (exit code " + std::to_string(sim.exitCode()) + ").");
         return 0;
     }
-    const platform::CommandLine::Result parsed = platform::CommandLine::parse(sim.runtimeArgs());
+    platform::CommandLine::Result parsed = platform::CommandLine::parse(sim.runtimeArgs());
     if (parsed.outcome != platform::CommandLine::Outcome::Run) {
-        platform::WebRuntime::showPageError("Tessaro does not understand this page address: " + parsed.message);
-        return 0;
+        // Options that each make sense but not together: the game starts without them.
+        tessaro_page_notice(("The page address is ignored: " + parsed.message).c_str());
+        parsed = platform::CommandLine::parse(std::vector<std::string>{});
     }
     g_app = sim.wrap(std::make_unique<AppDelegate>());
     platform::WebRuntime::start(*g_app, parsed.options);

@@ -5,10 +5,8 @@ set(WEB_ASSETS ${TESSARO_NATIVE_BUILD}/assets)
 set(WEB_OUT ${PROJECT_BINARY_DIR}/site)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck|WebHeatMap)\\.cpp$")
-add_executable(tessaro_web ${PROJECT_SOURCE_DIR}/platform/web/main.cpp ${WEB_SOURCES}
-  ${PROJECT_SOURCE_DIR}/platform/desktop/FixedStepClock.cpp
-  ${PROJECT_SOURCE_DIR}/platform/desktop/LifecycleTracker.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck|WebHeatMap|WebKeyMap|WebGamepads|DensityGovernor)\\.cpp$")
+add_executable(tessaro_web ${PROJECT_SOURCE_DIR}/platform/web/main.cpp ${WEB_SOURCES})
 target_link_libraries(tessaro_web PRIVATE platform_headless tessaro_game tessaro_engine)
 set_target_properties(tessaro_web PROPERTIES OUTPUT_NAME tessaro SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})
 
@@ -40,7 +38,7 @@ set_property(TARGET tessaro_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_JS})
 add_dependencies(tessaro_web web_data)
 
 # The page itself: our own HTML and script beside the compiled ones.
-foreach(page index.html tessaro-page.js)
+foreach(page index.html tessaro-page.js tessaro-shell.js)
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/${page} ${WEB_OUT}/${page} COPYONLY)
 endforeach()
 

@@ -1,5 +1,5 @@
 // The page around the game: loading bar, messages instead of a blank canvas, browser storage
-// for the store, the back gesture as the back key.
+// for the store. The shell (tessaro-shell.js) adds the phone app's ways.
 (function () {
   'use strict';
   var started = performance.now();
@@ -19,16 +19,6 @@
     console.warn(errorBox.textContent);
   }
 
-  // The browser's back gesture pops an entry we keep on the history; it is the back key.
-  // Entries added before the player touches the page are skipped by browsers, hence the wait.
-  function keepBackEntry() {
-    if (!history.state || !history.state.tessaro) history.pushState({tessaro: true}, '');
-  }
-  window.addEventListener('pointerdown', keepBackEntry, {once: true, capture: true});
-  window.addEventListener('popstate', function () {
-    keepBackEntry();
-    if (Module._tessaro_back_gesture) Module._tessaro_back_gesture();
-  });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   document.addEventListener('dblclick', function (e) { e.preventDefault(); });
 
@@ -86,6 +76,7 @@
       window.tessaroReadyAt = performance.now() - started;
       fill.style.width = '100%';
       loading.style.display = 'none';
+      if (Module.tessaroShellReady) Module.tessaroShellReady();
     },
   };
   window.tessaroPage = {fail: fail};

@@ -131,7 +131,11 @@ export async function compareWithCanvas(page, png) {
       g.drawImage(source, 0, 0, w, h);
       return g.getImageData(0, 0, w, h).data;
     };
-    const a = read(image), b = read(document.getElementById('canvas'));
+    // The canvas keeps no picture after it is shown: the game hands one over from its frame.
+    const shown = new Image();
+    shown.src = await Module.tessaroCapture();
+    await shown.decode();
+    const a = read(image), b = read(shown);
     let sum = 0, far = 0;
     for (let i = 0; i < a.length; i += 4) {
       let worst = 0;

@@ -49,7 +49,8 @@ for (const picture of PICTURES) {
 
 test('the frame fills the viewport at the screen density, letterboxed', async () => {
   const sizes = [
-    { viewport: { width: 390, height: 844 }, dpr: 3, css: [390, 650], pixels: [1170, 1950] },
+    // A 3x phone is drawn at 2x: its GPU could not fill three times the pixels at 60 frames a second.
+    { viewport: { width: 390, height: 844 }, dpr: 3, css: [390, 650], pixels: [780, 1300] },
     { viewport: { width: 1280, height: 720 }, dpr: 1, css: [432, 720], pixels: [432, 720] },
   ];
   for (const size of sizes) {

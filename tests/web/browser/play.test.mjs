@@ -137,7 +137,7 @@ test('a collected daily sign-in survives a reload and a closed tab', async () =>
   }
 });
 
-test('Escape, Backspace and the back gesture are the back key; leaving the game returns to the menu', async () => {
+test('Escape, Backspace and the back gesture are the back key; on the main menu it asks first and Quit leaves the page', async () => {
   const context = await web.browser.newContext({ viewport: { width: 480, height: 800 } });
   try {
     const page = await openGame(context, web.url, '?lang=en&screen=missions&today=2026-12-25');
@@ -164,12 +164,26 @@ test('Escape, Backspace and the back gesture are the back key; leaving the game 
     await page.keyboard.press('Escape');
     await waitForLayer(page, 'CMainUILayer');
     await page.waitForTimeout(900);
-    const before = await state(page);
-    await page.keyboard.press('Backspace');  // on the main menu: the game leaves
-    const left = await waitForState(page, (s) => s.exitRequests === before.exitRequests + 1, 'the host asked to leave');
-    assert.equal(left.layer, 'CMainUILayer');
-    await waitForState(page, (s) => s.steps > left.steps + 30, 'the game still running');
+    // On the main menu Back first closes what is in front (the day's sign-in), then asks
+    // before leaving, as the window does; Back again carries on.
+    const asked = async () => {
+      for (let i = 0; i < 3 && (await state(page)).front !== 'quit question'; ++i) {
+        await page.keyboard.press('Backspace');
+        await page.waitForTimeout(300);
+      }
+      return waitForState(page, (s) => s.front === 'quit question', 'the question before leaving', 2000);
+    };
+    const first = await asked();
+    assert.equal(first.exitRequests, 1);
+    await page.keyboard.press('Escape');
+    const stayed = await waitForState(page, (s) => s.front === 'main menu', 'the game carrying on');
+    await waitForState(page, (s) => s.steps > stayed.steps + 30, 'the game still running');
     assert.equal(new URL(page.url()).search, '?lang=en&screen=missions&today=2026-12-25');
+    // Asked again, Quit (the left button, by the keys) leaves the page for the one before it.
+    await asked();
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Enter');
+    await page.waitForURL('about:blank', { timeout: 5000 });
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();

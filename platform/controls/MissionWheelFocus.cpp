@@ -1,4 +1,4 @@
-#include "platform/desktop/MissionWheelFocus.h"
+#include "platform/controls/MissionWheelFocus.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

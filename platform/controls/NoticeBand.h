@@ -10,7 +10,7 @@ class Node;
 
 namespace platform {
 
-// The desktop's own one-line notices: a band across the screen with the text centred on it
+// The runtimes' own one-line notices: a band across the screen with the text centred on it
 // (its only child), drawn only, never touched.
 class NoticeBand {
 public:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/desktop/LifecycleTracker.h"
+#include "platform/controls/LifecycleTracker.h"
 
 using platform::LifecycleTracker;
 using Change = LifecycleTracker::Change;

@@ -1,4 +1,4 @@
-#include "platform/desktop/FrontDialog.h"
+#include "platform/controls/FrontDialog.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,11 +16,11 @@
 #include "game/menus/RefitLayer.h"
 #include "game/menus/SelectMission.h"
 #include "game/menus/VedioLayer.h"
-#include "platform/desktop/BattleShortcuts.h"
-#include "platform/desktop/ButtonTap.h"
-#include "platform/desktop/ControlsEntry.h"
-#include "platform/desktop/ControlsPage.h"
-#include "platform/desktop/MissionWheelFocus.h"
+#include "platform/controls/BattleShortcuts.h"
+#include "platform/controls/ButtonTap.h"
+#include "platform/controls/ControlsEntry.h"
+#include "platform/controls/ControlsPanel.h"
+#include "platform/controls/MissionWheelFocus.h"
 #include "platform/host/DesktopHostBridge.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/QuitConfirmOverlay.h"
@@ -51,9 +51,9 @@ bool quitQuestion(FrontDialog& d) {
 
 bool controlsPage(FrontDialog& d) {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
-    auto* page = scene ? dynamic_cast<ControlsPage*>(scene->getChildByTag(ControlsPage::kTag)) : nullptr;
+    auto* page = scene ? dynamic_cast<ControlsPanel*>(scene->getChildByTag(ControlsPanel::kTag)) : nullptr;
     if (!up(page)) return false;
-    d = {Kind::Controls, page, {}, page->row(InputAction::Up), page->backButton(), false};
+    d = {Kind::Controls, page, {}, page->firstRow(), page->closeButton(), false};
     return true;
 }
 

@@ -1,7 +1,7 @@
-#include "platform/desktop/SaveNotice.h"
+#include "platform/controls/SaveNotice.h"
 
 #include "engine/scene/Scene.h"
-#include "platform/desktop/NoticeBand.h"
+#include "platform/controls/NoticeBand.h"
 #include "platform/host/HostOverlay.h"
 
 namespace platform {
@@ -38,7 +38,8 @@ std::string SaveNotice::text(Problem problem, engine::LanguageType language) {
 }
 
 void SaveNotice::update() {
-    const Problem problem = (m_store ? *m_store : engine::KeyValueStore::shared()).saveProblem();
+    const Problem problem =
+        m_problem ? m_problem() : (m_store ? *m_store : engine::KeyValueStore::shared()).saveProblem();
     if (problem == Problem::None) {
         hide();
         return;

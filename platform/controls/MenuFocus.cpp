@@ -1,4 +1,4 @@
-#include "platform/desktop/MenuFocus.h"
+#include "platform/controls/MenuFocus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/ui/DrawNode.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "platform/desktop/ButtonTap.h"
+#include "platform/controls/ButtonTap.h"
 
 namespace platform {
 

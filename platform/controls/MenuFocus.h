@@ -3,7 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "platform/desktop/FrontDialog.h"
+#include "platform/controls/FrontDialog.h"
 #include "platform/host/QuitConfirmOverlay.h"
 
 namespace engine {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/base/Device.h"
@@ -18,6 +19,10 @@ public:
     // Without a store it follows the process-wide one, looked up only when it updates (after
     // the runtime has set the data folder).
     explicit SaveNotice(const engine::KeyValueStore* store = nullptr) : m_store(store) {}
+    // A runtime whose store has more ways to fail than the file (the page's browser storage)
+    // says what is wrong itself.
+    explicit SaveNotice(std::function<engine::KeyValueStore::SaveProblem()> problem)
+        : m_store(nullptr), m_problem(std::move(problem)) {}
     ~SaveNotice();
     SaveNotice(const SaveNotice&) = delete;
     SaveNotice& operator=(const SaveNotice&) = delete;
@@ -33,6 +38,7 @@ private:
     void hide();
 
     const engine::KeyValueStore* m_store;
+    std::function<engine::KeyValueStore::SaveProblem()> m_problem;
     engine::RefPtr<engine::Node> m_band;
     engine::KeyValueStore::SaveProblem m_shown = engine::KeyValueStore::SaveProblem::None;
 };

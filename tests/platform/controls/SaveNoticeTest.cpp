@@ -14,7 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/LabelTTF.h"
-#include "platform/desktop/SaveNotice.h"
+#include "platform/controls/SaveNotice.h"
 
 namespace {
 
@@ -100,6 +100,21 @@ TEST_F(SaveNoticeTest, ASecondCopyIsToldOnScreenInChinese) {
     notice.update();
     EXPECT_EQ(bandText(notice), SaveNotice::text(Problem::SecondCopy, engine::LanguageType::Chinese));
     ::close(first);
+}
+
+TEST_F(SaveNoticeTest, ARuntimeThatKnowsMoreThanTheStoreSaysWhatIsWrongItself) {
+    // The page: a tab that does not hold browser storage, then storage refusing a copy.
+    engine::Device::setLanguageOverride(engine::LanguageType::English);
+    Problem now = Problem::SecondCopy;
+    SaveNotice notice([&now] { return now; });
+    notice.update();
+    EXPECT_EQ(bandText(notice), SaveNotice::text(Problem::SecondCopy, engine::LanguageType::English));
+    now = Problem::WriteFailed;
+    notice.update();
+    EXPECT_EQ(bandText(notice), "Progress is not being saved") << "the band follows a new problem";
+    now = Problem::None;
+    notice.update();
+    EXPECT_EQ(notice.band(), nullptr);
 }
 
 } // namespace

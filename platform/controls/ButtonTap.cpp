@@ -1,4 +1,4 @@
-#include "platform/desktop/ButtonTap.h"
+#include "platform/controls/ButtonTap.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Node.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "platform/desktop/KeyboardPilot.h"
+#include "platform/controls/KeyboardPilot.h"
 
 using platform::KeyboardPilot;
 

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-// Decides when the desktop app is "in the background" as a phone app would be: while the window
-// is minimised, or while it lacks focus unless --keep-running. Reports each change once, so the
-// application hears one enter-background per enter-foreground.
+// Decides when the game is "in the background" as a phone app would be: while the window is
+// minimised (or the page's tab hidden), or while it lacks focus unless --keep-running. Reports
+// each change once, so the application hears one enter-background per enter-foreground.
 class LifecycleTracker {
 public:
     enum class Change { None, EnterBackground, EnterForeground };

@@ -1,4 +1,4 @@
-#include "platform/desktop/FixedStepClock.h"
+#include "platform/controls/FixedStepClock.h"
 
 #include <algorithm>
 #include <cmath>

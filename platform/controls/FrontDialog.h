@@ -23,7 +23,7 @@ struct FrontDialog {
         Refit,
         RefitVideoOffer,
         QuitQuestion,
-        Controls,  // the desktop's controls page
+        Controls,  // a runtime's controls page (ControlsPanel)
         HostVideo,
         HostAdvert,
         MissionSelection,

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/desktop/FixedStepClock.h"
+#include "platform/controls/FixedStepClock.h"
 
 using platform::FixedStepClock;
 

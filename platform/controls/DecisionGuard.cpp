@@ -1,4 +1,4 @@
-#include "platform/desktop/DecisionGuard.h"
+#include "platform/controls/DecisionGuard.h"
 
 namespace platform {
 

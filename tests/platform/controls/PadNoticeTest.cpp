@@ -5,7 +5,7 @@
 #include "engine/base/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "platform/desktop/PadNotice.h"
+#include "platform/controls/PadNotice.h"
 
 namespace {
 

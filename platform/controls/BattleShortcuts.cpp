@@ -1,11 +1,11 @@
-#include "platform/desktop/BattleShortcuts.h"
+#include "platform/controls/BattleShortcuts.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/battle/CGameLayer.h"
 #include "game/player/CPlayerSprite.h"
-#include "platform/desktop/ButtonTap.h"
+#include "platform/controls/ButtonTap.h"
 
 namespace platform {
 

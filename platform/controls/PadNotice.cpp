@@ -1,9 +1,9 @@
-#include "platform/desktop/PadNotice.h"
+#include "platform/controls/PadNotice.h"
 
 #include <cstdio>
 
 #include "engine/scene/Scene.h"
-#include "platform/desktop/NoticeBand.h"
+#include "platform/controls/NoticeBand.h"
 #include "platform/host/HostOverlay.h"
 
 namespace platform {

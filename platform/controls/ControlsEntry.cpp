@@ -1,9 +1,8 @@
-#include "platform/desktop/ControlsEntry.h"
+#include "platform/controls/ControlsEntry.h"
 
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "game/menus/CMainUILayer.h"
-#include "platform/desktop/ControlsPage.h"
 #include "platform/host/OverlayButton.h"
 
 namespace platform {
@@ -15,9 +14,9 @@ constexpr engine::Vec2 kPlace{0, -72};  // settings menu: below the sound toggle
 
 } // namespace
 
-void ControlsEntry::attach(CMainUILayer* menu, std::function<void()> open) {
+void ControlsEntry::attach(CMainUILayer* menu, const std::string& caption, std::function<void()> open) {
     if (!menu || !menu->m_pSettingMenu || of(menu)) return;
-    auto button = OverlayButton::create(ControlsPage::entryCaption(), kButtonSize,
+    auto button = OverlayButton::create(caption, kButtonSize,
                                         [open = std::move(open)](engine::Ref*) { open(); });
     button->setPosition(kPlace);
     menu->m_pSettingMenu->addChild(button, 0, kTag);

@@ -1,4 +1,4 @@
-#include "platform/desktop/NoticeBand.h"
+#include "platform/controls/NoticeBand.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"

@@ -1,4 +1,4 @@
-#include "platform/desktop/LifecycleTracker.h"
+#include "platform/controls/LifecycleTracker.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/KeyboardPilot.h"
+#include "platform/controls/KeyboardPilot.h"
 
 #include "engine/input/EventDispatcher.h"
 

@@ -1,0 +1,129 @@
+// The page as a phone app's shell around the game: one tab writes the progress at a time,
+// the back button leaves once the game has asked, the first touch asks for full screen, and
+// a phone held sideways is asked to turn upright while the game waits paused.
+(function () {
+  'use strict';
+  var Module = window.Module;
+  var STORE_LOCK = 'tessaro-store';
+
+  // The first tab to ask holds browser storage until it closes; a later one reads the
+  // progress and plays without saving. Web Locks where the browser has them, else a
+  // BroadcastChannel where the holder answers a newcomer's question.
+  function takeStoreLock(done) {
+    if (!navigator.locks || !navigator.locks.request) { askOverChannel(done); return; }
+    var answered = false;
+    navigator.locks.request(STORE_LOCK, { ifAvailable: true }, function (lock) {
+      answered = true;
+      done(!!lock);
+      return lock ? new Promise(function () {}) : undefined;
+    }).catch(function () { if (!answered) askOverChannel(done); });
+  }
+
+  function askOverChannel(done) {
+    // Without either, a tab cannot know of another: it saves, as one tab alone would.
+    if (typeof BroadcastChannel !== 'function') { done(true); return; }
+    var channel = new BroadcastChannel(STORE_LOCK);
+    var answered = false;
+    channel.onmessage = function (e) { if (e.data === 'held') answered = true; };
+    channel.postMessage('who holds it?');
+    setTimeout(function () {
+      if (answered) { channel.close(); done(false); return; }
+      channel.onmessage = function (e) { if (e.data === 'who holds it?') channel.postMessage('held'); };
+      done(true);
+    }, 250);
+  }
+
+  Module.preRun.unshift(function () {
+    Module.addRunDependency('tessaro-store-lock');
+    takeStoreLock(function (held) {
+      Module.tessaroReadOnly = !held;
+      Module.removeRunDependency('tessaro-store-lock');
+    });
+  });
+
+  // The back button pops an entry we keep on the history; it is the back key, until the game
+  // has ended, when it leaves. Entries added before the player touches the page are skipped
+  // by browsers, hence the wait.
+  var leaving = false;
+  function keepBackEntry() {
+    if (!leaving && (!history.state || !history.state.tessaro)) history.pushState({ tessaro: true }, '');
+  }
+  window.addEventListener('pointerdown', keepBackEntry, { capture: true });
+  window.addEventListener('popstate', function () {
+    if (leaving) return;
+    keepBackEntry();
+    if (Module._tessaro_back_gesture) Module._tessaro_back_gesture();
+  });
+
+  // The player quit on the main menu: back past our entry to the page before the game. A tab
+  // that opened on the game has nowhere to go: it says the game has ended.
+  Module.tessaroLeave = function () {
+    leaving = true;
+    var entries = history.state && history.state.tessaro ? 2 : 1;
+    if (history.length > entries) history.go(-entries);
+    setTimeout(function () {
+      window.tessaroPage.fail('Tessaro has ended: reload the page to play again.');
+    }, 800);
+  };
+
+  // Full screen on the first touch where the browser allows it. Leaving full screen is the
+  // player's answer: the page remembers it and asks no more.
+  var ASK_KEY = 'tessaro.askFullScreen';
+  var asked = false;
+  function askForFullScreen(e) {
+    if (asked || e.pointerType !== 'touch') return;
+    asked = true;
+    var root = document.documentElement;
+    if (!document.fullscreenEnabled || !root.requestFullscreen || localStorageGet(ASK_KEY) === 'no') return;
+    root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+  }
+  function localStorageGet(key) {
+    try { return window.localStorage.getItem(key); } catch (err) { return null; }
+  }
+  function localStorageSet(key, value) {
+    try { window.localStorage.setItem(key, value); } catch (err) { /* private mode: asked again next time */ }
+  }
+  window.addEventListener('pointerdown', askForFullScreen, { capture: true });
+  var wasFullScreen = false;
+  document.addEventListener('fullscreenchange', function () {
+    if (wasFullScreen && !document.fullscreenElement) localStorageSet(ASK_KEY, 'no');
+    wasFullScreen = !!document.fullscreenElement;
+  });
+  Module.tessaroToggleFullScreen = function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function () {});
+  };
+
+  // A phone on its side shows the game a sliver wide: a hint covers it and the game waits
+  // as in the background, until the phone is upright again.
+  var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 600px)');
+  var hint = document.getElementById('rotate');
+  function followOrientation() {
+    hint.style.display = sideways.matches ? 'flex' : 'none';
+    if (Module._tessaro_page_covered) Module._tessaro_page_covered(sideways.matches ? 1 : 0);
+  }
+  if (sideways.addEventListener) sideways.addEventListener('change', followOrientation);
+  else sideways.addListener(followOrientation);
+  Module.tessaroCovered = function () {
+    return sideways.matches || document.getElementById('error').style.display === 'flex';
+  };
+  Module.tessaroShellReady = followOrientation;
+
+  // The game's picture as a PNG data address, taken right after the next frame is drawn.
+  Module.tessaroCapture = function () {
+    return new Promise(function (resolve) {
+      (Module.tessaroCaptureWaiters = Module.tessaroCaptureWaiters || []).push(resolve);
+      if (Module._tessaro_page_redraw) Module._tessaro_page_redraw();
+    });
+  };
+
+  // Short notices over the game (options of the address it ignored), gone after a while.
+  Module.tessaroNotice = function (text) {
+    var box = document.getElementById('notice');
+    var line = document.createElement('div');
+    line.textContent = text;
+    box.appendChild(line);
+    window.tessaroNotices = (window.tessaroNotices || []).concat([text]);
+    setTimeout(function () { line.remove(); }, 6000);
+  };
+})();
