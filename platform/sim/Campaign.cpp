@@ -79,6 +79,8 @@ void Campaign::betweenMissions(Player& player, CampaignMission& mission, Campaig
     player.plane = PlaneChoice::choose(data, player.plane);
     data.setSelectedPlayerID(static_cast<unsigned>(player.plane));
     mission.pointsSpent += SpendPolicy::spend(m_options.spend, data);
+    mission.pointsUnspent = data.m_nPlayerPoint;
+    mission.day = player.day;
     mission.plane = player.plane;
     mission.refit = placedRefit(data);
 }
@@ -103,6 +105,7 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             options.acceptRevives = m_options.ads == Videos::Accept;
             options.maxTime = m_options.maxTime;
             options.assetsDir = m_options.assetsDir;
+            options.pilot = m_options.pilot;
             Simulator simulator(options);
             const int pointsBefore = CGlobalData::getSingleton()->m_nPlayerPoint;
             const MissionStats stats =
@@ -117,6 +120,7 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             mission.battleTime += stats.battleTime;
             mission.livesUsed += stats.livesUsed;
             mission.bombsUsed += stats.bombsUsed;
+            mission.offers += stats.bombOffers + stats.reviveOffers;
             mission.pointsEarned += data.m_nPlayerPoint - pointsBefore;
             mission.stars = *level <= 7 ? data.m_nLevelPoint[static_cast<size_t>(*level - 1)] : 0;
             mission.livesLeft = data.m_nLifeNumber;
@@ -164,6 +168,16 @@ int Campaign::run(std::FILE* out, std::FILE* err) {
     if (!played || results.size() != lines.size()) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
+    }
+    if (!m_options.report.empty()) {
+        std::FILE* page = std::fopen(m_options.report.c_str(), "wb");
+        const std::string text = CampaignReport::html(m_options, results);
+        const bool written = page && std::fwrite(text.data(), 1, text.size(), page) == text.size();
+        if (page && std::fclose(page) != 0) page = nullptr;
+        if (!written || !page) {
+            std::fprintf(err, "tessaro sim: cannot write the report '%s'\n", m_options.report.c_str());
+            return 1;
+        }
     }
     if (m_options.json) {
         std::fputs(CampaignReport::json(m_options, results).c_str(), out);

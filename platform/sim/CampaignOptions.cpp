@@ -49,6 +49,12 @@ bool setAds(CampaignOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool setPilot(CampaignOptions& o, const std::string& v, std::string& error) {
+    const std::optional<PilotSkill> skill = PilotSkill::parse(v, error);
+    if (skill) o.pilot = *skill;
+    return skill.has_value();
+}
+
 bool takeCampaign(CampaignOptions&, const std::string&, std::string&) { return true; }
 
 const Table& table() {
@@ -68,7 +74,10 @@ const Table& table() {
          Table::battleSeconds(&CampaignOptions::maxTime, "--max-time")},
         {"--jobs", "N", "campaigns played side by side, one process each (default 1)",
          Table::whole(&CampaignOptions::jobs, 1, 64, "--jobs")},
+        {"--pilot", "SKILL", PilotSkill::kHelp, setPilot},
         {"--json", nullptr, "print one JSON document instead of the tables", Table::on(&CampaignOptions::json)},
+        {"--report", "FILE", "also write the batch as one HTML page to open in a browser",
+         Table::text(&CampaignOptions::report, "--report")},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's",
          Table::text(&CampaignOptions::assetsDir, "--assets")},
     });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/PilotSkill.h"
 #include "platform/sim/SpendPolicy.h"
 
 namespace platform::sim {
@@ -23,6 +24,8 @@ struct CampaignOptions {
     int jobs = 1;                   // campaigns flown side by side, one process each
     bool json = false;
     std::string assetsDir;
+    PilotSkill pilot;
+    std::string report;             // an HTML report of the batch to write, when named
 
     static constexpr int kMostAttempts = 999;  // per mission; mission seeds leave room for them
 };

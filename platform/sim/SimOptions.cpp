@@ -65,15 +65,9 @@ bool setLevels(SimOptions& o, const std::string& v, std::string& error) {
 }
 
 bool setPilot(SimOptions& o, const std::string& v, std::string& error) {
-    if (v == "auto") {
-        o.pilot = Pilot::Auto;
-    } else if (v == "idle") {
-        o.pilot = Pilot::Idle;
-    } else {
-        error = "--pilot must be auto or idle, not '" + v + "'";
-        return false;
-    }
-    return true;
+    const std::optional<PilotSkill> skill = PilotSkill::parse(v, error);
+    if (skill) o.pilot = *skill;
+    return skill.has_value();
 }
 
 const Table& table() {
@@ -91,7 +85,7 @@ const Table& table() {
         {"--speed", "max|X", "as fast as possible (default), or X times real time", setSpeed},
         {"--record", "FILE", "write a replay of the first run (tessaro --replay FILE [--verify])",
          Table::text(&SimOptions::record, "--record")},
-        {"--pilot", "auto|idle", "who flies: the autopilot (default) or nobody", setPilot},
+        {"--pilot", "SKILL", PilotSkill::kHelp, setPilot},
         {"--ads", nullptr, "let the simulated host offer videos (revive offers are declined)", Table::on(&SimOptions::ads)},
         {"--max-time", "S", "battle seconds before a run is called off (default 900)",
          Table::battleSeconds(&SimOptions::maxTime, "--max-time")},

@@ -65,12 +65,16 @@ Sweep::Job Sweep::jobOf(int index) const {
     const int runs = m_options.runs;
     const auto refits = static_cast<int>(m_options.refits.size());
     const auto planes = static_cast<int>(m_options.planes.size());
+    const std::vector<int> reactionAxis = m_options.reactionAxis();
+    const auto reactions = static_cast<int>(reactionAxis.size());
     const int combination = index / runs;
+    const int refitIndex = combination / reactions;
     Job job;
     job.run = index % runs;
-    job.refit = m_options.refits[static_cast<size_t>(combination % refits)];
-    job.plane = m_options.planes[static_cast<size_t>(combination / refits % planes)];
-    job.level = m_options.levels[static_cast<size_t>(combination / refits / planes)];
+    job.reaction = reactionAxis[static_cast<size_t>(combination % reactions)];
+    job.refit = m_options.refits[static_cast<size_t>(refitIndex % refits)];
+    job.plane = m_options.planes[static_cast<size_t>(refitIndex / refits % planes)];
+    job.level = m_options.levels[static_cast<size_t>(refitIndex / refits / planes)];
     return job;
 }
 
@@ -82,6 +86,8 @@ std::string Sweep::flyJob(int index) const {
     options.refit = Refit{job.refit, job.refit, job.refit};
     options.maxTime = m_options.maxTime;
     options.assetsDir = m_options.assetsDir;
+    options.pilot = m_options.pilot;
+    options.pilot.reaction = static_cast<float>(job.reaction) / 1000.0f;
     if (job.level == kEndlessLevel) options.bosses = kEndlessBosses;
     Simulator simulator(options);
     return encode(simulator.fly(job.level, job.run + 1, m_options.seed + job.run, nullptr, false));
@@ -91,7 +97,9 @@ std::string Sweep::encode(const MissionStats& s) {
     std::ostringstream out;
     // Nine significant digits bring a float back exactly.
     out << std::setprecision(9) << s.outcome << ' ' << s.stars << ' ' << s.destruction << ' ' << s.score << ' '
-        << s.livesUsed << ' ' << s.hitsTaken << ' ' << s.battleTime;
+        << s.livesUsed << ' ' << s.hitsTaken << ' ' << s.battleTime << ' ' << s.damageTaken << ' ' << s.bombsUsed << ' '
+        << (s.bossKill ? *s.bossKill : -1.0f) << ' ' << s.bombOffers + s.reviveOffers << ' '
+        << (s.killedBy.empty() ? "-" : s.killedBy.front());
     return out.str();
 }
 
@@ -99,7 +107,7 @@ std::optional<SweepRun> Sweep::decode(const std::string& answer) {
     std::istringstream in(answer);
     SweepRun run;
     if (!(in >> run.outcome >> run.stars >> run.destruction >> run.score >> run.livesUsed >> run.hitsTaken >>
-          run.battleTime))
+          run.battleTime >> run.damageTaken >> run.bombsUsed >> run.bossKill >> run.offers >> run.killedBy))
         return std::nullopt;
     std::string rest;
     if (in >> rest) return std::nullopt;
@@ -110,7 +118,7 @@ bool Sweep::cells(const std::vector<std::string>& answers, std::vector<SweepCell
     out.clear();
     for (size_t k = 0; k < answers.size(); ++k) {
         const Job job = jobOf(static_cast<int>(k));
-        if (job.run == 0) out.push_back({job.level, job.plane, job.refit, {}});
+        if (job.run == 0) out.push_back({job.level, job.plane, job.refit, {}, job.reaction});
         const std::optional<SweepRun> run = decode(answers[k]);
         if (!run) {
             error = "the answer of job " + std::to_string(k) + " cannot be read: '" + answers[k] + "'";
@@ -156,12 +164,14 @@ int Sweep::run(std::FILE* out, std::FILE* err) {
     const std::string& prefix = m_options.out;
     if (!writeText(prefix + ".csv", SweepReport::csv(grid), error) ||
         !writeText(prefix + ".json", SweepReport::json(m_options, grid), error) ||
+        !writeText(prefix + ".html", SweepReport::html(m_options, grid), error) ||
         !HeatMap::write(SweepReport::heatMap(m_options, grid), prefix + ".png", error)) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
     }
     std::fputs(SweepReport::table(m_options, grid).c_str(), out);
-    std::fprintf(out, "wrote %s.csv, %s.json and %s.png\n", prefix.c_str(), prefix.c_str(), prefix.c_str());
+    std::fprintf(out, "wrote %s.csv, %s.json, %s.html and %s.png\n", prefix.c_str(), prefix.c_str(), prefix.c_str(),
+                 prefix.c_str());
     return 0;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/sim/SweepReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "game/data/GameKinds.h"
+#include "platform/sim/HtmlPage.h"
 #include "platform/sim/JsonPut.h"
 #include "rapidjson/prettywriter.h"
 #include "rapidjson/stringbuffer.h"
@@ -18,6 +20,9 @@ double score(const SweepRun& r) { return r.score; }
 double battleTime(const SweepRun& r) { return r.battleTime; }
 double livesUsed(const SweepRun& r) { return r.livesUsed; }
 double hitsTaken(const SweepRun& r) { return r.hitsTaken; }
+double damagePerMinute(const SweepRun& r) { return r.damagePerMinute(); }
+double bombsUsed(const SweepRun& r) { return r.bombsUsed; }
+double offers(const SweepRun& r) { return r.offers; }
 
 struct Column {
     const char* name;
@@ -25,7 +30,36 @@ struct Column {
 };
 constexpr Column kMeans[] = {{"mean_stars", stars},           {"mean_destruction", destruction},
                              {"mean_score", score},           {"mean_battle_time", battleTime},
-                             {"mean_lives_used", livesUsed},  {"mean_hits_taken", hitsTaken}};
+                             {"mean_lives_used", livesUsed},  {"mean_hits_taken", hitsTaken},
+                             {"mean_damage_per_minute", damagePerMinute}, {"mean_bombs_used", bombsUsed},
+                             {"mean_offers", offers}};
+
+// The mean boss kill time over the runs that beat the boss.
+std::optional<double> meanBossKill(const SweepCell& cell) {
+    double sum = 0;
+    int beaten = 0;
+    for (const SweepRun& r : cell.runs)
+        if (r.bossKill >= 0) {
+            sum += r.bossKill;
+            ++beaten;
+        }
+    return beaten ? std::optional<double>(sum / beaten) : std::nullopt;
+}
+
+// What dealt the last hit before the first plane lost, most often over the runs that lost one.
+std::string topKiller(const SweepCell& cell) {
+    std::vector<std::pair<std::string, int>> counts;
+    for (const SweepRun& r : cell.runs) {
+        if (r.killedBy == "-") continue;
+        auto it = std::find_if(counts.begin(), counts.end(), [&r](const auto& c) { return c.first == r.killedBy; });
+        if (it == counts.end())
+            counts.emplace_back(r.killedBy, 1);
+        else
+            ++it->second;
+    }
+    const auto top = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return top == counts.end() ? "-" : top->first + " (" + std::to_string(top->second) + ")";
+}
 
 std::string fixed(double value, int places) {
     char text[32];
@@ -37,9 +71,11 @@ std::string levelLabel(int level) {
     return level == Sweep::kEndlessLevel ? "8*" : std::to_string(level);
 }
 
-const SweepCell* find(const std::vector<SweepCell>& cells, int level, int plane, int refit) {
+// The cell of the first reaction delay flown, or of `reaction` when given.
+const SweepCell* find(const std::vector<SweepCell>& cells, int level, int plane, int refit,
+                      std::optional<int> reaction = std::nullopt) {
     for (const SweepCell& c : cells)
-        if (c.level == level && c.plane == plane && c.refit == refit) return &c;
+        if (c.level == level && c.plane == plane && c.refit == refit && (!reaction || c.reaction == *reaction)) return &c;
     return nullptr;
 }
 
@@ -48,7 +84,7 @@ const SweepCell* find(const std::vector<SweepCell>& cells, int level, int plane,
 std::string SweepReport::csv(const std::vector<SweepCell>& cells) {
     std::string out = "level,plane,plane_name,refit,runs,won,lost,timeout,stopped,success_rate";
     for (const Column& c : kMeans) out += std::string(",") + c.name;
-    out += "\n";
+    out += ",reaction_ms\n";
     for (const SweepCell& cell : cells) {
         out += std::to_string(cell.level) + "," + std::to_string(cell.plane) + "," + playerKindName(cell.plane) + "," +
                std::to_string(cell.refit) + "," + std::to_string(cell.runs.size()) + "," +
@@ -61,6 +97,8 @@ std::string SweepReport::csv(const std::vector<SweepCell>& cells) {
             out += ',';
             out += fixed(cell.mean(c.of), 2);
         }
+        out += ',';
+        out += std::to_string(cell.reaction);
         out += "\n";
     }
     return out;
@@ -84,6 +122,9 @@ std::string SweepReport::json(const SweepOptions& options, const std::vector<Swe
     w.Int(options.runs);
     w.Key("seed");
     w.Int64(options.seed);
+    ints("reactionsMs", options.reactionAxis());
+    w.Key("pilot");
+    w.String(options.pilot.describe().c_str());
     w.Key("endlessBosses");
     w.Int(Sweep::kEndlessBosses);
     w.Key("cells");
@@ -96,12 +137,19 @@ std::string SweepReport::json(const SweepOptions& options, const std::vector<Swe
         w.Int(cell.plane);
         w.Key("refit");
         w.Int(cell.refit);
+        w.Key("reactionMs");
+        w.Int(cell.reaction);
         w.Key("successRate");
         w.Double(hundredths(cell.successRate()));
         for (const Column& c : kMeans) {
             w.Key(c.name);
             w.Double(hundredths(cell.mean(c.of)));
         }
+        w.Key("meanBossKill");
+        if (const std::optional<double> kill = meanBossKill(cell))
+            w.Double(hundredths(*kill));
+        else
+            w.Null();
         w.Key("outcomes");
         w.StartArray();
         for (const SweepRun& r : cell.runs) w.String(r.outcome.c_str());
@@ -109,8 +157,44 @@ std::string SweepReport::json(const SweepOptions& options, const std::vector<Swe
         w.EndObject();
     }
     w.EndArray();
+    if (options.reactionAxis().size() > 1) {
+        w.Key("difficulty");
+        w.StartArray();
+        for (int level : options.levels)
+            for (int plane : options.planes)
+                for (int refit : options.refits) {
+                    const std::optional<DifficultyScore> score = difficulty(cells, level, plane, refit);
+                    if (!score) continue;
+                    w.StartObject();
+                    w.Key("level");
+                    w.Int(level);
+                    w.Key("plane");
+                    w.Int(plane);
+                    w.Key("refit");
+                    w.Int(refit);
+                    w.Key("reactionAtHalfMs");
+                    if (score->estimate)
+                        w.Double(hundredths(*score->estimate));
+                    else
+                        w.Null();
+                    w.Key("text");
+                    w.String(score->text().c_str());
+                    w.EndObject();
+                }
+        w.EndArray();
+    }
     w.EndObject();
     return std::string(buffer.GetString()) + "\n";
+}
+
+std::optional<DifficultyScore> SweepReport::difficulty(const std::vector<SweepCell>& cells, int level, int plane,
+                                                       int refit) {
+    std::vector<DifficultyScore::Point> points;
+    for (const SweepCell& c : cells)
+        if (c.level == level && c.plane == plane && c.refit == refit)
+            points.push_back({c.reaction, c.succeeded(), static_cast<int>(c.runs.size())});
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.delay < b.delay; });
+    return DifficultyScore::of(points);
 }
 
 std::string SweepReport::table(const SweepOptions& options, const std::vector<SweepCell>& cells) {
@@ -143,17 +227,149 @@ HeatMap::Table SweepReport::heatMap(const SweepOptions& options, const std::vect
     t.rowHeading = "level";
     for (int level : options.levels) t.rowLabels.push_back(levelLabel(level));
     for (int plane : options.planes) t.groupLabels.push_back(std::to_string(plane) + " " + playerKindName(plane));
-    for (int refit : options.refits) t.columnLabels.push_back(std::string("+").append(std::to_string(refit)));  // see csv()
+    const std::vector<int> reactions = options.reactionAxis();
+    for (int refit : options.refits)
+        for (int reaction : reactions) {
+            std::string label = std::string("+").append(std::to_string(refit));  // see csv()
+            if (reactions.size() > 1) label.append(" ").append(std::to_string(reaction));
+            t.columnLabels.push_back(label);
+        }
     for (int level : options.levels) {
         std::vector<std::optional<double>> row;
         for (int plane : options.planes)
-            for (int refit : options.refits) {
-                const SweepCell* cell = find(cells, level, plane, refit);
-                row.push_back(cell ? std::optional<double>(cell->successRate()) : std::nullopt);
-            }
+            for (int refit : options.refits)
+                for (int reaction : reactions) {
+                    const SweepCell* cell = find(cells, level, plane, refit, reaction);
+                    row.push_back(cell ? std::optional<double>(cell->successRate()) : std::nullopt);
+                }
         t.values.push_back(row);
     }
     return t;
+}
+
+
+
+namespace {
+
+// The planes the page shows: all flown but the one the game never grants, unless it was the
+// only one.
+std::vector<int> shownPlanes(const std::vector<int>& planes) {
+    std::vector<int> shown;
+    for (int plane : planes)
+        if (plane != PK_NEXT) shown.push_back(plane);
+    return shown.empty() ? planes : shown;
+}
+
+std::string cellTip(const SweepCell& c) {
+    return "mission " + HtmlPage::levelLabel(c.level) + ", plane " + std::to_string(c.plane) + " " +
+           playerKindName(c.plane) + ", refit +" + std::to_string(c.refit) + ", reaction " + std::to_string(c.reaction) +
+           " ms: " + std::to_string(c.succeeded()) + " of " + std::to_string(c.runs.size()) + " won";
+}
+
+std::string winRateTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes) {
+    const std::vector<int> reactions = options.reactionAxis();
+    const size_t span = options.refits.size() * reactions.size();
+    std::string out = "<table>\n<tr><th rowspan=\"2\">mission</th>";
+    for (int plane : planes)
+        out += "<th colspan=\"" + std::to_string(span) + "\">" + std::to_string(plane) + " " +
+               HtmlPage::escape(playerKindName(plane)) + "</th>";
+    out += "</tr>\n<tr>";
+    for (size_t p = 0; p < planes.size(); ++p)
+        for (int refit : options.refits)
+            for (int reaction : reactions)
+                out += "<th>+" + std::to_string(refit) + (reactions.size() > 1 ? "<br>" + std::to_string(reaction) + " ms" : "") +
+                       "</th>";
+    out += "</tr>\n";
+    for (int level : HtmlPage::inOpeningOrder(options.levels)) {
+        out += "<tr><th>" + HtmlPage::levelLabel(level) + "</th>";
+        for (int plane : planes)
+            for (int refit : options.refits)
+                for (int reaction : reactions) {
+                    const SweepCell* c = find(cells, level, plane, refit, reaction);
+                    out += c ? HtmlPage::rateCell(c->succeeded(), static_cast<int>(c->runs.size()), cellTip(*c)) : "<td>-</td>";
+                }
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+std::string difficultyTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes) {
+    const std::vector<int> reactions = options.reactionAxis();
+    const double most = reactions.back();
+    std::string out = "<table>\n<tr><th rowspan=\"2\">mission</th>";
+    for (int plane : planes)
+        out += "<th colspan=\"" + std::to_string(options.refits.size()) + "\">" + std::to_string(plane) + " " +
+               HtmlPage::escape(playerKindName(plane)) + "</th>";
+    out += "</tr>\n<tr>";
+    for (size_t p = 0; p < planes.size(); ++p)
+        for (int refit : options.refits) out += "<th>+" + std::to_string(refit) + "</th>";
+    out += "</tr>\n";
+    for (int level : HtmlPage::inOpeningOrder(options.levels)) {
+        out += "<tr><th>" + HtmlPage::levelLabel(level) + "</th>";
+        for (int plane : planes)
+            for (int refit : options.refits) {
+                const std::optional<DifficultyScore> score = SweepReport::difficulty(cells, level, plane, refit);
+                if (!score) {
+                    out += "<td>-</td>";
+                    continue;
+                }
+                // Coloured like a win rate: the more delay a mission forgives, the easier it is.
+                const double ease = score->belowFirst ? 0.0 : score->estimate ? *score->estimate / most : 1.0;
+                out += HtmlPage::colouredCell(ease, HtmlPage::escape(score->text()),
+                                              "mission " + HtmlPage::levelLabel(level) + ", plane " + std::to_string(plane) +
+                                                  ", refit +" + std::to_string(refit));
+            }
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+std::string figuresTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes) {
+    std::string out = "<table>\n<tr><th>mission</th><th>plane</th><th>refit</th><th>reaction</th><th>runs</th><th>won %</th>"
+                      "<th>damage / min</th><th>hits taken</th><th>planes lost</th><th>bombs used</th>"
+                      "<th>boss kill (s)</th><th>video offers</th><th class=\"left\">killed by most (runs)</th></tr>\n";
+    for (int level : HtmlPage::inOpeningOrder(options.levels))
+        for (int plane : planes)
+            for (const SweepCell& c : cells) {
+                if (c.level != level || c.plane != plane) continue;
+                const std::optional<double> kill = meanBossKill(c);
+                out += "<tr><th>" + HtmlPage::levelLabel(level) + "</th><td>" + std::to_string(plane) + "</td><td>+" +
+                       std::to_string(c.refit) + "</td><td>" + std::to_string(c.reaction) + " ms</td><td>" +
+                       std::to_string(c.runs.size()) + "</td><td>" + HtmlPage::fixed(c.successRate() * 100, 0) + "</td><td>" +
+                       HtmlPage::fixed(c.mean(damagePerMinute), 1) + "</td><td>" + HtmlPage::fixed(c.mean(hitsTaken), 1) +
+                       "</td><td>" + HtmlPage::fixed(c.mean(livesUsed), 2) + "</td><td>" +
+                       HtmlPage::fixed(c.mean(bombsUsed), 2) + "</td><td>" + (kill ? HtmlPage::fixed(*kill, 1) : "-") +
+                       "</td><td>" + HtmlPage::fixed(c.mean(offers), 2) + "</td><td class=\"left\">" +
+                       HtmlPage::escape(topKiller(c)) + "</td></tr>\n";
+            }
+    return out + "</table>\n";
+}
+
+} // namespace
+
+std::string SweepReport::html(const SweepOptions& options, const std::vector<SweepCell>& cells) {
+    const std::vector<int> planes = shownPlanes(options.planes);
+    const std::vector<int> reactions = options.reactionAxis();
+    std::string body = "<p>Pilot <b>" + HtmlPage::escape(options.pilot.describe()) + "</b>, " +
+                       std::to_string(options.runs) + " runs of every cell from seed " + std::to_string(options.seed) +
+                       " (run i flies with seed + i). Refit +R places R points in each of armour, attack and bonus attack.</p>\n";
+    body += "<p class=\"note\">Rows are in the order the missions open (1, 2, 3, 4, 9, 5, 6, 7, 8). "
+            "<b>8*</b> is the endless mission, counted as won once it has beaten " +
+            std::to_string(Sweep::kEndlessBosses) + " bosses.";
+    if (planes.size() < options.planes.size())
+        body += " Plane 7 PK_NEXT is never granted by the game and is left out here; its runs are in the CSV and JSON.";
+    body += "</p>\n<h2>Win rate (%)</h2>\n<p class=\"note\">Each cell: the win rate, the number of runs and the 95 % "
+            "(Wilson) interval of the rate.</p>\n" + HtmlPage::scaleLegend("0 % won", "100 % won") +
+            winRateTable(options, cells, planes);
+    if (reactions.size() > 1) {
+        body += "<h2>Difficulty score: reaction delay at 50 % won</h2>\n<p class=\"note\">The pilot flown with every "
+                "delay of " + HtmlPage::escape(options.pilot.describe()) + " but its reaction; the delay at which the win "
+                "rate falls to one half, with its 95 % interval. Lower is harder. &lt; the first delay: lost more often "
+                "than won even then; &gt; the last: won more often than lost at every delay flown.</p>\n" +
+                HtmlPage::scaleLegend("hard", "easy") + difficultyTable(options, cells, planes);
+    }
+    body += "<h2>Per-run figures (means over the runs of each cell)</h2>\n" + figuresTable(options, cells, planes);
+    return HtmlPage::page("Tessaro sweep: " + std::to_string(options.missions()) + " missions", body);
 }
 
 } // namespace platform::sim

@@ -227,7 +227,7 @@ TEST(CampaignPlayTest, AWatchedReviveVideoBringsTheLostPlaneBack) {
     for (const Case& c : {Case{false, "lost"}, Case{true, "timeout"}}) {
         platform::sim::SimOptions options;
         options.levels = {1};
-        options.pilot = platform::sim::Pilot::Idle;
+        options.pilot = *platform::sim::PilotSkill::preset("idle");
         options.ads = true;
         options.acceptRevives = c.accept;
         options.maxTime = 150.0;
