@@ -41,7 +41,7 @@ Autopilot::Tuning Autopilot::tuned(Tuning tuning, const PilotSkill& skill) {
 Autopilot::Autopilot(const Tuning& tuning, const PilotSkill& skill, uint64_t seed)
     : m_tuning(tuned(tuning, skill)),
       m_skill(skill),
-      m_delay(skill.delayFrames(1.0f / 60.0f)),
+      m_delay(skill.delayFrames(1.0f / 60.0f), skill.reaction * skill.foresight),
       m_noise(seed ^ kNoiseSalt),
       m_threats(reachOf(m_tuning)),
       m_planner(DodgePlanner::Tuning{m_tuning.maxDrag, m_tuning.topY}) {}

@@ -18,10 +18,10 @@ struct Preset {
     PilotSkill skill;
 };
 const Preset kPresets[] = {
-    {"expert", {"expert", true, 0.0f, 0.0f, 0.0f, 14.0f, 1.0f, true}},
-    {"average", {"average", true, 0.25f, 12.0f, 1.5f, 10.0f, 0.7f, false}},
-    {"novice", {"novice", true, 0.35f, 25.0f, 3.0f, 7.0f, 0.4f, false}},
-    {"idle", {"idle", false, 0.0f, 0.0f, 0.0f, 14.0f, 0.0f, true}},
+    {"expert", {"expert", true, 0.0f, 1.0f, 0.0f, 0.0f, 14.0f, 1.0f, true}},
+    {"average", {"average", true, 0.25f, 1.0f, 12.0f, 1.5f, 10.0f, 0.7f, false}},
+    {"novice", {"novice", true, 0.35f, 1.0f, 25.0f, 3.0f, 7.0f, 0.4f, false}},
+    {"idle", {"idle", false, 0.0f, 1.0f, 0.0f, 0.0f, 14.0f, 0.0f, true}},
 };
 
 // One key of the skill: its range and where it goes.
@@ -33,6 +33,7 @@ struct Key {
 };
 const Key kKeys[] = {
     {"reaction", 0, 2000, 0.001, &PilotSkill::reaction},
+    {"foresight", 0, 1, 1, &PilotSkill::foresight},
     {"aim", 0, 200, 1, &PilotSkill::aimNoise},
     {"steer", 0, 20, 1, &PilotSkill::steerNoise},
     {"speed", 1, 14, 1, &PilotSkill::maxDrag},
@@ -65,7 +66,7 @@ bool setKey(PilotSkill& skill, const std::string& key, const std::string& value,
         skill.*k.field = static_cast<float>(v * k.scale);
         return true;
     }
-    error = "--pilot knows reaction, aim, steer, speed, greed and bombs, not '" + key + "'";
+    error = "--pilot knows reaction, foresight, aim, steer, speed, greed and bombs, not '" + key + "'";
     return false;
 }
 

@@ -11,6 +11,7 @@ struct PilotSkill {
     std::string name = "expert";
     bool flies = true;          // false: nobody steers (the idle pilot)
     float reaction = 0.0f;      // seconds: threats are seen as they were this long ago
+    float foresight = 1.0f;     // share of the reaction time a seen threat is carried on along its motion
     float aimNoise = 0.0f;      // points: spread of where the pilot means to be (it drifts)
     float steerNoise = 0.0f;    // points per frame: spread of the finger's wobble
     float maxDrag = 14.0f;      // points per frame the finger moves at most
@@ -19,13 +20,13 @@ struct PilotSkill {
 
     static constexpr const char* kHelp =
         "who flies: novice, average, expert (the autopilot, default) or idle (nobody), with changes "
-        "like average,reaction=300 (reaction ms, aim, steer, speed, greed, bombs=count|panic)";
+        "like average,reaction=300 (reaction ms, foresight, aim, steer, speed, greed, bombs=count|panic)";
 
     // A named preset: novice, average, expert (the autopilot as it always flew), idle.
     static std::optional<PilotSkill> preset(const std::string& name);
     // "NAME" or "NAME,key=value,...": a preset with some of its values changed. Keys:
-    // reaction (ms), aim (points), steer (points per frame), speed (points per frame),
-    // greed (0..2), bombs (count|panic). "auto" is the expert.
+    // reaction (ms), foresight (0..1), aim (points), steer (points per frame), speed (points
+    // per frame), greed (0..2), bombs (count|panic). "auto" is the expert.
     static std::optional<PilotSkill> parse(const std::string& text, std::string& error);
     // The same text back: the preset's name and every value that differs from it.
     std::string describe() const;
