@@ -88,6 +88,29 @@ TEST(SweepTest, JobsRunThroughEveryCombinationLevelsOutermostRunsInnermost) {
     EXPECT_EQ(index, o.missions());
 }
 
+TEST(SweepTest, ReactionDelaysAreTheInnermostAxisAndTheirJobsFlyThePilotLate) {
+    SweepOptions o;
+    o.levels = {2};
+    o.planes = {0, 3};
+    o.refits = {5};
+    o.reactions = {0, 150, 300};
+    o.runs = 2;
+    const Sweep sweep(o);
+    int index = 0;
+    for (int plane : o.planes)
+        for (int reaction : o.reactions)
+            for (int run = 0; run < o.runs; ++run, ++index) {
+                const Sweep::Job job = sweep.jobOf(index);
+                EXPECT_EQ(std::tie(job.plane, job.reaction, job.run), std::tie(plane, reaction, run)) << "job " << index;
+            }
+    EXPECT_EQ(index, o.missions());
+    o.reactions = {};
+    o.pilot.reaction = 0.25f;
+    EXPECT_EQ(o.reactionAxis(), std::vector<int>{250}) << "none named: the pilot's own";
+    for (const char* bad : {"300,100", "0-400", "0,,1", "2001"})
+        EXPECT_EQ(SweepCommandLine::parse({"--sweep", "--reactions", bad}).outcome, SweepCommandLine::Outcome::Error) << bad;
+}
+
 TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     platform::sim::MissionStats s;
     s.outcome = "won";
@@ -97,6 +120,12 @@ TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     s.livesUsed = 1;
     s.hitsTaken = 7;
     s.battleTime = 163.216675f;
+    s.damageTaken = 96;
+    s.bombsUsed = 2;
+    s.bossKill = 31.4166679f;
+    s.bombOffers = 1;
+    s.reviveOffers = 1;
+    s.killedBy = {"BT_BULLET03", "EK_PLANE02"};
     const auto run = Sweep::decode(Sweep::encode(s));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->outcome, "won");
@@ -106,7 +135,13 @@ TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     EXPECT_EQ(run->livesUsed, 1);
     EXPECT_EQ(run->hitsTaken, 7);
     EXPECT_EQ(run->battleTime, s.battleTime) << "bit for bit";
-    for (const char* broken : {"", "won 1 2", "won 1 2 3 4 5 x", "won 1 2 3 4 5 6.5 extra"})
+    EXPECT_EQ(run->damageTaken, 96);
+    EXPECT_EQ(run->bombsUsed, 2);
+    EXPECT_EQ(run->bossKill, *s.bossKill);
+    EXPECT_EQ(run->offers, 2);
+    EXPECT_EQ(run->killedBy, "BT_BULLET03") << "what took the first plane";
+    EXPECT_EQ(Sweep::decode(Sweep::encode(platform::sim::MissionStats{}))->bossKill, -1.0f) << "no boss beaten";
+    for (const char* broken : {"", "won 1 2", "won 1 2 3 4 5 x", "won 1 2 3 4 5 6.5", "won 1 2 3 4 5 6.5 1 0 -1 0 - extra"})
         EXPECT_FALSE(Sweep::decode(broken)) << broken;
 }
 
