@@ -198,23 +198,30 @@ std::optional<DifficultyScore> SweepReport::difficulty(const std::vector<SweepCe
 }
 
 std::string SweepReport::table(const SweepOptions& options, const std::vector<SweepCell>& cells) {
-    std::string out = "won % by level (rows) and plane/refit (columns); 8* = the endless mission, " +
-                      std::to_string(Sweep::kEndlessBosses) + " bosses beaten\n  level";
+    const std::vector<int> reactions = options.reactionAxis();
+    const bool delays = reactions.size() > 1;
+    std::string out = std::string("won % by level (rows) and plane/refit") + (delays ? "/reaction ms" : "") +
+                      " (columns); 8* = the endless mission, " + std::to_string(Sweep::kEndlessBosses) +
+                      " bosses beaten\n  level";
+    const size_t width = delays ? 10 : 6;
     for (int plane : options.planes)
-        for (int refit : options.refits) {
-            const std::string head = std::to_string(plane) + "/" + std::to_string(refit);
-            out += std::string(head.size() < 6 ? 6 - head.size() : 1, ' ') + head;
-        }
+        for (int refit : options.refits)
+            for (int reaction : reactions) {
+                std::string head = std::to_string(plane) + "/" + std::to_string(refit);
+                if (delays) head += "/" + std::to_string(reaction);
+                out += std::string(head.size() < width ? width - head.size() : 1, ' ') + head;
+            }
     out += "\n";
     for (int level : options.levels) {
         const std::string label = levelLabel(level);
         out += std::string(7 - label.size(), ' ') + label;
         for (int plane : options.planes)
-            for (int refit : options.refits) {
-                const SweepCell* cell = find(cells, level, plane, refit);
-                const std::string figure = cell ? std::to_string(std::lround(cell->successRate() * 100)) : "-";
-                out += std::string(6 - figure.size(), ' ') + figure;
-            }
+            for (int refit : options.refits)
+                for (int reaction : reactions) {
+                    const SweepCell* cell = find(cells, level, plane, refit, reaction);
+                    const std::string figure = cell ? std::to_string(std::lround(cell->successRate() * 100)) : "-";
+                    out += std::string(width - figure.size(), ' ') + figure;
+                }
         out += "\n";
     }
     return out;
