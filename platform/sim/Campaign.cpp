@@ -145,6 +145,13 @@ int Campaign::run(std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
     }
+    // A report that cannot be written is said before the campaigns are played, not after.
+    if (std::FILE* probe = m_options.report.empty() ? nullptr : std::fopen(m_options.report.c_str(), "ab")) {
+        std::fclose(probe);
+    } else if (!m_options.report.empty()) {
+        std::fprintf(err, "tessaro sim: cannot write the report '%s'\n", m_options.report.c_str());
+        return 1;
+    }
     const bool progress = !m_options.json && ::isatty(::fileno(err));
     auto report = [&](int done, int total) {
         if (!progress) return;

@@ -209,6 +209,21 @@ TEST_F(SimProgram, ASlowPilotIsHitAndTheTraceSaysWhereByWhatAndInWhichWave) {
     EXPECT_GT(offers, 0) << "and so the battle offers a video";
 }
 
+TEST_F(SimProgram, ACampaignReportIsWrittenAsOnePageOrRefusedBeforePlaying) {
+    const ProgramResult bad = tessaro("sim --campaign --runs 1 --report " + file("no-such-folder/page.html"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("cannot write the report"), std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("campaign 1"), std::string::npos) << "nothing was played";
+
+    const ProgramResult good = tessaro("sim --campaign --runs 1 --pilot idle --max-attempts 1 --max-time 40 --report " +
+                                       file("page.html"));
+    ASSERT_EQ(good.exitCode, 0) << good.output;
+    const std::string page = readAll(root / "page.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("Pilot <b>idle</b>"), std::string::npos);
+    EXPECT_NE(page.find("Funnel"), std::string::npos);
+}
+
 // Boss 7's drones can be hit from 6.5 s after it comes (at 120 s): by 160 s bullets have reached every one.
 TEST_F(SimProgram, TheTraceHasAHitEventForEveryTargetAndSourceOfAFrame) {
     const ProgramResult r =
