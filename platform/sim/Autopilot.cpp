@@ -27,6 +27,8 @@ float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 constexpr float kAimKeep = 0.97f;
 // Seeds the pilot's own noise apart from the mission's seed as the game uses it.
 constexpr uint64_t kNoiseSalt = 0x9e3779b97f4a7c15ull;
+// The fixed step every runtime takes: the pilot looks once a frame.
+constexpr float kFrame = 1.0f / 60.0f;
 
 ThreatMap::Reach reachOf(const Autopilot::Tuning& t) { return {t.margin, t.horizon, t.moveHorizon, t.maxDrag}; }
 
@@ -41,11 +43,12 @@ Autopilot::Tuning Autopilot::tuned(Tuning tuning, const PilotSkill& skill) {
 Autopilot::Autopilot(const Tuning& tuning, const PilotSkill& skill, uint64_t seed)
     : m_tuning(tuned(tuning, skill)),
       m_skill(skill),
-      m_delay(skill.delayFrames(1.0f / 60.0f), skill.reaction * skill.foresight),
+      m_delay(skill.delayFrames(kFrame), skill.reaction * skill.foresight),
       m_noise(seed ^ kNoiseSalt),
       m_threats(reachOf(m_tuning)),
       m_planner(DodgePlanner::Tuning{m_tuning.maxDrag, m_tuning.topY}) {}
 
+// NOTE: the standard library shapes the normal draws; another library would wobble otherwise.
 float Autopilot::gaussian(float spread) {
     return spread * std::normal_distribution<float>(0.0f, 1.0f)(m_noise);
 }
