@@ -273,8 +273,8 @@ std::string cellTip(const SweepCell& c) {
            " ms: " + std::to_string(c.succeeded()) + " of " + std::to_string(c.runs.size()) + " won";
 }
 
-std::string winRateTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes) {
-    const std::vector<int> reactions = options.reactionAxis();
+std::string winRateTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes,
+                         const std::vector<int>& reactions) {
     const size_t span = options.refits.size() * reactions.size();
     std::string out = "<table>\n<tr><th rowspan=\"2\">mission</th>";
     for (int plane : planes)
@@ -331,14 +331,22 @@ std::string difficultyTable(const SweepOptions& options, const std::vector<Sweep
     return out + "</table>\n";
 }
 
-std::string figuresTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes) {
+// The delay the page leads with: the pilot's own when it was flown, else the first.
+int ownDelay(const SweepOptions& options) {
+    const std::vector<int> reactions = options.reactionAxis();
+    const int own = options.pilot.reactionMs();
+    return std::find(reactions.begin(), reactions.end(), own) != reactions.end() ? own : reactions.front();
+}
+
+std::string figuresTable(const SweepOptions& options, const std::vector<SweepCell>& cells, const std::vector<int>& planes,
+                         std::optional<int> delay) {
     std::string out = "<table>\n<tr><th>mission</th><th>plane</th><th>refit</th><th>reaction</th><th>runs</th><th>won %</th>"
                       "<th>damage / min</th><th>hits taken</th><th>planes lost</th><th>bombs used</th>"
                       "<th>boss kill (s)</th><th>video offers</th><th class=\"left\">killed by most (runs)</th></tr>\n";
     for (int level : HtmlPage::inOpeningOrder(options.levels))
         for (int plane : planes)
             for (const SweepCell& c : cells) {
-                if (c.level != level || c.plane != plane) continue;
+                if (c.level != level || c.plane != plane || (delay && c.reaction != *delay)) continue;
                 const std::optional<double> kill = meanBossKill(c);
                 out += "<tr><th>" + HtmlPage::levelLabel(level) + "</th><td>" + std::to_string(plane) + "</td><td>+" +
                        std::to_string(c.refit) + "</td><td>" + std::to_string(c.reaction) + " ms</td><td>" +
@@ -365,17 +373,29 @@ std::string SweepReport::html(const SweepOptions& options, const std::vector<Swe
             std::to_string(Sweep::kEndlessBosses) + " bosses.";
     if (planes.size() < options.planes.size())
         body += " Plane 7 PK_NEXT is never granted by the game and is left out here; its runs are in the CSV and JSON.";
-    body += "</p>\n<h2>Win rate (%)</h2>\n<p class=\"note\">Each cell: the win rate, the number of runs and the 95 % "
-            "(Wilson) interval of the rate.</p>\n" + HtmlPage::scaleLegend("0 % won", "100 % won") +
-            winRateTable(options, cells, planes);
-    if (reactions.size() > 1) {
-        body += "<h2>Difficulty score: reaction delay at 50 % won</h2>\n<p class=\"note\">The pilot flown with every "
-                "delay of " + HtmlPage::escape(options.pilot.describe()) + " but its reaction; the delay at which the win "
-                "rate falls to one half, with its 95 % interval. Lower is harder. &lt; the first delay: lost more often "
-                "than won even then; &gt; the last: won more often than lost at every delay flown.</p>\n" +
-                HtmlPage::scaleLegend("hard", "easy") + difficultyTable(options, cells, planes);
+    body += "</p>\n";
+    const std::string cellNote = "<p class=\"note\">Each cell: the win rate, the number of runs and the 95 % (Wilson) "
+                                 "interval of the rate.</p>\n" + HtmlPage::scaleLegend("0 % won", "100 % won");
+    if (reactions.size() == 1) {
+        body += "<h2>Win rate (%)</h2>\n" + cellNote + winRateTable(options, cells, planes, reactions);
+        body += "<h2>Per-run figures (means over the runs of each cell)</h2>\n" +
+                figuresTable(options, cells, planes, std::nullopt);
+        return HtmlPage::page("Tessaro sweep: " + std::to_string(options.missions()) + " missions", body);
     }
-    body += "<h2>Per-run figures (means over the runs of each cell)</h2>\n" + figuresTable(options, cells, planes);
+    const int own = ownDelay(options);
+    body += "<h2>Difficulty score: reaction delay at 50 % won</h2>\n<p class=\"note\">The pilot flown with every "
+            "delay of " + HtmlPage::escape(options.pilot.describe()) + " but its reaction; the delay at which the win "
+            "rate falls to one half, with its 95 % interval. Lower is harder. &lt; the first delay: lost more often "
+            "than won even then; &gt; the last: won more often than lost at every delay flown.</p>\n" +
+            HtmlPage::scaleLegend("hard", "easy") + difficultyTable(options, cells, planes);
+    body += "<h2>Win rate (%) at " + std::to_string(own) + " ms</h2>\n" + cellNote +
+            winRateTable(options, cells, planes, {own});
+    body += "<details><summary>Win rate (%) at every delay flown</summary>\n" +
+            winRateTable(options, cells, planes, reactions) + "</details>\n";
+    body += "<h2>Per-run figures at " + std::to_string(own) + " ms (means over the runs of each cell)</h2>\n" +
+            figuresTable(options, cells, planes, own);
+    body += "<details><summary>Per-run figures at every delay flown</summary>\n" +
+            figuresTable(options, cells, planes, std::nullopt) + "</details>\n";
     return HtmlPage::page("Tessaro sweep: " + std::to_string(options.missions()) + " missions", body);
 }
 
