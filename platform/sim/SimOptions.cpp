@@ -86,7 +86,7 @@ const Table& table() {
         {"--record", "FILE", "write a replay of the first run (tessaro --replay FILE [--verify])",
          Table::text(&SimOptions::record, "--record")},
         {"--pilot", "SKILL", PilotSkill::kHelp, setPilot},
-        {"--ads", nullptr, "let the simulated host offer videos (revive offers are declined)", Table::on(&SimOptions::ads)},
+        {"--ads", nullptr, "let the simulated host offer videos (the battle's offers are declined)", Table::on(&SimOptions::ads)},
         {"--max-time", "S", "battle seconds before a run is called off (default 900)",
          Table::battleSeconds(&SimOptions::maxTime, "--max-time")},
         {"--bosses", "N", "stop a run once N bosses are beaten (the endless mission)",
@@ -117,7 +117,7 @@ SimCommandLine::Result SimCommandLine::parse(const std::vector<std::string>& arg
 std::string SimCommandLine::usage(const std::string& program) {
     std::ostringstream out;
     out << "Usage: " << program << " sim --level N [options]\n\n"
-        << "Flies missions headless at full speed with the autopilot, each with a fresh store in a\n"
+        << "Flies missions headless at full speed with the pilot (--pilot), each with a fresh store in a\n"
         << "temporary folder, and prints a table per run and a summary.\n\nOptions:\n";
     out << table().describe(22);
     out << "  --help              show this text\n\n"
