@@ -120,7 +120,8 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             mission.battleTime += stats.battleTime;
             mission.livesUsed += stats.livesUsed;
             mission.bombsUsed += stats.bombsUsed;
-            mission.offers += stats.bombOffers + stats.reviveOffers;
+            mission.bombOffers += stats.bombOffers;
+            mission.reviveOffers += stats.reviveOffers;
             mission.pointsEarned += data.m_nPlayerPoint - pointsBefore;
             mission.stars = *level <= 7 ? data.m_nLevelPoint[static_cast<size_t>(*level - 1)] : 0;
             mission.livesLeft = data.m_nLifeNumber;

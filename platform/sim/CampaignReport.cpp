@@ -52,7 +52,8 @@ void writeMission(Writer& w, const CampaignMission& m) {
     put(w, "bombsLeft", m.bombsLeft);
     put(w, "livesUsed", m.livesUsed);
     put(w, "bombsUsed", m.bombsUsed);
-    put(w, "offers", m.offers);
+    put(w, "bombOffers", m.bombOffers);
+    put(w, "reviveOffers", m.reviveOffers);
     put(w, "pointsUnspent", m.pointsUnspent);
     put(w, "day", m.day);
     if (!m.notWon.empty()) put(w, "notWon", m.notWon.c_str());
@@ -118,7 +119,8 @@ CampaignMission missionOf(const rapidjson::Value& v, bool& ok) {
     m.bombsLeft = intOf(v, "bombsLeft", ok);
     m.livesUsed = intOf(v, "livesUsed", ok);
     m.bombsUsed = intOf(v, "bombsUsed", ok);
-    m.offers = intOf(v, "offers", ok);
+    m.bombOffers = intOf(v, "bombOffers", ok);
+    m.reviveOffers = intOf(v, "reviveOffers", ok);
     m.pointsUnspent = intOf(v, "pointsUnspent", ok);
     m.day = realOf(v, "day", ok);
     if (v.HasMember("notWon") && v["notWon"].IsString()) m.notWon = v["notWon"].GetString();
@@ -291,16 +293,18 @@ std::string td(const std::string& text) { return "<td>" + text + "</td>"; }
 std::string funnelTable(const std::vector<MissionRow>& rows, size_t campaigns) {
     std::string out = "<table>\n<tr><th>mission</th><th class=\"left\">reached</th><th>won</th><th>won first try</th>"
                       "<th>mean attempts</th><th>attempts</th><th>mean planes lost</th><th>mean bombs used</th>"
-                      "<th>video offers opened</th><th class=\"left\">plane flown (campaigns)</th></tr>\n";
+                      "<th>bomb offers opened</th><th>revive offers opened</th>"
+                      "<th class=\"left\">plane flown (campaigns)</th></tr>\n";
     for (const MissionRow& row : rows) {
         const auto reached = static_cast<int>(row.played.size());
         const double share = campaigns ? reached / static_cast<double>(campaigns) : 0.0;
-        int attempts = 0, offers = 0;
+        int attempts = 0, bombOffers = 0, reviveOffers = 0;
         for (const CampaignMission* m : row.played) {
             attempts += m->attempts;
-            offers += m->offers;
+            bombOffers += m->bombOffers;
+            reviveOffers += m->reviveOffers;
         }
-        out += "<tr><th>" + std::to_string(row.level) + "</th><td class=\"left\"><span class=\"bar\" style=\"width:" +
+        out += "<tr><th>" + std::to_string(row.level) + "</th><td class=\"left nowrap\"><span class=\"bar\" style=\"width:" +
                std::to_string(std::lround(share * 160)) + "px\"></span> " + std::to_string(reached) + " of " +
                std::to_string(campaigns) + "</td>" +
                td(std::to_string(countOf(row, [](const CampaignMission& m) { return m.won; }))) +
@@ -309,7 +313,7 @@ std::string funnelTable(const std::vector<MissionRow>& rows, size_t campaigns) {
                td(std::to_string(attempts)) +
                td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.livesUsed; }), 2)) +
                td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.bombsUsed; }), 2)) +
-               td(std::to_string(offers)) + "<td class=\"left\">" + HtmlPage::escape(planesFlown(row)) + "</td></tr>\n";
+               td(std::to_string(bombOffers)) + td(std::to_string(reviveOffers)) + "<td class=\"left\">" + HtmlPage::escape(planesFlown(row)) + "</td></tr>\n";
     }
     return out + "</table>\n";
 }
@@ -349,11 +353,14 @@ std::string firstWhere(const std::vector<MissionRow>& rows, Test test, const std
 
 std::string CampaignReport::html(const CampaignOptions& options, const std::vector<CampaignResult>& results) {
     const std::vector<MissionRow> rows = missionRows(results);
-    int complete = 0, videos = 0, offers = 0;
+    int complete = 0, videos = 0, bombOffers = 0, reviveOffers = 0;
     for (const CampaignResult& r : results) {
         complete += r.stalledAt ? 0 : 1;
         videos += r.videosWatched;
-        for (const CampaignMission& m : r.missions) offers += m.offers;
+        for (const CampaignMission& m : r.missions) {
+            bombOffers += m.bombOffers;
+            reviveOffers += m.reviveOffers;
+        }
     }
     const char* ads = options.ads == Videos::Accept ? "accepted" : options.ads == Videos::Decline ? "declined" : "none on offer";
     std::string body = "<p>Pilot <b>" + HtmlPage::escape(options.pilot.describe()) + "</b>, " +
@@ -362,7 +369,8 @@ std::string CampaignReport::html(const CampaignOptions& options, const std::vect
                        HtmlPage::fixed(options.daysPerMission, 2) + " days per mission, videos " + ads + ", at most " +
                        std::to_string(options.maxAttempts) + " attempts per mission.</p>\n<p>" + std::to_string(complete) +
                        " of " + std::to_string(results.size()) + " campaigns finished every mission; " +
-                       std::to_string(offers) + " video offers opened in battle; " + std::to_string(videos) +
+                       std::to_string(bombOffers) + " bomb and " + std::to_string(reviveOffers) +
+                       " revive video offers opened in battle; " + std::to_string(videos) +
                        " refit-point videos watched between missions.</p>\n";
     body += "<h2>Funnel: missions in the order they open</h2>\n" + funnelTable(rows, results.size());
     body += "<h2>Economy over the days (means over the campaigns that reached each mission, before its last attempt; "
@@ -372,7 +380,8 @@ std::string CampaignReport::html(const CampaignOptions& options, const std::vect
                        "Refit points left that the plane has no room for") +
             firstWhere(rows, [](const CampaignMission& m) { return m.livesLeft >= CGlobalData::kMaxLives; },
                        "Lives at the cap of " + std::to_string(CGlobalData::kMaxLives)) +
-            firstWhere(rows, [](const CampaignMission& m) { return m.offers > 0; }, "A video offer opened in battle") +
+            firstWhere(rows, [](const CampaignMission& m) { return m.bombOffers + m.reviveOffers > 0; },
+                       "A video offer opened in battle") +
             "</ul>\n";
     return HtmlPage::page("Tessaro campaign: " + std::to_string(results.size()) + " campaigns", body);
 }

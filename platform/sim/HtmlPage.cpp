@@ -24,6 +24,7 @@ th { background: #eee; }
 td.rate { min-width: 58px; font-weight: bold; font-size: 15px; }
 td.rate small { display: block; font-weight: normal; font-size: 10px; }
 td.left, th.left { text-align: left; }
+td.nowrap { white-space: nowrap; }
 .bar { background: #5e3c99; height: 12px; display: inline-block; vertical-align: middle; }
 .note { color: #555; font-size: 13px; }
 .scale span { display: inline-block; width: 26px; height: 14px; vertical-align: middle; }

@@ -98,7 +98,8 @@ TEST(HtmlPageTest, TheCampaignPageShowsTheFunnelAndTheEconomy) {
         second.level = 2;
         second.attempts = 3;
         second.pointsUnspent = 4;
-        second.offers = 2;
+        second.bombOffers = 2;
+        second.reviveOffers = 1;
         results[i].missions = {first, second};
         if (i == 1) results[i].missions.pop_back();
     }
@@ -109,5 +110,5 @@ TEST(HtmlPageTest, TheCampaignPageShowsTheFunnelAndTheEconomy) {
     EXPECT_NE(page.find("no room for first at mission 2"), std::string::npos);
     EXPECT_NE(page.find("Lives at the cap of 9 first at mission 1"), std::string::npos);
     EXPECT_NE(page.find("A video offer opened in battle first at mission 2"), std::string::npos);
-    EXPECT_NE(page.find("2 video offers opened"), std::string::npos);
+    EXPECT_NE(page.find("2 bomb and 1 revive video offers opened"), std::string::npos);
 }
