@@ -98,7 +98,7 @@ std::string Sweep::encode(const MissionStats& s) {
     // Nine significant digits bring a float back exactly.
     out << std::setprecision(9) << s.outcome << ' ' << s.stars << ' ' << s.destruction << ' ' << s.score << ' '
         << s.livesUsed << ' ' << s.hitsTaken << ' ' << s.battleTime << ' ' << s.damageTaken << ' ' << s.bombsUsed << ' '
-        << (s.bossKill ? *s.bossKill : -1.0f) << ' ' << s.bombOffers + s.reviveOffers << ' '
+        << (s.bossKill ? *s.bossKill : -1.0f) << ' '
         << (s.killedBy.empty() ? "-" : s.killedBy.front());
     return out.str();
 }
@@ -107,7 +107,7 @@ std::optional<SweepRun> Sweep::decode(const std::string& answer) {
     std::istringstream in(answer);
     SweepRun run;
     if (!(in >> run.outcome >> run.stars >> run.destruction >> run.score >> run.livesUsed >> run.hitsTaken >>
-          run.battleTime >> run.damageTaken >> run.bombsUsed >> run.bossKill >> run.offers >> run.killedBy))
+          run.battleTime >> run.damageTaken >> run.bombsUsed >> run.bossKill >> run.killedBy))
         return std::nullopt;
     std::string rest;
     if (in >> rest) return std::nullopt;

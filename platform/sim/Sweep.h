@@ -21,7 +21,6 @@ struct SweepRun {
     int damageTaken = 0;
     int bombsUsed = 0;
     float bossKill = -1.0f;       // seconds from the boss's arrival to its defeat; negative: not beaten
-    int offers = 0;               // video offers that opened in the battle
     std::string killedBy = "-";   // what dealt the last hit before the first plane lost
 
     double damagePerMinute() const { return battleTime > 0 ? damageTaken * 60.0 / battleTime : 0.0; }

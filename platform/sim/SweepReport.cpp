@@ -22,7 +22,6 @@ double livesUsed(const SweepRun& r) { return r.livesUsed; }
 double hitsTaken(const SweepRun& r) { return r.hitsTaken; }
 double damagePerMinute(const SweepRun& r) { return r.damagePerMinute(); }
 double bombsUsed(const SweepRun& r) { return r.bombsUsed; }
-double offers(const SweepRun& r) { return r.offers; }
 
 struct Column {
     const char* name;
@@ -31,8 +30,7 @@ struct Column {
 constexpr Column kMeans[] = {{"mean_stars", stars},           {"mean_destruction", destruction},
                              {"mean_score", score},           {"mean_battle_time", battleTime},
                              {"mean_lives_used", livesUsed},  {"mean_hits_taken", hitsTaken},
-                             {"mean_damage_per_minute", damagePerMinute}, {"mean_bombs_used", bombsUsed},
-                             {"mean_offers", offers}};
+                             {"mean_damage_per_minute", damagePerMinute}, {"mean_bombs_used", bombsUsed}};
 
 // The mean boss kill time over the runs that beat the boss.
 std::optional<double> meanBossKill(const SweepCell& cell) {
@@ -342,7 +340,7 @@ std::string figuresTable(const SweepOptions& options, const std::vector<SweepCel
                          std::optional<int> delay) {
     std::string out = "<table>\n<tr><th>mission</th><th>plane</th><th>refit</th><th>reaction</th><th>runs</th><th>won %</th>"
                       "<th>damage / min</th><th>hits taken</th><th>planes lost</th><th>bombs used</th>"
-                      "<th>boss kill (s)</th><th>video offers</th><th class=\"left\">killed by most (runs)</th></tr>\n";
+                      "<th>boss kill (s)</th><th class=\"left\">first plane lost to, most often (runs)</th></tr>\n";
     for (int level : HtmlPage::inOpeningOrder(options.levels))
         for (int plane : planes)
             for (const SweepCell& c : cells) {
@@ -354,7 +352,7 @@ std::string figuresTable(const SweepOptions& options, const std::vector<SweepCel
                        HtmlPage::fixed(c.mean(damagePerMinute), 1) + "</td><td>" + HtmlPage::fixed(c.mean(hitsTaken), 1) +
                        "</td><td>" + HtmlPage::fixed(c.mean(livesUsed), 2) + "</td><td>" +
                        HtmlPage::fixed(c.mean(bombsUsed), 2) + "</td><td>" + (kill ? HtmlPage::fixed(*kill, 1) : "-") +
-                       "</td><td>" + HtmlPage::fixed(c.mean(offers), 2) + "</td><td class=\"left\">" +
+                       "</td><td class=\"left\">" +
                        HtmlPage::escape(topKiller(c)) + "</td></tr>\n";
             }
     return out + "</table>\n";

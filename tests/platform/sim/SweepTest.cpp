@@ -123,8 +123,6 @@ TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     s.damageTaken = 96;
     s.bombsUsed = 2;
     s.bossKill = 31.4166679f;
-    s.bombOffers = 1;
-    s.reviveOffers = 1;
     s.killedBy = {"BT_BULLET03", "EK_PLANE02"};
     const auto run = Sweep::decode(Sweep::encode(s));
     ASSERT_TRUE(run);
@@ -138,10 +136,9 @@ TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     EXPECT_EQ(run->damageTaken, 96);
     EXPECT_EQ(run->bombsUsed, 2);
     EXPECT_EQ(run->bossKill, *s.bossKill);
-    EXPECT_EQ(run->offers, 2);
     EXPECT_EQ(run->killedBy, "BT_BULLET03") << "what took the first plane";
     EXPECT_EQ(Sweep::decode(Sweep::encode(platform::sim::MissionStats{}))->bossKill, -1.0f) << "no boss beaten";
-    for (const char* broken : {"", "won 1 2", "won 1 2 3 4 5 x", "won 1 2 3 4 5 6.5", "won 1 2 3 4 5 6.5 1 0 -1 0 - extra"})
+    for (const char* broken : {"", "won 1 2", "won 1 2 3 4 5 x", "won 1 2 3 4 5 6.5", "won 1 2 3 4 5 6.5 1 0 -1 - extra"})
         EXPECT_FALSE(Sweep::decode(broken)) << broken;
 }
 
