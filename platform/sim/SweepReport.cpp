@@ -175,6 +175,16 @@ std::string SweepReport::json(const SweepOptions& options, const std::vector<Swe
                         w.Double(hundredths(*score->estimate));
                     else
                         w.Null();
+                    // The 95 % interval's ends; an open end lies beyond the delays flown.
+                    for (const auto& [key, bound] : {std::pair{"lowMs", score->low}, std::pair{"highMs", score->high}}) {
+                        w.Key(key);
+                        w.StartObject();
+                        w.Key("delay");
+                        w.Double(hundredths(bound.delay));
+                        w.Key("open");
+                        w.Bool(bound.open);
+                        w.EndObject();
+                    }
                     w.Key("text");
                     w.String(score->text().c_str());
                     w.EndObject();

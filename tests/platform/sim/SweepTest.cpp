@@ -14,6 +14,7 @@
 #include "platform/sim/SweepOptions.h"
 #include "platform/sim/SweepReport.h"
 #include "rapidjson/document.h"
+#include "rapidjson/document.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -109,6 +110,30 @@ TEST(SweepTest, ReactionDelaysAreTheInnermostAxisAndTheirJobsFlyThePilotLate) {
     EXPECT_EQ(o.reactionAxis(), std::vector<int>{250}) << "none named: the pilot's own";
     for (const char* bad : {"300,100", "0-400", "0,,1", "2001"})
         EXPECT_EQ(SweepCommandLine::parse({"--sweep", "--reactions", bad}).outcome, SweepCommandLine::Outcome::Error) << bad;
+}
+
+TEST(SweepReportTest, TheJsonGivesEachCellItsDelayAtHalfWonWithItsInterval) {
+    SweepOptions o;
+    o.levels = {4};
+    o.planes = {0};
+    o.refits = {0};
+    o.reactions = {0, 200};
+    o.runs = 4;
+    std::vector<platform::sim::SweepCell> cells = {{4, 0, 0, {}, 0}, {4, 0, 0, {}, 200}};
+    for (int i = 0; i < o.runs; ++i) {
+        cells[0].runs.push_back({"won"});
+        cells[1].runs.push_back({i == 0 ? "won" : "lost"});
+    }
+    rapidjson::Document doc;
+    doc.Parse(SweepReport::json(o, cells).c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.HasMember("difficulty") && doc["difficulty"].Size() == 1);
+    const auto& score = doc["difficulty"][0];
+    EXPECT_NEAR(score["reactionAtHalfMs"].GetDouble(), 133.33, 0.01) << "100 % at 0 ms, 25 % at 200 ms";
+    EXPECT_LT(score["lowMs"]["delay"].GetDouble(), 133.33);
+    EXPECT_FALSE(score["lowMs"]["open"].GetBool());
+    EXPECT_TRUE(score["highMs"]["open"].GetBool()) << "4 runs cannot rule out half won at 200 ms";
+    EXPECT_EQ(doc["cells"][1]["reactionMs"].GetInt(), 200);
 }
 
 TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
