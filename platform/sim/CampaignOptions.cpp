@@ -71,7 +71,7 @@ const Table& table() {
         {"--json", nullptr, "print one JSON document instead of the tables", Table::on(&CampaignOptions::json)},
         {"--config", "FILE", "play with this ConfigData instead of the game's",
          Table::text(&CampaignOptions::config, "--config")},
-        {"--report", "FILE", "also write the batch as one HTML page to open in a browser",
+        {"--report", "FILE", "also write the batch as one HTML page to open in a browser (checked before playing)",
          Table::text(&CampaignOptions::report, "--report")},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's",
          Table::text(&CampaignOptions::assetsDir, "--assets")},

@@ -365,7 +365,7 @@ std::string CampaignReport::html(const CampaignOptions& options, const std::vect
     const char* ads = options.ads == Videos::Accept ? "accepted" : options.ads == Videos::Decline ? "declined" : "none on offer";
     std::string body = "<p>Pilot <b>" + HtmlPage::escape(options.pilot.describe()) + "</b>, " +
                        std::to_string(results.size()) + " campaigns from seed " + std::to_string(options.seed) +
-                       " on " + (options.config.empty() ? std::string("the game's ConfigData") : "ConfigData '" + HtmlPage::escape(options.config) + "'") +
+                       " on " + HtmlPage::configName(options.config) +
                        ", refit points spent " + SpendPolicy::name(options.spend) + ", a visit every " +
                        HtmlPage::fixed(options.daysPerMission, 2) + " days (one mission a visit), videos " + ads + ", at most " +
                        std::to_string(options.maxAttempts) + " attempts per mission.</p>\n<p>" + std::to_string(complete) +

@@ -32,6 +32,10 @@ td.nowrap { white-space: nowrap; }
 
 } // namespace
 
+std::string HtmlPage::configName(const std::string& config) {
+    return config.empty() ? "the game's ConfigData" : "ConfigData '" + escape(config) + "'";
+}
+
 std::string HtmlPage::escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -11,6 +11,8 @@ class HtmlPage {
 public:
     // Every character that means something in HTML, as its entity.
     static std::string escape(const std::string& text);
+    // "the game's ConfigData" or "ConfigData 'FILE'", the name escaped.
+    static std::string configName(const std::string& config);
     static std::string page(const std::string& title, const std::string& body);
 
     // A heat-map cell: the win rate in percent, the runs and the Wilson 95 % interval.

@@ -59,7 +59,7 @@ bool setShard(SweepOptions& o, const std::string& v, std::string& error) {
 const Table& table() {
     // Refit points beyond every plane's caps change nothing; 20 fills the highest cap.
     static const Table flags({
-        {"--sweep", nullptr, "fly every level x plane x refit (this mode)", takeSweep},
+        {"--sweep", nullptr, "fly every level x plane x refit x reaction delay (this mode)", takeSweep},
         {"--levels", "LIST", "missions, like 1-9 or 1,5,7 (default 1-9)", list(&SweepOptions::levels, 1, 9, "--levels")},
         {"--planes", "LIST", "plane kinds, like 0-7 (default 0-7)", list(&SweepOptions::planes, 0, 7, "--planes")},
         {"--refit", "LIST", "refit points in each of armour, attack and bonus, like 0,5,10 (default)",
@@ -125,8 +125,8 @@ std::string SweepCommandLine::usage(const std::string& program) {
            "two bosses. A progress line shows on a terminal. The table is printed even when a file\n"
            "cannot be written; the folder of --out must exist before anything is flown.\n\n"
            "With --compare B the sweep flies on two ConfigData documents (--config A, or the game's own,\n"
-           "against B) on the same seeds and writes the difference of every cell instead: a table here,\n"
-           "PREFIX.csv and PREFIX.json.\n\n"
+           "against B) with the same pilot, delays and seeds and writes the difference of every cell\n"
+           "instead: a table here, PREFIX.csv and PREFIX.json.\n\n"
            "With --shard I/N it flies only the I-th of N slices of the jobs and writes PREFIX.shard.json;\n"
            + program + " sim --merge --out PREFIX SHARD... then writes exactly what one run of all would have\n"
            "written (" + program + " sim --merge --help).\n\nOptions:\n" +

@@ -366,7 +366,7 @@ std::string SweepReport::html(const SweepOptions& options, const std::vector<Swe
     const std::vector<int> reactions = options.reactionAxis();
     std::string body = "<p>Pilot <b>" + HtmlPage::escape(options.pilot.describe()) + "</b>, " +
                        std::to_string(options.runs) + " runs of every cell from seed " + std::to_string(options.seed) +
-                       " (run i flies with seed + i). Refit +R places R points in each of armour, attack and bonus attack.</p>\n";
+                       " (run i flies with seed + i) on " + HtmlPage::configName(options.config) + ". Refit +R places R points in each of armour, attack and bonus attack.</p>\n";
     body += "<p class=\"note\">Rows are in the order the missions open (1, 2, 3, 4, 9, 5, 6, 7, 8). "
             "<b>8*</b> is the endless mission, counted as won once it has beaten " +
             std::to_string(Sweep::kEndlessBosses) + " bosses.";

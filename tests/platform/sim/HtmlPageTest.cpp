@@ -80,8 +80,14 @@ TEST(HtmlPageTest, TheSweepPageShowsRunsIntervalsAndScoresInOpeningOrderWithoutT
     EXPECT_NE(page.find("133 ms"), std::string::npos) << "100 % at 0 ms, 25 % at 200 ms";
     EXPECT_NE(page.find("endless mission"), std::string::npos);
 
+    EXPECT_NE(page.find("on the game's ConfigData."), std::string::npos);
+
     o.reactions = {};
     EXPECT_EQ(SweepReport::html(o, cells).find("Difficulty score"), std::string::npos) << "one delay: no score";
+    o.config = "tuned <b>&\"'.json";
+    const std::string tuned = SweepReport::html(o, cells);
+    EXPECT_NE(tuned.find("ConfigData 'tuned &lt;b&gt;&amp;&quot;&#39;.json'"), std::string::npos) << "a file name is text";
+    EXPECT_EQ(tuned.find("<b>&"), std::string::npos);
 }
 
 TEST(HtmlPageTest, TheCampaignPageShowsTheFunnelAndTheEconomy) {
@@ -111,4 +117,8 @@ TEST(HtmlPageTest, TheCampaignPageShowsTheFunnelAndTheEconomy) {
     EXPECT_NE(page.find("Lives at the cap of 9 first at mission 1"), std::string::npos);
     EXPECT_NE(page.find("A video offer opened in battle first at mission 2"), std::string::npos);
     EXPECT_NE(page.find("2 bomb and 1 revive video offers opened"), std::string::npos);
+    EXPECT_NE(page.find("on the game's ConfigData"), std::string::npos);
+    EXPECT_NE(page.find("a visit every 1.00 days (one mission a visit)"), std::string::npos);
+    o.config = "a/<i>.json";
+    EXPECT_NE(CampaignReport::html(o, results).find("ConfigData 'a/&lt;i&gt;.json'"), std::string::npos);
 }
