@@ -7,6 +7,7 @@
 
 #include "game/battle/BattleTypes.h"
 #include "platform/sim/Autopilot.h"
+#include "platform/sim/PilotSkill.h"
 
 using platform::sim::Autopilot;
 using platform::sim::BattleView;
@@ -64,11 +65,21 @@ void decide(benchmark::State& state, int bullets, int aimedEvery, int bodies) {
     state.counters["threats"] = static_cast<double>(view.threats.size());
 }
 
+// A human pilot on the same view: its ring of past views (copied into every frame) and its noise.
+void decideAsNovice(benchmark::State& state, int bullets, int aimedEvery, int bodies) {
+    const BattleView view = crowd(bullets, aimedEvery, bodies);
+    Autopilot pilot(Autopilot::Tuning{}, *platform::sim::PilotSkill::preset("novice"), 1);
+    for (auto _ : state) benchmark::DoNotOptimize(pilot.decide(view, kDt));
+    state.counters["threats"] = static_cast<double>(view.threats.size());
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(decide, quiet, 10, 0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decide, cruise, 60, 6, 25)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decide, dense, 1000, 25, 40)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decide, boss_stress, 4000, 100, 30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decideAsNovice, cruise, 60, 6, 25)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(decideAsNovice, boss_stress, 4000, 100, 30)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -16,8 +16,9 @@ SHARDS=4
 DEADLINE_SECONDS=240
 # Each daemon runs under `timeout`, so even a check killed outright leaves none behind for long.
 DAEMON_SECONDS=600
-# Long enough for level 1 to be won: the files hold wins and losses.
-SWEEP=(--levels 1,8 --planes 0,3 --refit 0,5 --runs 2 --max-time 170)
+# Long enough for level 1 to be won: the files hold wins and losses. A pilot of its own and two
+# reaction delays, which the shards must carry for the merge to match.
+SWEEP=(--levels 1,8 --planes 0,3 --refit 0,5 --runs 2 --max-time 170 --pilot average,aim=8 --reactions 0,250)
 
 skip() {
   echo "check-slurm: skipped: $*"
@@ -156,11 +157,11 @@ timeout "$DEADLINE_SECONDS" bash "$here/slurm-sweep.sh" --shards "$SHARDS" --out
 slurm_run=$(seconds_since "$t1")
 [ -z "$(squeue --noheader 2>/dev/null)" ] || { echo "check-slurm: jobs are left in the queue" >&2; squeue; exit 1; }
 
-for ext in csv json png; do
+for ext in csv json html png; do
   cmp "$work/one/sweep.$ext" "$work/out/sweep.$ext" || { echo "check-slurm: sweep.$ext differs" >&2; exit 1; }
 done
 # The table names its files, which live in other folders here.
 diff <(grep -v '^wrote ' "$work/one/table.txt") <(grep -v '^wrote ' "$work/out/logs/merge.log" | grep -v '^merge: ') ||
   { echo "check-slurm: the merged table differs" >&2; exit 1; }
-echo "check-slurm: $SHARDS shards merged into the same sweep.csv, sweep.json and sweep.png as one run;" \
+echo "check-slurm: $SHARDS shards merged into the same sweep.csv, sweep.json, sweep.html and sweep.png as one run;" \
   "one run $one_run s, array job and merge $slurm_run s"

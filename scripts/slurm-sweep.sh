@@ -7,14 +7,14 @@
 #                          [--sbatch OPTION]... -- SWEEP-FLAGS...
 #
 # DIR (made if missing, on a file system every node sees) gets shards/shard-I.shard.json,
-# logs/ and the merged sweep.csv, sweep.json and sweep.png (or the comparison's sweep.csv and
-# sweep.json). C CPUs a task, and as many worker processes (default 1). --wait returns once the
-# merge has run, with its exit code. Slurm runs this same file as each job's batch script.
-# Every value reaches sbatch and tessaro as one word of its own, never through a shell.
+# logs/ and the merged sweep.csv, sweep.json, sweep.html and sweep.png (or the comparison's
+# sweep.csv and sweep.json). C CPUs a task, and as many worker processes (default 1). --wait
+# returns once the merge has run, with its exit code. Slurm runs this same file as each job's
+# batch script. Every value reaches sbatch and tessaro as one word of its own, never a shell's.
 set -euo pipefail
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 

@@ -22,12 +22,50 @@ constexpr float kGroundPenalty = 150.0f;
 
 float length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// How much of the aim's error is kept from one frame to the next: it drifts over about half a
+// second instead of jittering.
+constexpr float kAimKeep = 0.97f;
+// Seeds the pilot's own noise apart from the mission's seed as the game uses it.
+constexpr uint64_t kNoiseSalt = 0x9e3779b97f4a7c15ull;
+// The fixed step every runtime takes: the pilot looks once a frame.
+constexpr float kFrame = 1.0f / 60.0f;
+
 ThreatMap::Reach reachOf(const Autopilot::Tuning& t) { return {t.margin, t.horizon, t.moveHorizon, t.maxDrag}; }
 
 } // namespace
 
-Autopilot::Autopilot(const Tuning& tuning)
-    : m_tuning(tuning), m_threats(reachOf(tuning)), m_planner(DodgePlanner::Tuning{tuning.maxDrag, tuning.topY}) {}
+Autopilot::Tuning Autopilot::tuned(Tuning tuning, const PilotSkill& skill) {
+    tuning.maxDrag = std::min(tuning.maxDrag, skill.maxDrag);
+    tuning.itemReach *= skill.greed;
+    return tuning;
+}
+
+Autopilot::Autopilot(const Tuning& tuning, const PilotSkill& skill, uint64_t seed)
+    : m_tuning(tuned(tuning, skill)),
+      m_skill(skill),
+      m_delay(skill.delayFrames(kFrame), skill.reaction * skill.foresight),
+      m_noise(seed ^ kNoiseSalt),
+      m_threats(reachOf(m_tuning)),
+      m_planner(DodgePlanner::Tuning{m_tuning.maxDrag, m_tuning.topY}) {}
+
+// NOTE: the standard library shapes the normal draws; another library would wobble otherwise.
+float Autopilot::gaussian(float spread) {
+    return spread * std::normal_distribution<float>(0.0f, 1.0f)(m_noise);
+}
+
+engine::Vec2 Autopilot::aimAt(engine::Vec2 goal) {
+    if (m_skill.aimNoise <= 0.0f) return goal;
+    const float fresh = m_skill.aimNoise * std::sqrt(1.0f - kAimKeep * kAimKeep);
+    m_aim = m_aim * kAimKeep + engine::Vec2{gaussian(fresh), gaussian(fresh)};
+    return goal + m_aim;
+}
+
+engine::Vec2 Autopilot::wobble(engine::Vec2 drag) {
+    if (m_skill.steerNoise <= 0.0f) return drag;
+    drag = drag + engine::Vec2{gaussian(m_skill.steerNoise), gaussian(m_skill.steerNoise)};
+    const float reach = length(drag);
+    return reach > m_tuning.maxDrag ? drag * (m_tuning.maxDrag / reach) : drag;
+}
 
 float Autopilot::danger(const BattleView& view, engine::Vec2 p) const {
     ThreatMap all(reachOf(m_tuning));
@@ -90,8 +128,9 @@ bool Autopilot::heavyHitAhead(const BattleView& view, const DodgePlan& best, flo
     return best.damage >= view.player.hitPoints || static_cast<float>(best.damage) >= m_tuning.heavyHit * full;
 }
 
-bool Autopilot::wantsBomb(const BattleView& view, const DodgePlan& best) const {
-    if (view.superBombs <= 0 || !view.bombButtonShown || m_fBombWait > 0.0f || view.player.invulnerable) return false;
+bool Autopilot::wantsBomb(const BattleView& view, const std::vector<Threat>& seen, const DodgePlan& best) const {
+    const bool noBomb = m_skill.countsBombs && view.superBombs <= 0;
+    if (noBomb || !view.bombButtonShown || m_fBombWait > 0.0f || view.player.invulnerable) return false;
     if (heavyHitAhead(view, best, m_tuning.bombLead)) return true;
     // Every move runs into something at once, and the plane cannot take much more.
     const bool cornered = best.firstContact >= 0.0f && best.firstContact < m_tuning.cornered &&
@@ -99,7 +138,7 @@ bool Autopilot::wantsBomb(const BattleView& view, const DodgePlan& best) const {
     if (cornered) return true;
     int closing = 0;
     const engine::Vec2 p = view.player.position;
-    for (const Threat& threat : view.threats) {
+    for (const Threat& threat : seen) {
         const float distance = length(threat.center - p);
         if (distance > m_tuning.bombRadius) continue;
         if (distance < m_tuning.bombRadius / 2 || contactTime(threat, p) >= 0.0f) ++closing;
@@ -108,10 +147,11 @@ bool Autopilot::wantsBomb(const BattleView& view, const DodgePlan& best) const {
 }
 
 // The invincibility skill first (it costs nothing but its cool-down), then a bomb.
-std::optional<engine::Vec2> Autopilot::chooseTap(const BattleView& view, const DodgePlan& best) {
+std::optional<engine::Vec2> Autopilot::chooseTap(const BattleView& view, const std::vector<Threat>& seen,
+                                                 const DodgePlan& best) {
     if (view.wuDiReady && !view.player.invulnerable && heavyHitAhead(view, best, m_tuning.bombLead))
         return view.wuDiButton;
-    if (wantsBomb(view, best)) {
+    if (wantsBomb(view, seen, best)) {
         m_fBombWait = m_tuning.bombCooldown;
         return view.bombButton;
     }
@@ -120,6 +160,7 @@ std::optional<engine::Vec2> Autopilot::chooseTap(const BattleView& view, const D
 
 PilotMove Autopilot::decide(const BattleView& view, float dt) {
     PilotMove move;
+    const std::vector<Threat>& seen = m_delay.see(view.threats);
     m_fBombWait = std::max(0.0f, m_fBombWait - dt);
     if (view.reviveOffered) {
         move.tap = view.declineButton;
@@ -129,11 +170,12 @@ PilotMove Autopilot::decide(const BattleView& view, float dt) {
     if (view.gameState != BS_WAVES && view.gameState != BS_BOSS) return move;
 
     const engine::Vec2 p = view.player.position;
-    const engine::Vec2 goal = goalOf(view);
-    m_threats.gather(view.threats, p, view.player.hitPoints);
+    const engine::Vec2 goal = aimAt(goalOf(view));
+    m_threats.gather(seen, p, view.player.hitPoints);
     const DodgePlanner::Choice best = m_planner.choose(m_threats, p, goal, dt, view.player.invulnerable);
-    if (best.to.x != p.x || best.to.y != p.y) move.drag = best.to - p;
-    move.tap = chooseTap(view, best.plan);
+    const engine::Vec2 drag = wobble(best.to - p);
+    if (drag.x != 0.0f || drag.y != 0.0f) move.drag = drag;
+    move.tap = chooseTap(view, seen, best.plan);
     return move;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -7,6 +9,8 @@
 #include "engine/scene/Node.h"
 #include "platform/sim/BattleView.h"
 #include "platform/sim/DodgePlanner.h"
+#include "platform/sim/PilotSkill.h"
+#include "platform/sim/ThreatDelay.h"
 #include "platform/sim/ThreatMap.h"
 
 namespace platform::sim {
@@ -23,7 +27,9 @@ struct PilotMove {
 // the enemy it attacks), maps the threats that can reach it (ThreatMap) and lets the
 // DodgePlanner pick the move. When a heavy hit is coming that no move avoids it fires the
 // invincibility skill or a super bomb; it also bombs when bullets close in from many sides,
-// and declines revive offers.
+// and declines revive offers. A PilotSkill makes it human: it sees the threats late (the
+// ThreatDelay), means to be a little off its goal, wobbles, moves slower and strays less for
+// power-ups; its noise comes from a generator of its own, so the game's draws stay the same.
 class Autopilot {
 public:
     struct Tuning {
@@ -46,7 +52,9 @@ public:
     };
 
     Autopilot() : Autopilot(Tuning{}) {}
-    explicit Autopilot(const Tuning& tuning);
+    explicit Autopilot(const Tuning& tuning, const PilotSkill& skill = {}, uint64_t seed = 0);
+    // The autopilot's tuning with the finger and the greed of `skill`.
+    static Tuning tuned(Tuning tuning, const PilotSkill& skill);
 
     PilotMove decide(const BattleView& view, float dt);
 
@@ -60,16 +68,27 @@ public:
     float overlapDepth(const Threat& threat, engine::Vec2 p) const { return m_threats.overlapDepth(threat, p); }
 
     const Tuning& tuning() const { return m_tuning; }
+    const PilotSkill& skill() const { return m_skill; }
 
 private:
     const Target* chooseTarget(const BattleView& view);
     std::optional<engine::Vec2> chooseItem(const BattleView& view) const;
     engine::Vec2 goalOf(const BattleView& view);
     bool heavyHitAhead(const BattleView& view, const DodgePlan& best, float within) const;
-    bool wantsBomb(const BattleView& view, const DodgePlan& best) const;
-    std::optional<engine::Vec2> chooseTap(const BattleView& view, const DodgePlan& best);
+    bool wantsBomb(const BattleView& view, const std::vector<Threat>& seen, const DodgePlan& best) const;
+    std::optional<engine::Vec2> chooseTap(const BattleView& view, const std::vector<Threat>& seen,
+                                          const DodgePlan& best);
+    // Where the pilot means to be: the goal off by its drifting aim.
+    engine::Vec2 aimAt(engine::Vec2 goal);
+    // The finger's move: the planned one with its wobble, no faster than the finger goes.
+    engine::Vec2 wobble(engine::Vec2 drag);
+    float gaussian(float spread);
 
     Tuning m_tuning;
+    PilotSkill m_skill;
+    ThreatDelay m_delay;
+    std::mt19937_64 m_noise;
+    engine::Vec2 m_aim;
     ThreatMap m_threats;
     DodgePlanner m_planner;
     engine::RefPtr<engine::Node> m_target;  // kept between frames so the aim does not jitter

@@ -48,6 +48,14 @@ SeenPlayer seePlayer(const CGameLayer& layer) {
     return seen;
 }
 
+// A video offer on screen, and where its cancel and watch buttons are.
+bool seeOffer(const VedioLayer* offer, engine::Vec2& decline, engine::Vec2& watch) {
+    if (!offer || !shownOnScreen(offer) || !offer->m_pCancelButton) return false;
+    decline = onScreen(*offer->m_pCancelButton);
+    if (offer->m_pWatchButton) watch = onScreen(*offer->m_pWatchButton);
+    return true;
+}
+
 } // namespace
 
 engine::Vec2 BattleEyes::velocityOf(engine::Node* node, float dt, engine::Vec2 fallback) {
@@ -86,12 +94,8 @@ BattleView BattleEyes::look(const CGameLayer& layer, float dt) {
         view.wuDiReady = shownOnScreen(layer.m_pWuDiButton) && layer.m_pWuDiButton->isEnabled();
         view.wuDiButton = onScreen(*layer.m_pWuDiButton);
     }
-    if (layer.m_pReviveVideoLayer && shownOnScreen(layer.m_pReviveVideoLayer) && layer.m_pReviveVideoLayer->m_pCancelButton) {
-        view.reviveOffered = true;
-        view.declineButton = onScreen(*layer.m_pReviveVideoLayer->m_pCancelButton);
-        if (layer.m_pReviveVideoLayer->m_pWatchButton)
-            view.watchButton = onScreen(*layer.m_pReviveVideoLayer->m_pWatchButton);
-    }
+    view.reviveOffered = seeOffer(layer.m_pReviveVideoLayer, view.declineButton, view.watchButton);
+    view.bombOffered = seeOffer(layer.m_pBombVideoLayer, view.bombDeclineButton, view.bombWatchButton);
 
     for (const auto& child : layer.getChildren()) {
         engine::Node* node = child.get();

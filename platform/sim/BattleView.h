@@ -60,6 +60,9 @@ struct BattleView {
     bool reviveOffered = false;
     engine::Vec2 declineButton;  // the revive offer's cancel button
     engine::Vec2 watchButton;    // and its watch button
+    bool bombOffered = false;    // the offer of a bomb for a video, with its two buttons
+    engine::Vec2 bombDeclineButton;
+    engine::Vec2 bombWatchButton;
 };
 
 // The eyes: looks at the battle layer each frame and remembers where moving things were, to

@@ -7,6 +7,7 @@
 #include "game/menus/MRQDLayer.h"
 #include "game/menus/SelectMission.h"
 #include "platform/sim/CampaignReport.h"
+#include "platform/sim/OutputCheck.h"
 #include "platform/sim/PlaneChoice.h"
 #include "platform/sim/Simulator.h"
 #include "platform/sim/StallReport.h"
@@ -84,6 +85,8 @@ void Campaign::betweenMissions(Player& player, CampaignMission& mission, Campaig
     player.plane = PlaneChoice::choose(data, player.plane);
     data.setSelectedPlayerID(static_cast<unsigned>(player.plane));
     mission.pointsSpent += SpendPolicy::spend(m_options.spend, data);
+    mission.pointsUnspent = data.m_nPlayerPoint;
+    mission.day = player.day;
     mission.plane = player.plane;
     mission.refit = placedRefit(data);
 }
@@ -109,6 +112,7 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             options.maxTime = m_options.maxTime;
             options.assetsDir = m_options.assetsDir;
             options.withoutArt = m_options.withoutArt;
+            options.pilot = m_options.pilot;
             Simulator simulator(options, m_documents.dir());
             const int pointsBefore = CGlobalData::getSingleton()->m_nPlayerPoint;
             const MissionStats stats =
@@ -123,6 +127,8 @@ CampaignResult Campaign::play(int run, int64_t seed) {
             mission.battleTime += stats.battleTime;
             mission.livesUsed += stats.livesUsed;
             mission.bombsUsed += stats.bombsUsed;
+            mission.bombOffers += stats.bombOffers;
+            mission.reviveOffers += stats.reviveOffers;
             mission.pointsEarned += data.m_nPlayerPoint - pointsBefore;
             mission.stars = *level <= 7 ? data.m_nLevelPoint[static_cast<size_t>(*level - 1)] : 0;
             mission.livesLeft = data.m_nLifeNumber;
@@ -143,6 +149,11 @@ CampaignResult Campaign::play(int run, int64_t seed) {
 
 int Campaign::run(std::FILE* out, std::FILE* err) {
     std::string error;
+    // A report that cannot be written is said before the campaigns are played, not after.
+    if (auto problem = m_options.report.empty() ? std::nullopt : OutputCheck::problem({m_options.report})) {
+        std::fprintf(err, "tessaro sim: %s (--report)\n", problem->c_str());
+        return 1;
+    }
     if (!prepare(error)) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
@@ -170,6 +181,16 @@ int Campaign::run(std::FILE* out, std::FILE* err) {
     if (!played || results.size() != lines.size()) {
         std::fprintf(err, "tessaro sim: %s\n", error.c_str());
         return 1;
+    }
+    if (!m_options.report.empty()) {
+        std::FILE* page = std::fopen(m_options.report.c_str(), "wb");
+        const std::string text = CampaignReport::html(m_options, results);
+        const bool written = page && std::fwrite(text.data(), 1, text.size(), page) == text.size();
+        if (page && std::fclose(page) != 0) page = nullptr;
+        if (!written || !page) {
+            std::fprintf(err, "tessaro sim: cannot write the report '%s'\n", m_options.report.c_str());
+            return 1;
+        }
     }
     if (m_options.json) {
         std::fputs(CampaignReport::json(m_options, results).c_str(), out);

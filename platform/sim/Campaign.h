@@ -29,6 +29,10 @@ struct CampaignMission {
     int bombsLeft = 0;
     int livesUsed = 0;        // planes lost, every attempt together
     int bombsUsed = 0;
+    int bombOffers = 0;       // video offers that opened in its battles: a bomb for an empty stock...
+    int reviveOffers = 0;     // ...and a revive for the last plane lost
+    int pointsUnspent = 0;    // refit points left before its last attempt: the plane had no room
+    double day = 0.0;         // simulated day of its last attempt
     std::string notWon;       // why the last attempt was not won (StallReport); empty once won
 };
 

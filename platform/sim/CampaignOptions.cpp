@@ -41,6 +41,12 @@ bool setAds(CampaignOptions& o, const std::string& v, std::string& error) {
     return true;
 }
 
+bool setPilot(CampaignOptions& o, const std::string& v, std::string& error) {
+    const std::optional<PilotSkill> skill = PilotSkill::parse(v, error);
+    if (skill) o.pilot = *skill;
+    return skill.has_value();
+}
+
 bool takeCampaign(CampaignOptions&, const std::string&, std::string&) { return true; }
 
 const Table& table() {
@@ -61,9 +67,12 @@ const Table& table() {
         {"--max-time", "S", "battle seconds before a mission is called off (default 900)",
          Table::battleSeconds(&CampaignOptions::maxTime, "--max-time")},
         {"--jobs", "N", "campaigns played side by side, one process each (default 1)", Table::jobs(&CampaignOptions::jobs)},
+        {"--pilot", "SKILL", PilotSkill::kHelp, setPilot},
         {"--json", nullptr, "print one JSON document instead of the tables", Table::on(&CampaignOptions::json)},
         {"--config", "FILE", "play with this ConfigData instead of the game's",
          Table::text(&CampaignOptions::config, "--config")},
+        {"--report", "FILE", "also write the batch as one HTML page to open in a browser (checked before playing)",
+         Table::text(&CampaignOptions::report, "--report")},
         {"--assets", "DIR", "read the art pack from DIR instead of the build's",
          Table::text(&CampaignOptions::assetsDir, "--assets")},
         {"--without-art", nullptr, "play even without an art pack (every sprite a box of no size: other figures)",

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/PilotSkill.h"
 #include "platform/sim/SpendPolicy.h"
 
 namespace platform::sim {
@@ -25,6 +26,8 @@ struct CampaignOptions {
     std::string assetsDir;
     bool withoutArt = false;
     std::string config;             // a ConfigData to play with instead of ours
+    PilotSkill pilot;
+    std::string report;             // an HTML report of the batch to write, when named
 
     static constexpr int kMostAttempts = 999;  // per mission; mission seeds leave room for them
 };

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "game/data/GameKinds.h"
+#include "game/data/CGlobalData.h"
+#include "platform/sim/HtmlPage.h"
 #include "platform/sim/JsonPut.h"
 #include "rapidjson/document.h"
 #include "rapidjson/prettywriter.h"
@@ -50,6 +52,10 @@ void writeMission(Writer& w, const CampaignMission& m) {
     put(w, "bombsLeft", m.bombsLeft);
     put(w, "livesUsed", m.livesUsed);
     put(w, "bombsUsed", m.bombsUsed);
+    put(w, "bombOffers", m.bombOffers);
+    put(w, "reviveOffers", m.reviveOffers);
+    put(w, "pointsUnspent", m.pointsUnspent);
+    put(w, "day", m.day);
     if (!m.notWon.empty()) put(w, "notWon", m.notWon.c_str());
     w.EndObject();
 }
@@ -113,6 +119,10 @@ CampaignMission missionOf(const rapidjson::Value& v, bool& ok) {
     m.bombsLeft = intOf(v, "bombsLeft", ok);
     m.livesUsed = intOf(v, "livesUsed", ok);
     m.bombsUsed = intOf(v, "bombsUsed", ok);
+    m.bombOffers = intOf(v, "bombOffers", ok);
+    m.reviveOffers = intOf(v, "reviveOffers", ok);
+    m.pointsUnspent = intOf(v, "pointsUnspent", ok);
+    m.day = realOf(v, "day", ok);
     if (v.HasMember("notWon") && v["notWon"].IsString()) m.notWon = v["notWon"].GetString();
     if (!v.HasMember("refit") || !v["refit"].IsArray() || v["refit"].Size() != 3) {
         ok = false;
@@ -198,6 +208,7 @@ std::string CampaignReport::json(const CampaignOptions& options, const std::vect
     put(w, "daysPerMission", options.daysPerMission);
     put(w, "ads", options.ads == Videos::Accept ? "accept" : options.ads == Videos::Decline ? "decline" : "none");
     put(w, "maxAttempts", options.maxAttempts);
+    put(w, "pilot", options.pilot.describe().c_str());
     w.Key("campaigns");
     w.StartArray();
     for (const CampaignResult& r : results) writeResult(w, r);
@@ -232,6 +243,148 @@ std::optional<CampaignResult> CampaignReport::fromLine(const std::string& text) 
     for (const auto& m : doc["missions"].GetArray()) r.missions.push_back(missionOf(m, ok));
     if (!ok) return std::nullopt;
     return r;
+}
+
+namespace {
+
+// Every campaign's line of one mission, in the order the missions open.
+struct MissionRow {
+    int level = 0;
+    std::vector<const CampaignMission*> played;
+};
+
+std::vector<MissionRow> missionRows(const std::vector<CampaignResult>& results) {
+    std::vector<MissionRow> rows;
+    for (int level : Campaign::kOrder) {
+        MissionRow row{level, {}};
+        for (const CampaignResult& r : results)
+            for (const CampaignMission& m : r.missions)
+                if (m.level == level) row.played.push_back(&m);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+template <class Of>
+double meanOf(const MissionRow& row, Of of) {
+    double sum = 0;
+    for (const CampaignMission* m : row.played) sum += of(*m);
+    return row.played.empty() ? 0.0 : sum / static_cast<double>(row.played.size());
+}
+
+template <class Test>
+int countOf(const MissionRow& row, Test test) {
+    int n = 0;
+    for (const CampaignMission* m : row.played) n += test(*m) ? 1 : 0;
+    return n;
+}
+
+std::string planesFlown(const MissionRow& row) {
+    std::map<int, int> planes;
+    for (const CampaignMission* m : row.played) ++planes[m->plane];
+    std::string out;
+    for (const auto& [plane, n] : planes)
+        out += (out.empty() ? "" : ", ") + std::to_string(plane) + " " + playerKindName(plane) + " (" + std::to_string(n) + ")";
+    return out.empty() ? "-" : out;
+}
+
+std::string td(const std::string& text) { return "<td>" + text + "</td>"; }
+
+std::string funnelTable(const std::vector<MissionRow>& rows, size_t campaigns) {
+    std::string out = "<table>\n<tr><th>mission</th><th class=\"left\">reached</th><th>won</th><th>won first try</th>"
+                      "<th>mean attempts</th><th>attempts</th><th>mean planes lost</th><th>mean bombs used</th>"
+                      "<th>bomb offers opened</th><th>revive offers opened</th>"
+                      "<th class=\"left\">plane flown (campaigns)</th></tr>\n";
+    for (const MissionRow& row : rows) {
+        const auto reached = static_cast<int>(row.played.size());
+        const double share = campaigns ? reached / static_cast<double>(campaigns) : 0.0;
+        int attempts = 0, bombOffers = 0, reviveOffers = 0;
+        for (const CampaignMission* m : row.played) {
+            attempts += m->attempts;
+            bombOffers += m->bombOffers;
+            reviveOffers += m->reviveOffers;
+        }
+        out += "<tr><th>" + std::to_string(row.level) + "</th><td class=\"left nowrap\"><span class=\"bar\" style=\"width:" +
+               std::to_string(std::lround(share * 160)) + "px\"></span> " + std::to_string(reached) + " of " +
+               std::to_string(campaigns) + "</td>" +
+               td(std::to_string(countOf(row, [](const CampaignMission& m) { return m.won; }))) +
+               td(std::to_string(countOf(row, [](const CampaignMission& m) { return m.won && m.attempts == 1; }))) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.attempts; }), 2)) +
+               td(std::to_string(attempts)) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.livesUsed; }), 2)) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.bombsUsed; }), 2)) +
+               td(std::to_string(bombOffers)) + td(std::to_string(reviveOffers)) + "<td class=\"left\">" + HtmlPage::escape(planesFlown(row)) + "</td></tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+std::string economyTable(const std::vector<MissionRow>& rows) {
+    std::string out = "<table>\n<tr><th>mission</th><th>day</th><th>refit points given<br>(sign-in, videos)</th>"
+                      "<th>earned in battle</th><th>spent</th><th>unspendable<br>(plane capped)</th>"
+                      "<th>campaigns capped</th><th>lives carried</th><th>campaigns at " +
+                      std::to_string(CGlobalData::kMaxLives) + " lives</th><th>bombs in stock</th></tr>\n";
+    for (const MissionRow& row : rows) {
+        if (row.played.empty()) continue;
+        out += "<tr><th>" + std::to_string(row.level) + "</th>" +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.day; }), 1)) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.pointsGiven; }), 1)) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.pointsEarned; }), 1)) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.pointsSpent; }), 1)) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.pointsUnspent; }), 1)) +
+               td(std::to_string(countOf(row, [](const CampaignMission& m) { return m.pointsUnspent > 0; }))) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.livesLeft; }), 1)) +
+               td(std::to_string(countOf(row, [](const CampaignMission& m) { return m.livesLeft >= CGlobalData::kMaxLives; }))) +
+               td(HtmlPage::fixed(meanOf(row, [](const CampaignMission& m) { return m.bombsLeft; }), 1)) + "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+// The first mission at which `test` holds in at least one campaign, as a sentence.
+template <class Test>
+std::string firstWhere(const std::vector<MissionRow>& rows, Test test, const std::string& what) {
+    for (const MissionRow& row : rows)
+        if (int n = countOf(row, test); n > 0)
+            return "<li>" + what + " first at mission " + std::to_string(row.level) + " (" + std::to_string(n) + " of " +
+                   std::to_string(row.played.size()) + " campaigns there).</li>\n";
+    return "<li>" + what + ": never.</li>\n";
+}
+
+} // namespace
+
+std::string CampaignReport::html(const CampaignOptions& options, const std::vector<CampaignResult>& results) {
+    const std::vector<MissionRow> rows = missionRows(results);
+    int complete = 0, videos = 0, bombOffers = 0, reviveOffers = 0;
+    for (const CampaignResult& r : results) {
+        complete += r.stalledAt ? 0 : 1;
+        videos += r.videosWatched;
+        for (const CampaignMission& m : r.missions) {
+            bombOffers += m.bombOffers;
+            reviveOffers += m.reviveOffers;
+        }
+    }
+    const char* ads = options.ads == Videos::Accept ? "accepted" : options.ads == Videos::Decline ? "declined" : "none on offer";
+    std::string body = "<p>Pilot <b>" + HtmlPage::escape(options.pilot.describe()) + "</b>, " +
+                       std::to_string(results.size()) + " campaigns from seed " + std::to_string(options.seed) +
+                       " on " + HtmlPage::configName(options.config) +
+                       ", refit points spent " + SpendPolicy::name(options.spend) + ", a visit every " +
+                       HtmlPage::fixed(options.daysPerMission, 2) + " days (one mission a visit), videos " + ads + ", at most " +
+                       std::to_string(options.maxAttempts) + " attempts per mission.</p>\n<p>" + std::to_string(complete) +
+                       " of " + std::to_string(results.size()) + " campaigns finished every mission; " +
+                       std::to_string(bombOffers) + " bomb and " + std::to_string(reviveOffers) +
+                       " revive video offers opened in battle; " + std::to_string(videos) +
+                       " refit-point videos watched between missions.</p>\n";
+    body += "<h2>Funnel: missions in the order they open</h2>\n" + funnelTable(rows, results.size());
+    body += "<h2>Economy over the days (means over the campaigns that reached each mission, before its last attempt; "
+            "lives and bombs after it)</h2>\n" + economyTable(rows);
+    body += "<ul class=\"note\">\n" +
+            firstWhere(rows, [](const CampaignMission& m) { return m.pointsUnspent > 0; },
+                       "Refit points left that the plane has no room for") +
+            firstWhere(rows, [](const CampaignMission& m) { return m.livesLeft >= CGlobalData::kMaxLives; },
+                       "Lives at the cap of " + std::to_string(CGlobalData::kMaxLives)) +
+            firstWhere(rows, [](const CampaignMission& m) { return m.bombOffers + m.reviveOffers > 0; },
+                       "A video offer opened in battle") +
+            "</ul>\n";
+    return HtmlPage::page("Tessaro campaign: " + std::to_string(results.size()) + " campaigns", body);
 }
 
 } // namespace platform::sim

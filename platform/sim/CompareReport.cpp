@@ -77,17 +77,19 @@ std::string CompareReport::table(const SweepOptions& options, const SweepCompari
     std::string out = "A: " + sideName(c.a) + "\nB: " + sideName(c.b) + "\n" + std::to_string(options.runs) +
                       " runs a cell from seed " + std::to_string(options.seed) +
                       ", the same seeds on both sides; gained/lost: runs won only on B/only on A\n";
-    out += "  level  plane  refit  won% A  won% B  change  gained  lost";
+    const bool delays = options.reactionAxis().size() > 1;
+    out += "pilot " + options.pilot.describe() + (delays ? "" : ", reaction " + std::to_string(options.reactionAxis().front()) + " ms") + "\n";
+    out += std::string("  level  plane  refit") + (delays ? "     ms" : "") + "  won% A  won% B  change  gained  lost";
     for (const SweepFigure& f : kSweepFigures) out += column(f.heading, 12);
     out += "\n";
     for (const CellDifference& d : c.cells) {
         out += column(d.level == Sweep::kEndlessLevel ? "8*" : std::to_string(d.level), 7) +
                column(std::to_string(d.plane), 7) + column(std::to_string(d.refit), 7) +
-               rateColumns(d.successRate, d.gained, d.lost);
+               (delays ? column(std::to_string(d.reaction), 7) : "") + rateColumns(d.successRate, d.gained, d.lost);
         for (const FigurePair& p : d.means) out += column(signedFixed(p.change(), 2), 12);
         out += "\n";
     }
-    out += "    all" + std::string(14, ' ') + rateColumns(c.successRate, c.gained, c.lost) + "\n";
+    out += "    all" + std::string(delays ? 21 : 14, ' ') + rateColumns(c.successRate, c.gained, c.lost) + "\n";
     out += "the figures after the runs are the change of each mean from A to B\n";
     return out;
 }
@@ -101,7 +103,7 @@ std::string CompareReport::csv(const SweepComparison& c) {
             out += side;
         }
     }
-    out += "\n";
+    out += ",reaction_ms\n";
     for (const CellDifference& d : c.cells) {
         out += std::to_string(d.level) + "," + std::to_string(d.plane) + "," + playerKindName(d.plane) + "," +
                std::to_string(d.refit) + "," + std::to_string(d.runs) + "," + fixed(d.successRate.a, 4) + "," +
@@ -112,6 +114,8 @@ std::string CompareReport::csv(const SweepComparison& c) {
             out += ',';
             out += fixed(p.b, 2);
         }
+        out += ',';
+        out += std::to_string(d.reaction);
         out += "\n";
     }
     return out;
@@ -127,6 +131,8 @@ std::string CompareReport::json(const SweepOptions& options, const SweepComparis
     putInts(w, "refits", options.refits);
     put(w, "runs", options.runs);
     put(w, "seed", options.seed);
+    putInts(w, "reactionsMs", options.reactionAxis());
+    put(w, "pilot", options.pilot.describe().c_str());
     put(w, "endlessBosses", Sweep::kEndlessBosses);
     putSide(w, "a", c.a);
     putSide(w, "b", c.b);
@@ -140,6 +146,7 @@ std::string CompareReport::json(const SweepOptions& options, const SweepComparis
         put(w, "level", d.level);
         put(w, "plane", d.plane);
         put(w, "refit", d.refit);
+        put(w, "reactionMs", d.reaction);
         put(w, "runs", d.runs);
         putPair(w, "successRate", d.successRate);
         for (size_t i = 0; i < kSweepFigureCount; ++i) putPair(w, kSweepFigures[i].json, d.means[i]);

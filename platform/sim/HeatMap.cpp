@@ -8,20 +8,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/sim/RateScale.h"
+
 namespace platform::sim {
 
 namespace {
 
-constexpr HeatMap::Colour kLow{0.80, 0.17, 0.15};
-constexpr HeatMap::Colour kMiddle{0.96, 0.80, 0.22};
-constexpr HeatMap::Colour kHigh{0.18, 0.62, 0.30};
 constexpr HeatMap::Colour kNotFlown{0.85, 0.85, 0.85};
 constexpr int kRight = 16;
 constexpr int kBottom = 40;
-
-HeatMap::Colour mix(const HeatMap::Colour& a, const HeatMap::Colour& b, double t) {
-    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
-}
 
 size_t columnsOf(const HeatMap::Table& t) { return t.groupLabels.size() * std::max<size_t>(t.columnLabels.size(), 1); }
 
@@ -42,9 +37,7 @@ void drawCell(cairo_t* cr, const HeatMap::Table& t, size_t row, size_t column) {
     cairo_rectangle(cr, x, y, HeatMap::kCellWidth - 1, HeatMap::kCellHeight - 1);
     cairo_fill(cr);
     if (!value) return;
-    // Dark figures on the light middle of the scale, white ones on the dark ends.
-    const double light = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
-    const double ink = light > 0.55 ? 0.1 : 1.0;
+    const double ink = RateScale::wantsDarkInk(c) ? 0.1 : 1.0;
     cairo_set_source_rgb(cr, ink, ink, ink);
     char figure[8];
     std::snprintf(figure, sizeof figure, "%d", static_cast<int>(std::lround(*value * 100.0)));
@@ -86,10 +79,7 @@ void drawScale(cairo_t* cr, const HeatMap::Table& t) {
 
 } // namespace
 
-HeatMap::Colour HeatMap::colourOf(double rate) {
-    const double r = std::clamp(rate, 0.0, 1.0);
-    return r < 0.5 ? mix(kLow, kMiddle, r * 2) : mix(kMiddle, kHigh, (r - 0.5) * 2);
-}
+HeatMap::Colour HeatMap::colourOf(double rate) { return RateScale::of(rate); }
 
 std::array<int, 2> HeatMap::cellOrigin(const Table& table, size_t row, size_t column) {
     const size_t perGroup = std::max<size_t>(table.columnLabels.size(), 1);

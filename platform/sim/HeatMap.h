@@ -6,8 +6,8 @@
 
 namespace platform::sim {
 
-// A table of rates drawn as a PNG: one coloured cell per value, red for 0 through yellow to
-// green for 1, with the value in percent written in the cell. Columns come in groups (a plane
+// A table of rates drawn as a PNG: one coloured cell per value on the RateScale (orange for 0,
+// pale for one half, purple for 1), with the value in percent written in the cell. Columns come in groups (a plane
 // and its refits): the group's label spans its columns, the column's label sits under it.
 class HeatMap {
 public:

@@ -104,9 +104,23 @@ void MissionObserver::watchBattle(CGameLayer& layer) {
     m_fClock = data.m_fGameTime;
     m_stats.battleTime = m_fClock;
     m_nScore = data.m_nScore;
+    watchSchedule(layer);
     watchChildren(layer);
     watchPlayer(layer);
     watchCounters(layer, data);
+    watchOffers(layer);
+}
+
+void MissionObserver::watchSchedule(const CGameLayer& layer) {
+    const size_t left = layer.m_vFlyQueue.size();
+    // The front taken since the last look is the wave sent in; a restart of the schedules
+    // (the endless mission) fills the queue again.
+    if (left < m_nFlyLeft && m_fNextWave != m_fWaveTime) {
+        m_fWaveTime = m_fNextWave;
+        ++m_nWave;
+    }
+    m_nFlyLeft = left;
+    m_fNextWave = left ? layer.m_vFlyQueue.front().m_fTime : -1.0f;
 }
 
 void MissionObserver::callOff(uint64_t frame, const char* outcome) {
@@ -222,6 +236,21 @@ void MissionObserver::watchBoss(engine::Node* node) {
 
 // ---------------------------------------------------------------- the plane and the counters
 
+void MissionObserver::watchOffers(CGameLayer& layer) {
+    const bool revive = layer.m_pReviveVideoLayer && layer.m_pReviveVideoLayer->isVisible();
+    if (revive && !m_bReviveOffered) {
+        ++m_stats.reviveOffers;
+        emit(event("revive_offer").add("lives", storedLives()));
+    }
+    m_bReviveOffered = revive;
+    const bool bomb = layer.m_pBombVideoLayer && layer.m_pBombVideoLayer->isVisible();
+    if (bomb && !m_bBombOffered) {
+        ++m_stats.bombOffers;
+        emit(event("bomb_offer").add("bombs", CGlobalData::getSingleton()->m_nSuperBombNum));
+    }
+    m_bBombOffered = bomb;
+}
+
 void MissionObserver::watchPlayer(CGameLayer& layer) {
     CPlayerSprite* player = layer.m_pPlayer;
     if (!player) return;
@@ -236,18 +265,30 @@ void MissionObserver::watchPlayer(CGameLayer& layer) {
         ++m_stats.hitsTaken;
         m_stats.damageTaken += m_nPlayerHp - hp;
         const HitCause cause = HitWitness::look(layer);
+        const engine::Vec2 at = player->getPosition();
         emit(event("hit")
                  .add("damage", m_nPlayerHp - hp)
                  .add("hp", hp)
                  .add("what", cause.what.empty() ? "unknown" : cause.what)
                  .add("by", cause.by)
-                 .add("phase", layer.m_nGameState == BS_BOSS ? "boss" : "waves"));
+                 .add("phase", layer.m_nGameState == BS_BOSS ? "boss" : "waves")
+                 .add("x", double(at.x))
+                 .add("y", double(at.y))
+                 .add("wave", m_nWave)
+                 .add("waveTime", double(m_fWaveTime)));
+        m_lastHit = cause;
     }
     m_nPlayerHp = hp;
     const int state = player->m_nState;
     if (state >= CPlayerSprite::kDestroyed && m_nPlayerState < CPlayerSprite::kDestroyed) {
         ++m_stats.livesUsed;
-        emit(event("death").add("lives", storedLives()));
+        const std::string killer = m_lastHit.by.empty() ? "unknown" : m_lastHit.by;
+        m_stats.killedBy.push_back(killer);
+        emit(event("death")
+                 .add("lives", storedLives())
+                 .add("by", killer)
+                 .add("what", m_lastHit.what.empty() ? "unknown" : m_lastHit.what)
+                 .add("wave", m_nWave));
     }
     m_nPlayerState = state;
 }
@@ -271,9 +312,6 @@ void MissionObserver::watchCounters(CGameLayer& layer, CGlobalData& data) {
     m_bLevelPassed = data.m_bLevelPassed;
     m_bReload = data.m_bReloadSchedule;
 
-    const bool offered = layer.m_pReviveVideoLayer && layer.m_pReviveVideoLayer->isVisible();
-    if (offered && !m_bReviveOffered) emit(event("revive_offer").add("lives", storedLives()));
-    m_bReviveOffered = offered;
 
     if (state == BS_RESULTS && m_nGameState != BS_RESULTS) {
         m_stats.outcome = data.m_bLevelPassed ? "won" : "lost";

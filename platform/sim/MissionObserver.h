@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "platform/sim/BossWatch.h"
 #include "platform/sim/HitLedger.h"
+#include "platform/sim/HitWitness.h"
 #include "platform/sim/MissionStats.h"
 
 class CGameLayer;
@@ -63,6 +64,8 @@ private:
     void watchBoss(engine::Node* node);
     void watchPlayer(CGameLayer& layer);
     void watchCounters(CGameLayer& layer, CGlobalData& data);
+    void watchOffers(CGameLayer& layer);
+    void watchSchedule(const CGameLayer& layer);
     void forgetUnseen();
 
     MissionStats& m_stats;
@@ -81,12 +84,20 @@ private:
     engine::RefPtr<engine::Node> m_player;
     int m_nPlayerHp = 0;
     int m_nPlayerState = 0;
+    HitCause m_lastHit;
+
+    // The wave of the schedule last sent in: the spawns that share one time.
+    size_t m_nFlyLeft = 0;
+    float m_fNextWave = -1.0f;
+    float m_fWaveTime = -1.0f;
+    int m_nWave = 0;
 
     int m_nGameState = 0;
     int m_nBombs = -1;
     bool m_bLevelPassed = false;
     bool m_bReload = false;
     bool m_bReviveOffered = false;
+    bool m_bBombOffered = false;
     bool m_bFinished = false;
 };
 

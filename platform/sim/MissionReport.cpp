@@ -217,6 +217,13 @@ std::string MissionReport::runTable(const MissionStats& s) {
     out += row("lives used", std::to_string(s.livesUsed));
     out += row("super bombs used", std::to_string(s.bombsUsed));
     out += row("hits taken", std::to_string(s.hitsTaken) + " (" + std::to_string(s.damageTaken) + " damage)");
+    out += row("damage per minute", format("%.1f", s.damagePerMinute()));
+    if (!s.killedBy.empty()) {
+        std::string killers;
+        for (const std::string& k : s.killedBy) killers += (killers.empty() ? "" : ", ") + k;
+        out += row("planes lost to", killers);
+    }
+    out += row("video offers", std::to_string(s.bombOffers) + " bomb, " + std::to_string(s.reviveOffers) + " revive");
     out += row("battle time", format("%.2f s", s.battleTime));
     out += row("items dropped", std::to_string(s.itemsDropped[0]));
     out += row("items picked", itemList(s.itemsPicked));
@@ -327,6 +334,13 @@ std::string MissionReport::json(const std::vector<MissionStats>& runs) {
         put(w, "bombsUsed", s.bombsUsed);
         put(w, "hitsTaken", s.hitsTaken);
         put(w, "damageTaken", s.damageTaken);
+        put(w, "damagePerMinute", twoPlaces(s.damagePerMinute()));
+        w.Key("killedBy");
+        w.StartArray();
+        for (const std::string& k : s.killedBy) w.String(k.c_str());
+        w.EndArray();
+        put(w, "bombOffers", s.bombOffers);
+        put(w, "reviveOffers", s.reviveOffers);
         put(w, "battleTime", twoPlaces(s.battleTime));
         put(w, "frames", s.frames);
         put(w, "itemsDropped", s.itemsDropped[0]);

@@ -62,6 +62,9 @@ struct MissionStats {
     int bombsUsed = 0;
     int hitsTaken = 0;
     int damageTaken = 0;
+    std::vector<std::string> killedBy;  // per plane lost, what dealt the last hit (BT_..., EK_...)
+    int bombOffers = 0;                 // the battle's video offers that opened
+    int reviveOffers = 0;
     float battleTime = 0.0f;          // battle clock at the end
     uint64_t frames = 0;
     std::array<int, kItemKinds> itemsDropped{};  // [0]: all kinds together
@@ -72,6 +75,9 @@ struct MissionStats {
     std::array<int, kArmyKindCount> groundDestroyed{};
     std::vector<TargetHits> hitsDealt;  // in the order each kind was first hit
     std::vector<BossFight> bossFights;
+
+    // Hit points lost per minute of battle.
+    double damagePerMinute() const { return battleTime > 0 ? damageTaken * 60.0 / battleTime : 0.0; }
 };
 
 } // namespace platform::sim

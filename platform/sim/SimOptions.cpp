@@ -65,15 +65,9 @@ bool setLevels(SimOptions& o, const std::string& v, std::string& error) {
 }
 
 bool setPilot(SimOptions& o, const std::string& v, std::string& error) {
-    if (v == "auto") {
-        o.pilot = Pilot::Auto;
-    } else if (v == "idle") {
-        o.pilot = Pilot::Idle;
-    } else {
-        error = "--pilot must be auto or idle, not '" + v + "'";
-        return false;
-    }
-    return true;
+    const std::optional<PilotSkill> skill = PilotSkill::parse(v, error);
+    if (skill) o.pilot = *skill;
+    return skill.has_value();
 }
 
 const Table& table() {
@@ -90,8 +84,8 @@ const Table& table() {
         {"--speed", "max|X", "as fast as possible (default), or X times real time", setSpeed},
         {"--record", "FILE", "write a replay of the first run (tessaro --replay FILE [--verify])",
          Table::text(&SimOptions::record, "--record")},
-        {"--pilot", "auto|idle", "who flies: the autopilot (default) or nobody", setPilot},
-        {"--ads", nullptr, "let the simulated host offer videos (revive offers are declined)", Table::on(&SimOptions::ads)},
+        {"--pilot", "SKILL", PilotSkill::kHelp, setPilot},
+        {"--ads", nullptr, "let the simulated host offer videos (the battle's offers are declined)", Table::on(&SimOptions::ads)},
         {"--max-time", "S", "battle seconds before a run is called off (default 900)",
          Table::battleSeconds(&SimOptions::maxTime, "--max-time")},
         {"--bosses", "N", "stop a run once N bosses are beaten (the endless mission)",
@@ -124,7 +118,7 @@ SimCommandLine::Result SimCommandLine::parse(const std::vector<std::string>& arg
 std::string SimCommandLine::usage(const std::string& program) {
     std::ostringstream out;
     out << "Usage: " << program << " sim --level N [options]\n\n"
-        << "Flies missions headless at full speed with the autopilot, each with a fresh store in a\n"
+        << "Flies missions headless at full speed with the pilot (--pilot), each with a fresh store in a\n"
         << "temporary folder, and prints a table per run and a summary.\n\nOptions:\n";
     out << table().describe(22);
     out << "  --help              show this text\n\n"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/PilotSkill.h"
+
 namespace platform::sim {
 
 // Refit points given to the plane before every mission (armour, attack, bonus attack).
@@ -11,12 +13,6 @@ struct Refit {
     int armor = 0;
     int attack = 0;
     int bonus = 0;
-};
-
-// Who flies the plane.
-enum class Pilot {
-    Auto,  // the autopilot
-    Idle,  // nobody: the plane stays where it arrives (lost battles on purpose)
 };
 
 // What `tessaro sim` was asked for.
@@ -31,9 +27,9 @@ struct SimOptions {
     std::string trace;         // JSON lines of the events that matter
     double speed = 0.0;        // 0: as fast as possible; otherwise times real time
     std::string record;        // a replay of the first run
-    Pilot pilot = Pilot::Auto;
+    PilotSkill pilot;          // who flies; the idle pilot lets the plane stay where it arrives
     bool ads = false;          // the desktop host's simulated videos (the pilot declines revives)
-    bool acceptRevives = false;  // with ads: the revive offer is watched instead of declined
+    bool acceptRevives = false;  // with ads: the battle's video offers are watched instead of declined
     double maxTime = 900.0;    // battle seconds before a run is called off
     int bosses = 0;            // above 0: a run stops once this many bosses are beaten
     std::string assetsDir;     // art pack (default: the build's)

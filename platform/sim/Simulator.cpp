@@ -103,25 +103,28 @@ void Simulator::flyBattle(MissionStats& stats, TraceSink* trace) const {
     engine::Director& director = engine::Director::shared();
     StepLoop loop(std::nullopt, false, true);
     PilotHand hand(loop.touches());
-    Autopilot pilot;
+    Autopilot pilot(Autopilot::Tuning{}, m_options.pilot, static_cast<uint64_t>(stats.seed));
     BattleEyes eyes;
     MissionObserver observer(stats, trace);
     const uint64_t frameLimit = static_cast<uint64_t>(m_options.maxTime / StepLoop::kStep) + kSpareFrames;
     const double start = wallSeconds();
-    bool watching = false;  // a revive video was asked for; the offer stays up until it ends
+    bool watching = false;  // a video was asked for; the offer stays up until it ends
     while (!observer.finished()) {
         if (const CGameLayer* layer = CGameLayer::getInstance()) {
             const BattleView view = eyes.look(*layer, StepLoop::kStep);
             PilotMove move;
-            if (view.reviveOffered && m_options.acceptRevives) {
-                if (!watching) move.tap = view.watchButton;
+            const bool offered = view.reviveOffered || view.bombOffered;
+            if (offered && m_options.acceptRevives) {
+                if (!watching) move.tap = view.reviveOffered ? view.watchButton : view.bombWatchButton;
                 watching = true;
-            } else if (m_options.pilot == Pilot::Auto) {
+            } else if (view.bombOffered) {
+                move.tap = view.bombDeclineButton;
+            } else if (m_options.pilot.flies) {
                 move = pilot.decide(view, StepLoop::kStep);
             } else if (view.reviveOffered) {
                 move.tap = view.declineButton;
             }
-            if (!view.reviveOffered) watching = false;
+            if (!offered) watching = false;
             hand.apply(move, director.getEventDispatcher());
         }
         loop.step();

@@ -89,14 +89,18 @@ Sweep::Job Sweep::jobOf(int index) const {
     const int runs = m_options.runs;
     const auto refits = static_cast<int>(m_options.refits.size());
     const auto planes = static_cast<int>(m_options.planes.size());
+    const std::vector<int> reactionAxis = m_options.reactionAxis();
+    const auto reactions = static_cast<int>(reactionAxis.size());
     const int missions = m_options.missions();
     const int combination = index % missions / runs;
+    const int refitIndex = combination / reactions;
     Job job;
     job.side = index / missions;
     job.run = index % runs;
-    job.refit = m_options.refits[static_cast<size_t>(combination % refits)];
-    job.plane = m_options.planes[static_cast<size_t>(combination / refits % planes)];
-    job.level = m_options.levels[static_cast<size_t>(combination / refits / planes)];
+    job.reaction = reactionAxis[static_cast<size_t>(combination % reactions)];
+    job.refit = m_options.refits[static_cast<size_t>(refitIndex % refits)];
+    job.plane = m_options.planes[static_cast<size_t>(refitIndex / refits % planes)];
+    job.level = m_options.levels[static_cast<size_t>(refitIndex / refits / planes)];
     return job;
 }
 
@@ -113,6 +117,8 @@ std::string Sweep::flyJob(int index) const {
     options.maxTime = m_options.maxTime;
     options.assetsDir = m_options.assetsDir;
     options.withoutArt = m_options.withoutArt;
+    options.pilot = m_options.pilot;
+    options.pilot.reaction = static_cast<float>(job.reaction) / 1000.0f;
     if (job.level == kEndlessLevel) options.bosses = kEndlessBosses;
     const size_t side = static_cast<size_t>(job.side);
     Simulator simulator = side < m_documents.size() ? Simulator(options, m_documents[side].dir()) : Simulator(options);
@@ -123,7 +129,9 @@ std::string Sweep::encode(const MissionStats& s) {
     std::ostringstream out;
     // Nine significant digits bring a float back exactly.
     out << std::setprecision(9) << s.outcome << ' ' << s.stars << ' ' << s.destruction << ' ' << s.score << ' '
-        << s.livesUsed << ' ' << s.hitsTaken << ' ' << s.battleTime;
+        << s.livesUsed << ' ' << s.hitsTaken << ' ' << s.battleTime << ' ' << s.damageTaken << ' ' << s.bombsUsed << ' '
+        << (s.bossKill ? *s.bossKill : -1.0f) << ' '
+        << (s.killedBy.empty() ? "-" : s.killedBy.front());
     return out.str();
 }
 
@@ -131,7 +139,7 @@ std::optional<SweepRun> Sweep::decode(const std::string& answer) {
     std::istringstream in(answer);
     SweepRun run;
     if (!(in >> run.outcome >> run.stars >> run.destruction >> run.score >> run.livesUsed >> run.hitsTaken >>
-          run.battleTime))
+          run.battleTime >> run.damageTaken >> run.bombsUsed >> run.bossKill >> run.killedBy))
         return std::nullopt;
     std::string rest;
     if (in >> rest) return std::nullopt;
@@ -149,7 +157,7 @@ bool Sweep::cells(const std::vector<std::string>& answers, int side, std::vector
     }
     for (size_t k = first; k < first + missions; ++k) {
         const Job job = jobOf(static_cast<int>(k));
-        if (job.run == 0) out.push_back({job.level, job.plane, job.refit, {}});
+        if (job.run == 0) out.push_back({job.level, job.plane, job.refit, {}, job.reaction});
         const std::optional<SweepRun> run = decode(answers[k]);
         if (!run) {
             error = "the answer of job " + std::to_string(k) + " cannot be read: '" + answers[k] + "'";
@@ -164,7 +172,7 @@ std::vector<std::string> Sweep::outputs() const {
     const std::string& prefix = m_options.out;
     if (m_options.shards > 0) return {prefix + ".shard.json"};
     if (m_options.comparing()) return {prefix + ".csv", prefix + ".json"};
-    return {prefix + ".csv", prefix + ".json", prefix + ".png"};
+    return {prefix + ".csv", prefix + ".json", prefix + ".html", prefix + ".png"};
 }
 
 bool Sweep::writeShard(const std::vector<std::string>& answers, std::string& error) const {
@@ -244,7 +252,7 @@ int Sweep::finish(const std::vector<std::string>& answers, std::FILE* out, std::
         texts = {CompareReport::csv(comparison), CompareReport::json(m_options, comparison)};
     } else {
         std::fputs(SweepReport::table(m_options, grids[0]).c_str(), out);
-        texts = {SweepReport::csv(grids[0]), SweepReport::json(m_options, grids[0])};
+        texts = {SweepReport::csv(grids[0]), SweepReport::json(m_options, grids[0]), SweepReport::html(m_options, grids[0])};
     }
     std::fflush(out);
     // Each file on its own: one that cannot be written keeps none of the others from being.

@@ -19,17 +19,24 @@ struct SweepRun {
     int livesUsed = 0;
     int hitsTaken = 0;
     float battleTime = 0.0f;
+    int damageTaken = 0;
+    int bombsUsed = 0;
+    float bossKill = -1.0f;       // seconds from the boss's arrival to its defeat; negative: not beaten
+    std::string killedBy = "-";   // what dealt the last hit before the first plane lost
+
+    double damagePerMinute() const { return battleTime > 0 ? damageTaken * 60.0 / battleTime : 0.0; }
 
     // A win, or on the endless mission the bosses it was flown for beaten.
     bool succeeded() const { return outcome == "won" || outcome == "stopped"; }
 };
 
-// The runs of one level x plane x refit.
+// The runs of one level x plane x refit x reaction delay.
 struct SweepCell {
     int level = 0;
     int plane = 0;
     int refit = 0;
     std::vector<SweepRun> runs;
+    int reaction = 0;  // ms
 
     int count(const char* outcome) const;
     int succeeded() const;
@@ -44,14 +51,15 @@ struct SweepSide {
     std::string rules;
 };
 
-// `tessaro sim --sweep`: every combination of the options' levels, planes and refits flown
-// `runs` times, job by job on a WorkerPool. Job k is side k / missions (0, or 1 for the
+// `tessaro sim --sweep`: every combination of the options' levels, planes, refits and reaction
+// delays flown `runs` times, job by job on a WorkerPool. Job k is side k / missions (0, or 1 for the
 // ConfigData compared), then combination k % missions / runs (levels outermost, then planes,
-// then refits) and its run k % runs, flown exactly as `tessaro sim --level L --plane K
-// --refit R,R,R --seed S + run [--config FILE]` flies it. The endless mission is flown until
-// it has beaten kEndlessBosses bosses, which counts as its win. The answers are kept by job
-// number, so the files are the same whoever flew which job. Shard I of N flies every N-th job
-// from job I - 1, so each shard gets its share of every level, long or short.
+// refits and reaction delays) and its run k % runs, flown exactly as `tessaro sim --level L
+// --plane K --refit R,R,R --pilot P,reaction=D --seed S + run [--config FILE]` flies it. The
+// endless mission is flown until it has beaten kEndlessBosses bosses, which counts as its win.
+// The answers are kept by job number, so the files are the same whoever flew which job. Shard
+// I of N flies every N-th job from job I - 1, so each shard gets its share of every level,
+// long or short.
 class Sweep {
 public:
     static constexpr int kEndlessLevel = 8;
@@ -62,7 +70,8 @@ public:
         int level = 0;
         int plane = 0;
         int refit = 0;
-        int run = 0;  // from 0
+        int reaction = 0;  // ms
+        int run = 0;       // from 0
     };
 
     explicit Sweep(SweepOptions options);

@@ -11,6 +11,7 @@ CellDifference differenceOf(const SweepCell& a, const SweepCell& b) {
     d.level = a.level;
     d.plane = a.plane;
     d.refit = a.refit;
+    d.reaction = a.reaction;
     d.runs = static_cast<int>(a.runs.size());
     d.successRate = {a.successRate(), b.successRate()};
     for (size_t i = 0; i < kSweepFigureCount; ++i) d.means[i] = {a.mean(kSweepFigures[i].of), b.mean(kSweepFigures[i].of)};

@@ -15,11 +15,12 @@ struct FigurePair {
     double change() const { return b - a; }
 };
 
-// One level x plane x refit flown on both sides with the same seeds.
+// One level x plane x refit x reaction delay flown on both sides with the same seeds and pilot.
 struct CellDifference {
     int level = 0;
     int plane = 0;
     int refit = 0;
+    int reaction = 0;  // ms
     int runs = 0;
     FigurePair successRate;                           // 0..1
     std::array<FigurePair, kSweepFigureCount> means;  // by kSweepFigures

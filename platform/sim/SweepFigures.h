@@ -21,6 +21,8 @@ inline constexpr SweepFigure kSweepFigures[] = {
     {"meanBattleTime", "mean_battle_time", "battle s", [](const SweepRun& r) { return double(r.battleTime); }},
     {"meanLivesUsed", "mean_lives_used", "lives used", [](const SweepRun& r) { return double(r.livesUsed); }},
     {"meanHitsTaken", "mean_hits_taken", "hits taken", [](const SweepRun& r) { return double(r.hitsTaken); }},
+    {"meanDamagePerMinute", "mean_damage_per_minute", "damage/min", [](const SweepRun& r) { return r.damagePerMinute(); }},
+    {"meanBombsUsed", "mean_bombs_used", "bombs used", [](const SweepRun& r) { return double(r.bombsUsed); }},
 };
 inline constexpr size_t kSweepFigureCount = sizeof kSweepFigures / sizeof kSweepFigures[0];
 

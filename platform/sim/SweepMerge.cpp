@@ -26,7 +26,7 @@ bool addShard(MergeOptions& o, const std::string& v, std::string& error) {
 const Table& table() {
     static const Table flags({
         {"--merge", nullptr, "merge the shards of a sweep (this mode)", takeMerge},
-        {"--out", "PREFIX", "write PREFIX.csv, PREFIX.json and PREFIX.png (default sweep)",
+        {"--out", "PREFIX", "write PREFIX.csv, PREFIX.json, PREFIX.html and PREFIX.png (default sweep)",
          Table::text(&MergeOptions::out, "--out")},
     }, "merge option", addShard);
     return flags;
@@ -82,7 +82,8 @@ std::string SweepMerge::usage(const std::string& program) {
            "Puts the shards of one sweep together (" + program +
            " sim --sweep ... --shard I/N, each writing its\n"
            "PREFIX.shard.json) and writes the files and the table the sweep flown in one go writes, byte\n"
-           "for byte. Every shard from 1 to N must be given once, all of the same sweep and ConfigData.\n\n"
+           "for byte. Every shard from 1 to N must be given once, all of the same sweep (flags, pilot and\n"
+           "reaction delays) and ConfigData.\n\n"
            "Options:\n" +
            table().describe() + "  --help                show this text\n\nExample:\n  " + program +
            " sim --merge --out results/sweep results/shards/*.shard.json\n";

@@ -1,5 +1,7 @@
 #include "platform/sim/SweepOptions.h"
 
+#include <algorithm>
+
 #include "platform/sim/FlagTable.h"
 
 namespace platform::sim {
@@ -15,6 +17,25 @@ Table::Setter list(std::vector<int> SweepOptions::*field, int lo, int hi, const 
                 ", each once, as a list or ranges like 1-3,7, not '" + v + "'";
         return false;
     };
+}
+
+bool setPilot(SweepOptions& o, const std::string& v, std::string& error) {
+    const std::optional<PilotSkill> skill = PilotSkill::parse(v, error);
+    if (skill) o.pilot = *skill;
+    return skill.has_value();
+}
+
+// Milliseconds, rising, as a plain list: a range would mean every millisecond in it.
+bool setReactions(SweepOptions& o, const std::string& v, std::string& error) {
+    std::vector<int> delays;
+    const bool read = parseNumberList(v, 0, 2000, delays) && v.find('-') == std::string::npos &&
+                      std::is_sorted(delays.begin(), delays.end());
+    if (!read) {
+        error = "--reactions takes rising delays in ms from 0 to 2000, like 0,150,300, not '" + v + "'";
+        return false;
+    }
+    o.reactions = delays;
+    return true;
 }
 
 bool takeSweep(SweepOptions&, const std::string&, std::string&) { return true; }
@@ -38,15 +59,20 @@ bool setShard(SweepOptions& o, const std::string& v, std::string& error) {
 const Table& table() {
     // Refit points beyond every plane's caps change nothing; 20 fills the highest cap.
     static const Table flags({
-        {"--sweep", nullptr, "fly every level x plane x refit (this mode)", takeSweep},
+        {"--sweep", nullptr, "fly every level x plane x refit x reaction delay (this mode)", takeSweep},
         {"--levels", "LIST", "missions, like 1-9 or 1,5,7 (default 1-9)", list(&SweepOptions::levels, 1, 9, "--levels")},
         {"--planes", "LIST", "plane kinds, like 0-7 (default 0-7)", list(&SweepOptions::planes, 0, 7, "--planes")},
         {"--refit", "LIST", "refit points in each of armour, attack and bonus, like 0,5,10 (default)",
          list(&SweepOptions::refits, 0, 20, "--refit")},
+        {"--pilot", "SKILL", PilotSkill::kHelp, setPilot},
+        {"--reactions", "LIST", "reaction delays in ms to fly the pilot with, like 0,150,300,450 (default: its own); "
+                                "two or more give each mission its difficulty score",
+         setReactions},
         {"--runs", "R", "runs of every combination (default 20)", Table::runs(&SweepOptions::runs)},
         {"--seed", "S", "run i of every combination flies with seed S + i (default 1)", Table::seed(&SweepOptions::seed)},
         {"--jobs", "N", "worker processes (default 1: this one)", Table::jobs(&SweepOptions::jobs)},
-        {"--out", "PREFIX", "write PREFIX.csv, PREFIX.json and the heat map PREFIX.png (default sweep)",
+        {"--out", "PREFIX", "write PREFIX.csv, PREFIX.json, the heat map PREFIX.png and the report PREFIX.html "
+                            "(default sweep)",
          Table::text(&SweepOptions::out, "--out")},
         {"--max-time", "S", "battle seconds before a run is called off (default 900)",
          Table::battleSeconds(&SweepOptions::maxTime, "--max-time")},
@@ -77,10 +103,12 @@ SweepCommandLine::Result SweepCommandLine::parse(const std::vector<std::string>&
     Result result = table().parseInto<Result>(args);
     if (result.outcome != Outcome::Run) return result;
     const SweepOptions& o = result.options;
-    const int64_t jobs = static_cast<int64_t>(o.levels.size() * o.planes.size() * o.refits.size()) * o.runs * o.sides();
+    const int64_t jobs = static_cast<int64_t>(o.levels.size() * o.planes.size() * o.refits.size()) *
+                         static_cast<int64_t>(o.reactionAxis().size()) * o.runs * o.sides();
     if (jobs > SweepOptions::kMostMissions)
         return failure("the sweep would fly " + std::to_string(jobs) + " missions, more than " +
-                       std::to_string(SweepOptions::kMostMissions) + ": fewer --runs, levels, planes or refits");
+                       std::to_string(SweepOptions::kMostMissions) +
+                       ": fewer --runs, levels, planes, refits or reactions");
     if (o.shards > jobs)
         return failure("--shard " + std::to_string(o.shard) + "/" + std::to_string(o.shards) + " splits " +
                        std::to_string(jobs) + " missions into more shards than missions");
@@ -89,14 +117,16 @@ SweepCommandLine::Result SweepCommandLine::parse(const std::vector<std::string>&
 
 std::string SweepCommandLine::usage(const std::string& program) {
     return "Usage: " + program + " sim --sweep [options]\n\n" +
-           "Flies every combination of level, plane and refit with the autopilot, each from a fresh store,\n"
-           "on worker processes, and writes the win rates as CSV, JSON and a heat map (PNG). The results\n"
+           "Flies every combination of level, plane, refit and reaction delay with the pilot, each from a\n"
+           "fresh store, on worker processes, and writes the win rates as CSV, JSON, a heat map (PNG) and\n"
+           "a report to open in a browser (HTML). With two or more reaction delays every level x plane x\n"
+           "refit gets its difficulty score: the delay at which the win rate falls to 50 %. The results\n"
            "are the same for any number of workers. The endless mission 8 counts as won once it has beaten\n"
            "two bosses. A progress line shows on a terminal. The table is printed even when a file\n"
            "cannot be written; the folder of --out must exist before anything is flown.\n\n"
            "With --compare B the sweep flies on two ConfigData documents (--config A, or the game's own,\n"
-           "against B) on the same seeds and writes the difference of every cell instead: a table here,\n"
-           "PREFIX.csv and PREFIX.json.\n\n"
+           "against B) with the same pilot, delays and seeds and writes the difference of every cell\n"
+           "instead: a table here, PREFIX.csv and PREFIX.json.\n\n"
            "With --shard I/N it flies only the I-th of N slices of the jobs and writes PREFIX.shard.json;\n"
            + program + " sim --merge --out PREFIX SHARD... then writes exactly what one run of all would have\n"
            "written (" + program + " sim --merge --help).\n\nOptions:\n" +

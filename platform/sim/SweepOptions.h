@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/PilotSkill.h"
+
 namespace platform::sim {
 
-// What `tessaro sim --sweep` was asked for: every level x plane x refit, `runs` times each,
-// on one ConfigData or, compared, on two.
+// What `tessaro sim --sweep` was asked for: every level x plane x refit x reaction delay,
+// `runs` times each, on one ConfigData or, compared, on two.
 struct SweepOptions {
     // A sweep bigger than this is a slip of the fingers (a year of a big machine's time).
     static constexpr int64_t kMostMissions = 100000000;
@@ -15,10 +17,12 @@ struct SweepOptions {
     std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::vector<int> planes = {0, 1, 2, 3, 4, 5, 6, 7};
     std::vector<int> refits = {0, 5, 10};  // points placed in each of armour, attack and bonus attack
+    std::vector<int> reactions;            // milliseconds; none: the pilot's own delay only
+    PilotSkill pilot;
     int runs = 20;
     int64_t seed = 1;                      // run i (from 0) of every combination flies with seed + i
     int jobs = 1;                          // worker processes
-    std::string out = "sweep";             // writes OUT.csv, OUT.json and OUT.png
+    std::string out = "sweep";             // writes OUT.csv, OUT.json, OUT.png and OUT.html
     double maxTime = 900.0;
     std::string assetsDir;
     bool withoutArt = false;
@@ -30,7 +34,11 @@ struct SweepOptions {
 
     bool comparing() const { return !compare.empty(); }
     int sides() const { return comparing() ? 2 : 1; }
-    int combinations() const { return static_cast<int>(levels.size() * planes.size() * refits.size()); }
+    // The reaction delays flown, in milliseconds.
+    std::vector<int> reactionAxis() const { return reactions.empty() ? std::vector<int>{pilot.reactionMs()} : reactions; }
+    int combinations() const {
+        return static_cast<int>(levels.size() * planes.size() * refits.size() * reactionAxis().size());
+    }
     int missions() const { return combinations() * runs; }
     // Every mission of every side: the sweep's jobs.
     int jobCount() const { return missions() * sides(); }

@@ -35,6 +35,8 @@ void writeSweep(Writer& w, const SweepShard& s) {
     put(w, "seed", s.options.seed);
     put(w, "maxTime", s.options.maxTime);
     put(w, "withoutArt", s.options.withoutArt);
+    put(w, "pilot", s.options.pilot.exactText().c_str());
+    putInts(w, "reactionsMs", s.options.reactionAxis());
     w.Key("sides");
     w.StartArray();
     for (const SweepSide& side : s.sides) {
@@ -124,6 +126,16 @@ void readSweep(Reader& in, const rapidjson::Value& v, SweepShard& s) {
         if (!art->IsBool()) in.fail("\"withoutArt\" must be true or false");
         o.withoutArt = art->IsBool() && art->GetBool();
     }
+    // The pilot and the delays it flies with: two sweeps that differ in either are not the same.
+    const std::string pilot = in.text(v, "pilot");
+    std::string problem;
+    if (std::optional<PilotSkill> skill = in.ok() ? PilotSkill::parse(pilot, problem) : std::nullopt)
+        o.pilot = *skill;
+    else if (in.ok())
+        in.fail("\"pilot\": " + problem);
+    o.reactions = in.list(v, "reactionsMs", 0, 2000);
+    if (in.ok() && !std::is_sorted(o.reactions.begin(), o.reactions.end()))
+        in.fail("\"reactionsMs\" must rise");
     const rapidjson::Value* sides = in.member(v, "sides");
     if (!in.ok()) return;
     if (!sides->IsArray() || sides->Size() < 1 || sides->Size() > 2) {

@@ -17,7 +17,7 @@ struct SweepShard {
 
     int shard = 0;   // 1..shards
     int shards = 0;
-    SweepOptions options;          // levels, planes, refits, runs, seed, maxTime, withoutArt, config, compare
+    SweepOptions options;  // levels, planes, refits, runs, seed, maxTime, withoutArt, pilot, reactions, config, compare
     std::vector<SweepSide> sides;  // one, or two when comparing
     std::vector<std::string> answers;  // of its jobs (Sweep::shardJob), in order
 

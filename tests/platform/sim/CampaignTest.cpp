@@ -229,7 +229,7 @@ TEST(CampaignPlayTest, AWatchedReviveVideoBringsTheLostPlaneBack) {
     for (const Case& c : {Case{false, "lost"}, Case{true, "timeout"}}) {
         platform::sim::SimOptions options;
         options.levels = {1};
-        options.pilot = platform::sim::Pilot::Idle;
+        options.pilot = *platform::sim::PilotSkill::preset("idle");
         options.ads = true;
         options.acceptRevives = c.accept;
         options.maxTime = 150.0;
@@ -259,7 +259,7 @@ TEST(CampaignReportTest, ALineReadsBackAsTheSameCampaign) {
     r.videosWatched = 2;
     r.stalledAt = 2;
     r.missions.push_back({1, 1, true, 163.25f, 3, 3, 2, 5, PK_DEFAULT, {2, 2, 1}, 2, 3, 0, 1});
-    r.missions.push_back({2, 3, false, 449.0f, 0, 0, 1, 1, PK_HURRICANE, {3, 2, 1}, 0, 0, 4, 2});
+    r.missions.push_back({2, 3, false, 449.0f, 0, 0, 1, 1, PK_HURRICANE, {3, 2, 1}, 0, 0, 4, 2, 3, 1, 6, 2.5});
     const auto back = CampaignReport::fromLine(CampaignReport::line(r));
     ASSERT_TRUE(back);
     EXPECT_EQ(CampaignReport::line(*back), CampaignReport::line(r));
@@ -268,6 +268,10 @@ TEST(CampaignReportTest, ALineReadsBackAsTheSameCampaign) {
     EXPECT_EQ(back->missions[0].refit.bonus, 1);
     EXPECT_EQ(back->missions[1].livesUsed, 4);
     EXPECT_EQ(back->missions[1].bombsUsed, 2);
+    EXPECT_EQ(back->missions[1].bombOffers, 3);
+    EXPECT_EQ(back->missions[1].reviveOffers, 1);
+    EXPECT_EQ(back->missions[1].pointsUnspent, 6);
+    EXPECT_EQ(back->missions[1].day, 2.5);
     for (const char* broken : {"", "{}", "[1]", R"({"run":1})", "{\"run\":"})
         EXPECT_FALSE(CampaignReport::fromLine(broken)) << broken;
 }

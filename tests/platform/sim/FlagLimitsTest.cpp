@@ -54,6 +54,10 @@ TEST(FlagLimitsTest, AFlagOfSeveralModesTakesTheSameValuesInEach) {
         {"--config", "a.json", true, true},
         {"--config", "", false, true},
         {"--assets", "art", true, true},
+        {"--pilot", "average,reaction=300", true, true},
+        {"--pilot", "novice,bombs=count,greed=0", true, true},
+        {"--pilot", "nobody", false, true},
+        {"--pilot", "average,reaction=2001", false, true},
     };
     for (const Case& c : cases) {
         const Verdicts v = verdictsOf(c.flag, c.value);
@@ -85,6 +89,12 @@ TEST(FlagLimitsTest, TheSweepsShardAndItsSizeAreChecked) {
         {{"--shard", "1/-2"}, "--shard takes I/N"},
         {{"--levels", "1", "--planes", "0", "--refit", "0", "--runs", "2", "--shard", "1/3"}, "more shards than missions"},
         {{"--refit", "0-20", "--runs", "1000000"}, "more than 100000000"},
+        // Each reaction delay flies every combination again.
+        {{"--levels", "1", "--planes", "0", "--refit", "0", "--runs", "2", "--reactions", "0,300", "--shard", "4/4"}, nullptr},
+        {{"--levels", "1", "--planes", "0", "--refit", "0", "--runs", "2", "--reactions", "0,300", "--shard", "1/5"},
+         "more shards than missions"},
+        {{"--refit", "0-20", "--runs", "10000"}, nullptr},
+        {{"--refit", "0-20", "--runs", "10000", "--reactions", "0,50,100,150,200,250,300"}, "more than 100000000"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--sweep"};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cairo.h>
 
 #include <cmath>
@@ -35,20 +37,40 @@ HeatMap::Colour pixelNearCorner(cairo_surface_t* s, const HeatMap::Table& t, siz
     return {((*px >> 16) & 0xff) / 255.0, ((*px >> 8) & 0xff) / 255.0, (*px & 0xff) / 255.0};
 }
 
-TEST(HeatMapTest, TheScaleRunsFromRedThroughYellowToGreen) {
+namespace {
+
+// How a colour looks to a reader without working green cones (Machado, Oliveira and
+// Fernandes 2009, deuteranopia at full severity).
+HeatMap::Colour asDeuteranope(const HeatMap::Colour& c) {
+    return {0.367322 * c[0] + 0.860646 * c[1] - 0.227968 * c[2], 0.280085 * c[0] + 0.672501 * c[1] + 0.047413 * c[2],
+            -0.011820 * c[0] + 0.042940 * c[1] + 0.968881 * c[2]};
+}
+
+double distance(const HeatMap::Colour& a, const HeatMap::Colour& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+} // namespace
+
+TEST(HeatMapTest, TheScaleRunsFromOrangeThroughPaleToPurpleForEveryReader) {
     const HeatMap::Colour low = HeatMap::colourOf(0.0), mid = HeatMap::colourOf(0.5), high = HeatMap::colourOf(1.0);
-    EXPECT_GT(low[0], 2 * low[1]) << "red";
-    EXPECT_GT(mid[0], 0.8);
-    EXPECT_GT(mid[1], 0.7) << "yellow";
-    EXPECT_GT(high[1], 2 * high[0]) << "green";
+    EXPECT_GT(low[0], 2 * low[2]) << "orange";
+    EXPECT_GT(std::min({mid[0], mid[1], mid[2]}), 0.9) << "pale";
+    EXPECT_GT(high[2], high[1] + 0.2) << "purple";
     EXPECT_EQ(HeatMap::colourOf(-1.0), low) << "clamped";
     EXPECT_EQ(HeatMap::colourOf(2.0), high);
-    // Less red and more green at every step up.
+    // Lost and won stay far apart, and each stays apart from even, for a deuteranope too.
+    for (auto see : {+[](const HeatMap::Colour& c) { return c; }, +asDeuteranope}) {
+        EXPECT_GT(distance(see(low), see(high)), 0.5);
+        EXPECT_GT(distance(see(low), see(mid)), 0.4);
+        EXPECT_GT(distance(see(high), see(mid)), 0.4);
+    }
+    // Bluer and less orange at every step up.
     double previous = 2.0;
     for (int i = 0; i <= 10; ++i) {
         const HeatMap::Colour c = HeatMap::colourOf(i / 10.0);
-        EXPECT_LT(c[0] - c[1], previous) << i;
-        previous = c[0] - c[1];
+        EXPECT_LT(c[0] - c[2], previous) << i;
+        previous = c[0] - c[2];
     }
 }
 

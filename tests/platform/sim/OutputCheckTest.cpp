@@ -82,12 +82,12 @@ TEST_F(OutputFolder, TheTableIsPrintedWhenAFileCannotBeWritten) {
     std::FILE* table = std::fopen(out.c_str(), "w");
     std::FILE* errors = std::fopen(err.c_str(), "w");
     ASSERT_TRUE(table && errors);
-    const int code = sweep.finish({"won 3 100 60000 0 0 163.2", "lost 0 40 9000 3 9 80.5"}, table, errors);
+    const int code = sweep.finish({"won 3 100 60000 0 0 163.2 0 0 40.5 -", "lost 0 40 9000 3 9 80.5 12 1 -1 enemy"}, table, errors);
     std::fclose(table);
     std::fclose(errors);
     EXPECT_EQ(code, 1);
     EXPECT_NE(readAll(out).find("      1    50"), std::string::npos) << readAll(out);
-    EXPECT_NE(readAll(out).find("wrote " + at("in-the-way.csv") + " and " + at("in-the-way.png")), std::string::npos)
+    EXPECT_NE(readAll(out).find("wrote " + at("in-the-way.csv") + ", " + at("in-the-way.html") + " and " + at("in-the-way.png")), std::string::npos)
         << "the files that could be written are";
     EXPECT_NE(readAll(err).find("cannot write '" + at("in-the-way.json") + "'"), std::string::npos) << readAll(err);
 }
@@ -100,6 +100,30 @@ TEST_F(OutputFolder, ASweepWithNowhereToWriteFliesNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("no folder '" + at("missing") + "'"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("missions in"), std::string::npos) << "nothing flown: " << r.output;
+}
+
+// Every file a sweep or a campaign writes is looked at before anything flies: the sweep's page
+// and the campaign's report as much as the CSV.
+TEST_F(OutputFolder, AnHtmlPageWithNowhereToGoFliesNothing) {
+    if (std::string(TESSARO_EXE).empty()) GTEST_SKIP() << "the tessaro program is not part of this build";
+    fs::create_directories(root / "page.html");
+    const struct {
+        std::string args;
+        const char* flag;
+    } cases[] = {
+        {"sim --sweep --levels 1 --planes 0 --refit 0 --runs 1 --out " + shellQuote(at("page")), "(--out)"},
+        {"sim --campaign --runs 1 --report " + shellQuote(at("page.html")), "(--report)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r =
+            runProgram("TMPDIR=" + shellQuote(at("tmp")) + " " + shellQuote(TESSARO_EXE) + " " + c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_NE(r.output.find("cannot write '" + at("page.html") + "': it is not a file " + c.flag), std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("missions in"), std::string::npos) << "nothing flown: " << r.output;
+        EXPECT_EQ(r.output.find("campaign 1"), std::string::npos) << "nothing played: " << r.output;
+        EXPECT_FALSE(fs::exists(root / "page.csv")) << c.args;
+    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "platform/sim/SimOptions.h"
 
-using platform::sim::Pilot;
 using platform::sim::SimCommandLine;
 using platform::sim::SimOptions;
 using Outcome = SimCommandLine::Outcome;
@@ -23,7 +22,7 @@ const Case kCases[] = {
     {"defaults", {"--level", "2"}, Outcome::Run,
      [](const SimOptions& o) {
          return o.levels == std::vector<int>{2} && o.plane == 0 && o.runs == 1 && o.seed == 1 && !o.refit &&
-                !o.json && o.speed == 0 && o.pilot == Pilot::Auto && !o.ads && o.bosses == 0;
+                !o.json && o.speed == 0 && o.pilot.name == "expert" && o.pilot.flies && !o.ads && o.bosses == 0;
      }},
     {"everything", {"--level=1,2,9", "--plane", "5", "--runs", "20", "--seed", "-7", "--refit", "2,3,0", "--json",
                     "--trace", "t.jsonl", "--speed", "max", "--pilot", "idle", "--ads", "--max-time", "30",
@@ -32,7 +31,7 @@ const Case kCases[] = {
      [](const SimOptions& o) {
          return o.levels == std::vector<int>{1, 2, 9} && o.plane == 5 && o.runs == 20 && o.seed == -7 && o.refit &&
                 o.refit->armor == 2 && o.refit->attack == 3 && o.refit->bonus == 0 && o.json && o.trace == "t.jsonl" &&
-                o.speed == 0 && o.pilot == Pilot::Idle && o.ads && o.maxTime == 30 && o.bosses == 2 && o.assetsDir == "a";
+                o.speed == 0 && o.pilot.name == "idle" && !o.pilot.flies && o.ads && o.maxTime == 30 && o.bosses == 2 && o.assetsDir == "a";
      }},
     {"real-time factor", {"--level", "1", "--speed", "2.5"}, Outcome::Run, [](const SimOptions& o) { return o.speed == 2.5; }},
     {"help", {"--level", "1", "--help"}, Outcome::Help, nullptr},
@@ -47,7 +46,7 @@ const Case kCases[] = {
     {"speed word", {"--level", "1", "--speed", "fast"}, Outcome::Error, nullptr, "--speed"},
     {"speed zero", {"--level", "1", "--speed", "0"}, Outcome::Error, nullptr, "--speed"},
     {"time not finite", {"--level", "1", "--max-time", "inf"}, Outcome::Error, nullptr, "--max-time"},
-    {"unknown pilot", {"--level", "1", "--pilot", "ace"}, Outcome::Error, nullptr, "auto or idle"},
+    {"unknown pilot", {"--level", "1", "--pilot", "ace"}, Outcome::Error, nullptr, "novice, average, expert or idle"},
     {"unknown flag", {"--level", "1", "--fast"}, Outcome::Error, nullptr, "unknown sim option '--fast'"},
     {"switch with value", {"--level", "1", "--json=yes"}, Outcome::Error, nullptr, "takes no value"},
     {"missing value", {"--level", "1", "--trace"}, Outcome::Error, nullptr, "needs a value"},

@@ -183,6 +183,50 @@ TEST_F(SimProgram, TheTraceOfLostBattlesHasHitsDeathsAndTheOffer) {
     EXPECT_EQ(seen["end"], 2);
 }
 
+TEST_F(SimProgram, ASlowPilotIsHitAndTheTraceSaysWhereByWhatAndInWhichWave) {
+    const ProgramResult r = tessaro("sim --level 5 --seed 2 --pilot novice --ads --trace " + file("trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream trace(root / "trace.jsonl");
+    int hits = 0, deaths = 0, offers = 0;
+    for (std::string line; std::getline(trace, line);) {
+        rapidjson::Document e;
+        e.Parse(line.c_str());
+        ASSERT_FALSE(e.HasParseError()) << line;
+        const std::string name = e["event"].GetString();
+        if (name == "hit") {
+            ++hits;
+            for (const char* key : {"x", "y", "wave", "waveTime"}) EXPECT_TRUE(e.HasMember(key)) << line;
+            EXPECT_GT(e["wave"].GetInt(), 0) << line;
+        } else if (name == "death") {
+            ++deaths;
+            EXPECT_NE(std::string(e["by"].GetString()), "") << line;
+        } else if (name == "revive_offer" || name == "bomb_offer") {
+            ++offers;
+        }
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(deaths, 0) << "the novice loses planes on mission 5";
+    EXPECT_GT(offers, 0) << "and so the battle offers a video";
+}
+
+TEST_F(SimProgram, ACampaignReportIsWrittenAsOnePageOrRefusedBeforePlaying) {
+    const ProgramResult bad = tessaro("sim --campaign --runs 1 --report " + file("no-such-folder/page.html"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("cannot write '" + (root / "no-such-folder/page.html").string() + "': no folder"),
+              std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("(--report)"), std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("campaign 1"), std::string::npos) << "nothing was played";
+
+    const ProgramResult good = tessaro("sim --campaign --runs 1 --pilot idle --max-attempts 1 --max-time 40 --report " +
+                                       file("page.html"));
+    ASSERT_EQ(good.exitCode, 0) << good.output;
+    const std::string page = readAll(root / "page.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("Pilot <b>idle</b>"), std::string::npos);
+    EXPECT_NE(page.find("Funnel"), std::string::npos);
+}
+
 // Boss 7's drones can be hit from 6.5 s after it comes (at 120 s): by 160 s bullets have reached every one.
 TEST_F(SimProgram, TheTraceHasAHitEventForEveryTargetAndSourceOfAFrame) {
     const ProgramResult r =

@@ -163,6 +163,36 @@ TEST_F(CompareProgram, TheSameTuningTwiceChangesNothingAndAHarderOneIsSeen) {
     expectCamelCase(d, "compare");
 }
 
+// A comparison flies both sides with the pilot and the reaction delays given: on the same
+// ConfigData twice each side is the plain sweep of that pilot, delay by delay.
+TEST_F(CompareProgram, BothSidesFlyThePilotAndTheDelaysGiven) {
+    const std::string flags = "sim --sweep --levels 2 --planes 0 --refit 0 --runs 2 --max-time 120 "
+                              "--pilot average,aim=8 --reactions 0,250";
+    const ProgramResult plain = tessaro(flags + " --out " + path("plain"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    const ProgramResult ab = tessaro(flags + " --compare " + path("copy.cfg") + " --out " + path("ab"));
+    ASSERT_EQ(ab.exitCode, 0) << ab.output;
+    const rapidjson::Document one = json("plain.json"), both = json("ab.json");
+    ASSERT_EQ(both["cells"].Size(), 2u) << "one cell a delay";
+    ASSERT_EQ(one["cells"].Size(), 2u);
+    EXPECT_STREQ(both["pilot"].GetString(), "average,aim=8");
+    for (rapidjson::SizeType i = 0; i < both["cells"].Size(); ++i) {
+        const auto& cell = both["cells"][i];
+        EXPECT_EQ(cell["reactionMs"].GetInt(), one["cells"][i]["reactionMs"].GetInt());
+        for (const char* side : {"a", "b"}) {
+            EXPECT_DOUBLE_EQ(cell["meanScore"][side].GetDouble(), one["cells"][i]["meanScore"].GetDouble()) << side;
+            EXPECT_DOUBLE_EQ(cell["meanHitsTaken"][side].GetDouble(), one["cells"][i]["meanHitsTaken"].GetDouble())
+                << side;
+        }
+    }
+    EXPECT_EQ(both["cells"][1]["reactionMs"].GetInt(), 250);
+    EXPECT_NE(readAll(root / "ab.csv").find(",reaction_ms\n"), std::string::npos);
+    EXPECT_NE(ab.output.find("pilot average,aim=8"), std::string::npos) << ab.output;
+    EXPECT_FALSE(fs::exists(root / "ab.html")) << "a comparison writes its CSV and JSON";
+    expectCamelCase(one, "sweep with delays");
+    expectCamelCase(both, "compare with delays");
+}
+
 // --config flies side A on another tuning: its plain sweep is the comparison's side B.
 TEST_F(CompareProgram, ASweepAndACampaignFlyTheConfigTheyAreGiven) {
     ASSERT_EQ(tessaro(std::string(kSweep) + " --out " + path("ours")).exitCode, 0);

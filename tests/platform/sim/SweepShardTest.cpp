@@ -87,7 +87,10 @@ SweepShard sampleShard() {
     s.options.maxTime = 40;
     s.sides = {{"", "0123456789abcdef"}};
     for (int i = 0; i < Sweep::shardSize(2, 3, 16); ++i)
-        s.answers.push_back("won 3 100 " + std::to_string(1000 + Sweep::shardJob(2, 3, i)) + " 0 1 163.216675");
+        s.answers.push_back("won 3 100 " + std::to_string(1000 + Sweep::shardJob(2, 3, i)) + " 0 1 163.216675 4 1 80.25 -");
+    // A pilot of its own, with a delay that six digits would not bring back.
+    std::string error;
+    s.options.pilot = *platform::sim::PilotSkill::parse("average,aim=8,reaction=123.4567", error);
     return s;
 }
 
@@ -100,6 +103,10 @@ TEST(SweepShardTest, ADocumentReadsBackAsTheSameShard) {
     EXPECT_EQ(back->sweepKey(), s.sweepKey());
     EXPECT_EQ(back->options.seed, -4);
     EXPECT_FALSE(back->options.comparing());
+    EXPECT_EQ(back->options.pilot.describe(), s.options.pilot.describe());
+    EXPECT_EQ(back->options.pilot.reaction, s.options.pilot.reaction) << "the delay comes back exactly";
+    EXPECT_EQ(back->options.pilot.aimNoise, 8.0f);
+    EXPECT_EQ(back->options.reactionAxis(), std::vector<int>{123});
 
     SweepShard other = s;
     other.options.seed = 5;
@@ -107,6 +114,15 @@ TEST(SweepShardTest, ADocumentReadsBackAsTheSameShard) {
     other = s;
     other.sides[0].rules = "fedcba9876543210";
     EXPECT_NE(other.sweepKey(), s.sweepKey()) << "another ConfigData is another sweep";
+    other = s;
+    other.options.pilot = *platform::sim::PilotSkill::preset("novice");
+    EXPECT_NE(other.sweepKey(), s.sweepKey()) << "another pilot is another sweep";
+    other = s;
+    other.options.pilot.greed = 0.5f;
+    EXPECT_NE(other.sweepKey(), s.sweepKey()) << "so is a pilot changed in one value";
+    other = s;
+    other.options.reactions = {0, 123};
+    EXPECT_NE(other.sweepKey(), s.sweepKey()) << "and other reaction delays";
 }
 
 // A shard file is outside input: each of these is refused with the field named.
@@ -135,10 +151,17 @@ TEST(SweepShardTest, DocumentsThatDoNotFitAreRefused) {
         {replaced("\"seed\": -4", "\"seed\": 9007199254740993"), "\"seed\""},
         {replaced("\"maxTime\": 40.0", "\"maxTime\": -1"), "\"maxTime\""},
         {replaced("0123456789abcdef", "not a digest"), "\"rules\""},
-        {replaced("\"won 3 100 1004 0 1 163.216675\", ", ""), "answers of 5 missions"},
-        {replaced("\"answers\": [", "\"answers\": [\"won 3 100 1 0 1 1\", "), "answers of 5 missions"},
-        {replaced("won 3 100 1007 0 1 163.216675", "won 3 100"), "mission 8 cannot"},
-        {replaced("\"won 3 100 1007 0 1 163.216675\"", "7"), "mission 8 cannot"},
+        {replaced("\"won 3 100 1004 0 1 163.216675 4 1 80.25 -\", ", ""), "answers of 5 missions"},
+        {replaced("\"answers\": [", "\"answers\": [\"won 3 100 1 0 1 1 0 0 -1 -\", "), "answers of 5 missions"},
+        {replaced("won 3 100 1007 0 1 163.216675 4 1 80.25 -", "won 3 100"), "mission 8 cannot"},
+        {replaced("won 3 100 1007 0 1 163.216675 4 1 80.25 -", "won 3 100 1007 0 1 163.216675"), "mission 8 cannot"},
+        {replaced("\"won 3 100 1007 0 1 163.216675 4 1 80.25 -\"", "7"), "mission 8 cannot"},
+        {replaced("\"pilot\": \"average,", "\"pilot\": \"nobody,"), "\"pilot\": --pilot must be"},
+        {replaced("aim=8", "aim=900"), "\"pilot\": --pilot aim="},
+        {replaced("\"pilot\": \"", "\"pilot\": 7, \"x\": \""), "\"pilot\" must be text"},
+        {replaced("\"reactionsMs\": [123]", "\"reactionsMs\": [250, 0]"), "\"reactionsMs\" must rise"},
+        {replaced("\"reactionsMs\": [123]", "\"reactionsMs\": [0, 2001]"), "\"reactionsMs\""},
+        {replaced("\"reactionsMs\": [123]", "\"reactionsMs\": []"), "\"reactionsMs\""},
         {replaced("\"shards\": 3", "\"shards\": 20"), "do not split into 20 shards"},
     };
     for (const Case& c : cases) {
@@ -190,33 +213,48 @@ protected:
 constexpr const char* kSweep = "sim --sweep --levels 1,8 --planes 0,3 --refit 0,5 --runs 2 --max-time 40";
 
 TEST_F(ShardProgram, MergedShardsAreTheOneRunByteForByte) {
-    // Long enough for level 1 to be won, so the files hold more than one outcome.
-    const std::string flags = std::string(kSweep) + " --seed 3 --max-time 170";
-    const ProgramResult one =
-        shell("{ \"$t\" " + flags + " --jobs 2 --out " + path("one/sweep") + " >" + path("one.txt") + "; }");
-    ASSERT_EQ(one.exitCode, 0) << one.output;
-    std::string shards;
-    for (int i = 1; i <= 3; ++i)
-        shards += "\"$t\" " + flags + " --shard " + std::to_string(i) + "/3 --out " +
-                  path("shards/s" + std::to_string(i)) + " >/dev/null & ";
-    const ProgramResult flown = shell(shards + "wait");
-    ASSERT_EQ(flown.exitCode, 0) << flown.output;
-    const ProgramResult merged = shell("{ \"$t\" sim --merge --out " + path("merged/sweep") + " " +
-                                       path("shards/s3.shard.json") + " " + path("shards/s1.shard.json") + " " +
-                                       path("shards/s2.shard.json") + " >" + path("merged.txt") + "; }");
-    ASSERT_EQ(merged.exitCode, 0) << merged.output;
-    for (const char* file : {"sweep.csv", "sweep.json", "sweep.png"}) {
-        const std::string a = readAll(root / "one" / file);
-        EXPECT_FALSE(a.empty()) << file;
-        EXPECT_EQ(a, readAll(root / "merged" / file)) << file;
+    // Long enough for level 1 to be won, so the files hold more than one outcome; then a pilot
+    // of its own over two reaction delays, which every shard must carry for the merge to match.
+    const struct {
+        std::string flags;
+        const char* inTable;
+    } cases[] = {
+        {std::string(kSweep) + " --seed 3 --max-time 170", "      1   100"},
+        {std::string(kSweep) + " --seed 3 --max-time 170 --pilot average,aim=8 --reactions 0,250", "0/0/250"},
+    };
+    for (const auto& c : cases) {
+        for (const char* folder : {"one", "merged", "shards"}) {
+            fs::remove_all(root / folder);
+            fs::create_directories(root / folder);
+        }
+        const ProgramResult one =
+            shell("{ \"$t\" " + c.flags + " --jobs 2 --out " + path("one/sweep") + " >" + path("one.txt") + "; }");
+        ASSERT_EQ(one.exitCode, 0) << one.output;
+        std::string shards;
+        for (int i = 1; i <= 3; ++i)
+            shards += "\"$t\" " + c.flags + " --shard " + std::to_string(i) + "/3 --out " +
+                      path("shards/s" + std::to_string(i)) + " >/dev/null & ";
+        const ProgramResult flown = shell(shards + "wait");
+        ASSERT_EQ(flown.exitCode, 0) << flown.output;
+        const ProgramResult merged = shell("{ \"$t\" sim --merge --out " + path("merged/sweep") + " " +
+                                           path("shards/s3.shard.json") + " " + path("shards/s1.shard.json") + " " +
+                                           path("shards/s2.shard.json") + " >" + path("merged.txt") + "; }");
+        ASSERT_EQ(merged.exitCode, 0) << merged.output;
+        for (const char* file : {"sweep.csv", "sweep.json", "sweep.html", "sweep.png"}) {
+            const std::string a = readAll(root / "one" / file);
+            EXPECT_FALSE(a.empty()) << file;
+            EXPECT_EQ(a, readAll(root / "merged" / file)) << file << " of " << c.flags;
+        }
+        std::string table = readAll(root / "one.txt");
+        std::string mergedTable = readAll(root / "merged.txt");
+        table.erase(table.find("wrote "));
+        mergedTable.erase(mergedTable.find("wrote "));
+        EXPECT_EQ(table, mergedTable);
+        EXPECT_NE(table.find(c.inTable), std::string::npos) << table;
+        EXPECT_TRUE(fs::is_empty(root / "tmp")) << "every shard's stores are gone";
     }
-    std::string table = readAll(root / "one.txt");
-    std::string mergedTable = readAll(root / "merged.txt");
-    table.erase(table.find("wrote "));
-    mergedTable.erase(mergedTable.find("wrote "));
-    EXPECT_EQ(table, mergedTable);
-    EXPECT_NE(table.find("      1   100"), std::string::npos) << table;
-    EXPECT_TRUE(fs::is_empty(root / "tmp")) << "every shard's stores are gone";
+    EXPECT_NE(readAll(root / "merged" / "sweep.html").find("average,aim=8"), std::string::npos)
+        << "the merged page names the pilot the shards flew";
 }
 
 TEST_F(ShardProgram, AMergeOfTheWrongShardsWritesNothing) {
@@ -227,6 +265,9 @@ TEST_F(ShardProgram, AMergeOfTheWrongShardsWritesNothing) {
     }
     const ProgramResult other = shell("\"$t\" " + std::string(kSweep) + " --seed 9 --shard 3/3 --out " + path("shards/other"));
     ASSERT_EQ(other.exitCode, 0) << other.output;
+    const ProgramResult novice =
+        shell("\"$t\" " + std::string(kSweep) + " --pilot novice --shard 3/3 --out " + path("shards/novice"));
+    ASSERT_EQ(novice.exitCode, 0) << novice.output;
     writeAll(root / "shards" / "broken.shard.json", readAll(root / "shards" / "s2.shard.json").substr(0, 100));
     const struct {
         std::vector<const char*> files;
@@ -235,6 +276,7 @@ TEST_F(ShardProgram, AMergeOfTheWrongShardsWritesNothing) {
         {{"s1", "s2"}, "shard 3 of 3 is missing"},
         {{"s1", "s2", "s2", "s3"}, "shard 2 of 3 is given twice"},
         {{"s1", "s2", "other"}, "a shard of another sweep"},
+        {{"s1", "s2", "novice"}, "a shard of another sweep"},
         {{"s1", "broken", "s3"}, "not a JSON document"},
         {{"s1", "absent", "s3"}, "cannot read the shard"},
     };

@@ -14,6 +14,7 @@
 #include "platform/sim/SweepOptions.h"
 #include "platform/sim/SweepReport.h"
 #include "rapidjson/document.h"
+#include "rapidjson/document.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -88,6 +89,79 @@ TEST(SweepTest, JobsRunThroughEveryCombinationLevelsOutermostRunsInnermost) {
     EXPECT_EQ(index, o.missions());
 }
 
+TEST(SweepTest, ReactionDelaysAreTheInnermostAxisAndTheirJobsFlyThePilotLate) {
+    SweepOptions o;
+    o.levels = {2};
+    o.planes = {0, 3};
+    o.refits = {5};
+    o.reactions = {0, 150, 300};
+    o.runs = 2;
+    const Sweep sweep(o);
+    int index = 0;
+    for (int plane : o.planes)
+        for (int reaction : o.reactions)
+            for (int run = 0; run < o.runs; ++run, ++index) {
+                const Sweep::Job job = sweep.jobOf(index);
+                EXPECT_EQ(std::tie(job.plane, job.reaction, job.run), std::tie(plane, reaction, run)) << "job " << index;
+            }
+    EXPECT_EQ(index, o.missions());
+    o.reactions = {};
+    o.pilot.reaction = 0.25f;
+    EXPECT_EQ(o.reactionAxis(), std::vector<int>{250}) << "none named: the pilot's own";
+    for (const char* bad : {"300,100", "0-400", "0,,1", "2001"})
+        EXPECT_EQ(SweepCommandLine::parse({"--sweep", "--reactions", bad}).outcome, SweepCommandLine::Outcome::Error) << bad;
+}
+
+// A comparison's jobs: side outermost, then every combination with its delays and runs, so
+// both sides fly the same pilot at the same delays on the same seeds.
+TEST(SweepTest, AComparisonFliesEveryDelayOnEachSide) {
+    SweepOptions o;
+    o.levels = {1, 4};
+    o.planes = {2};
+    o.refits = {0, 5};
+    o.reactions = {100, 250};
+    o.runs = 2;
+    o.compare = "b.json";
+    const Sweep sweep(o);
+    ASSERT_EQ(o.jobCount(), 2 * 2 * 2 * 2 * 2);
+    int index = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int level : o.levels)
+            for (int refit : o.refits)
+                for (int reaction : o.reactions)
+                    for (int run = 0; run < o.runs; ++run, ++index) {
+                        const Sweep::Job job = sweep.jobOf(index);
+                        EXPECT_EQ(std::tie(job.side, job.level, job.plane, job.refit, job.reaction, job.run),
+                                  std::tie(side, level, o.planes[0], refit, reaction, run))
+                            << "job " << index;
+                    }
+    EXPECT_EQ(index, o.jobCount());
+}
+
+TEST(SweepReportTest, TheJsonGivesEachCellItsDelayAtHalfWonWithItsInterval) {
+    SweepOptions o;
+    o.levels = {4};
+    o.planes = {0};
+    o.refits = {0};
+    o.reactions = {0, 200};
+    o.runs = 4;
+    std::vector<platform::sim::SweepCell> cells = {{4, 0, 0, {}, 0}, {4, 0, 0, {}, 200}};
+    for (int i = 0; i < o.runs; ++i) {
+        cells[0].runs.push_back({"won"});
+        cells[1].runs.push_back({i == 0 ? "won" : "lost"});
+    }
+    rapidjson::Document doc;
+    doc.Parse(SweepReport::json(o, cells).c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.HasMember("difficulty") && doc["difficulty"].Size() == 1);
+    const auto& score = doc["difficulty"][0];
+    EXPECT_NEAR(score["reactionAtHalfMs"].GetDouble(), 133.33, 0.01) << "100 % at 0 ms, 25 % at 200 ms";
+    EXPECT_LT(score["lowMs"]["delay"].GetDouble(), 133.33);
+    EXPECT_FALSE(score["lowMs"]["open"].GetBool());
+    EXPECT_TRUE(score["highMs"]["open"].GetBool()) << "4 runs cannot rule out half won at 200 ms";
+    EXPECT_EQ(doc["cells"][1]["reactionMs"].GetInt(), 200);
+}
+
 TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     platform::sim::MissionStats s;
     s.outcome = "won";
@@ -97,6 +171,10 @@ TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     s.livesUsed = 1;
     s.hitsTaken = 7;
     s.battleTime = 163.216675f;
+    s.damageTaken = 96;
+    s.bombsUsed = 2;
+    s.bossKill = 31.4166679f;
+    s.killedBy = {"BT_BULLET03", "EK_PLANE02"};
     const auto run = Sweep::decode(Sweep::encode(s));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->outcome, "won");
@@ -106,7 +184,12 @@ TEST(SweepTest, AnAnswerReadsBackExactlyAndABrokenOneIsRefused) {
     EXPECT_EQ(run->livesUsed, 1);
     EXPECT_EQ(run->hitsTaken, 7);
     EXPECT_EQ(run->battleTime, s.battleTime) << "bit for bit";
-    for (const char* broken : {"", "won 1 2", "won 1 2 3 4 5 x", "won 1 2 3 4 5 6.5 extra"})
+    EXPECT_EQ(run->damageTaken, 96);
+    EXPECT_EQ(run->bombsUsed, 2);
+    EXPECT_EQ(run->bossKill, *s.bossKill);
+    EXPECT_EQ(run->killedBy, "BT_BULLET03") << "what took the first plane";
+    EXPECT_EQ(Sweep::decode(Sweep::encode(platform::sim::MissionStats{}))->bossKill, -1.0f) << "no boss beaten";
+    for (const char* broken : {"", "won 1 2", "won 1 2 3 4 5 x", "won 1 2 3 4 5 6.5", "won 1 2 3 4 5 6.5 1 0 -1 - extra"})
         EXPECT_FALSE(Sweep::decode(broken)) << broken;
 }
 
