@@ -156,8 +156,20 @@ function refuse(response, error) {
   response.writeHead(status, { 'Content-Type': 'text/plain' }).end(REASONS[status]);
 }
 
-export function serve(root, port = 0) {
+// `onAnswer`, when given, hears of every answer: its path, status, encoding and body bytes.
+export function serve(root, port = 0, { onAnswer } = {}) {
   const server = createServer((request, response) => {
+    if (onAnswer) {
+      let bytes = 0;
+      const write = response.write.bind(response);
+      const end = response.end.bind(response);
+      const count = (chunk) => { if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk); };
+      response.write = (chunk, ...rest) => { count(chunk); return write(chunk, ...rest); };
+      response.end = (chunk, ...rest) => { count(chunk); return end(chunk, ...rest); };
+      response.on('finish', () => onAnswer({
+        path: request.url, status: response.statusCode, coding: response.getHeader('content-encoding') || null, bytes,
+      }));
+    }
     answer(root, request, response).catch((error) => refuse(response, error));
   });
   return new Promise((done) => {

@@ -5,7 +5,7 @@
 //   menu:  the sprite sheets and one language's UI sheet, which that screen waits for;
 //   later: the music, fetched once the menu's data is in.
 // A page that does not begin at the loading screen (?screen, ?level, ?replay, ?verify) takes
-// everything before it starts.
+// everything before it starts; a replay, which names its own language, both UI sheets.
 (function () {
   'use strict';
   var site = JSON.parse(document.getElementById('tessaro-site').textContent);
@@ -26,10 +26,11 @@
 
   var skipsLoadingScreen = ['screen', 'level', 'replay', 'verify'].some(function (k) { return query.has(k); });
   var lang = language();
+  var languageUnknown = query.has('replay') || query.has('verify');
   var packs = Object.keys(site.packs).map(function (name) {
     var p = site.packs[name];
     return {name: name, url: p.url, size: p.size, files: p.files, when: skipsLoadingScreen ? 'start' : p.when, lang: p.lang};
-  }).filter(function (p) { return skipsLoadingScreen || !p.lang || p.lang === lang; });
+  }).filter(function (p) { return !p.lang || p.lang === lang || languageUnknown; });
   var byWhen = function (when) { return packs.filter(function (p) { return p.when === when; }); };
 
   // The bar counts the bytes of everything the game waits for before its menu.
