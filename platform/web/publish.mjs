@@ -9,7 +9,7 @@
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, extname, join } from 'node:path';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import * as zlib from 'node:zlib';
 
 const [raw, page, site] = process.argv.slice(2);
 if (!site) {
@@ -100,12 +100,12 @@ write('sw.js', fill(readFileSync(join(page, 'sw.js'), 'utf8'), {
 for (const name of [...written]) {
   if (!COMPRESSIBLE.has(extname(name))) continue;
   const bytes = readFileSync(join(site, name));
-  const encoded = {
-    gz: gzipSync(bytes, { level: 9 }),
-    br: brotliCompressSync(bytes, {
-      params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-    }),
-  };
+  const encoded = { gz: zlib.gzipSync(bytes, { level: 9 }) };
+  // A node without brotli builds the site without .br copies.
+  if (zlib.brotliCompressSync)
+    encoded.br = zlib.brotliCompressSync(bytes, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    });
   for (const [ext, body] of Object.entries(encoded)) {
     if (body.length < bytes.length * 0.95) write(`${name}.${ext}`, body);
   }

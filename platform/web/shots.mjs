@@ -2,8 +2,9 @@
 // and English, at a phone size (390 x 844 CSS px at 3x) and a desktop size; on the phone also
 // the game's loading screen with the page's bar at its foot, and what the browser's install
 // check says of the manifest, beside its icons (the maskable ones under a circular mask).
-//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop]     (takes a few minutes: the boss
-// comes at two minutes of battle, and the page plays in real time)
+//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop|install]   (takes a few minutes: the
+// boss comes at two minutes of battle, and the page plays in real time; install: only the
+// loading screen and the install check)
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -40,7 +41,7 @@ for (const [size, options] of Object.entries(SIZES).filter(([name]) => !only || 
       await context.close();
     })());
   }
-if (!only || only === 'phone') runs.push(loadingAndInstall());
+if (!only || only === 'phone' || only === 'install') runs.push(loadingAndInstall());
 await Promise.all(runs);
 await web.close();
 
