@@ -27,10 +27,16 @@ set(WEB_PACK_OUTPUTS "")
 set(WEB_PACK_COMMANDS "")
 foreach(pack ${WEB_PACKS})
   set(data ${WEB_RAW}/tessaro-${pack}.data)
-  list(APPEND WEB_PACK_OUTPUTS ${data} ${WEB_RAW}/tessaro-${pack}.js ${WEB_RAW}/tessaro-${pack}.js.metadata)
+  list(APPEND WEB_PACK_OUTPUTS ${data} ${WEB_RAW}/tessaro-${pack}.js)
+  # The benchmark page loads its pack with file_packager's own loader, which then holds the list.
+  set(metadata "")
+  if(NOT pack STREQUAL "all")
+    set(metadata --separate-metadata)
+    list(APPEND WEB_PACK_OUTPUTS ${WEB_RAW}/tessaro-${pack}.js.metadata)
+  endif()
   list(APPEND WEB_PACK_COMMANDS COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
     ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${data} --preload ${WEB_STAGE}/${pack}@/
-    --js-output=${WEB_RAW}/tessaro-${pack}.js --separate-metadata --no-node)
+    --js-output=${WEB_RAW}/tessaro-${pack}.js ${metadata} --no-node)
 endforeach()
 file(GLOB WEB_DOCUMENTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
 add_custom_command(OUTPUT ${WEB_PACK_OUTPUTS}
@@ -77,9 +83,11 @@ add_library(web_benchmark STATIC EXCLUDE_FROM_ALL ${WEB_BENCHMARK_SOURCES})
 target_include_directories(web_benchmark SYSTEM PUBLIC ${TESSARO_BENCHMARK_SOURCE}/include)
 target_compile_definitions(web_benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX HAVE_STEADY_CLOCK)
 target_compile_options(web_benchmark PRIVATE -w)
-add_executable(bench_battle_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/battle.cpp)
+add_executable(bench_battle_web EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/battle.cpp
+  ${PROJECT_SOURCE_DIR}/bench/support/AllocationCounter.cpp)
 target_link_libraries(bench_battle_web PRIVATE platform_headless tessaro_game tessaro_engine web_benchmark)
-target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets" TESSARO_RESOURCES_DIR="/resources")
+target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets" TESSARO_RESOURCES_DIR="/resources"
+  TESSARO_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
 set_target_properties(bench_battle_web PROPERTIES OUTPUT_NAME bench_battle SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT}/bench)
 target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=1 --pre-js ${WEB_RAW}/tessaro-all.js)
