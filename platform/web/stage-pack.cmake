@@ -1,4 +1,4 @@
-# cmake -DSTAGE=DIR -DASSETS=DIR -DRESOURCES=DIR -P stage-pack.cmake
+# cmake -DSTAGE=DIR -DASSETS=DIR -DRESOURCES=DIR -DNODE=node -P stage-pack.cmake
 # Lays out the page's data as packs, one folder each under STAGE, so the page fetches only what
 # the screen in front needs: "core" (documents, the loading screen's pictures, fonts, effects),
 # "sheets" (the sprite sheets every language shares), one UI sheet per language, and the music,
@@ -15,6 +15,9 @@ file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/all/assets ${STAGE}/all/resources)
 file(COPY ${ASSETS}/ DESTINATION ${STAGE}/all/assets PATTERN ".artgen-stamp" EXCLUDE)
 file(COPY ${RESOURCES}/ DESTINATION ${STAGE}/all/resources)
+# The sheets as palettes, before the lists take their sizes.
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/quantise-sheets.mjs ${STAGE}/all/assets
+  COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE files RELATIVE ${STAGE}/all ${STAGE}/all/assets/* ${STAGE}/all/resources/*)
 list(SORT files)
 

@@ -41,9 +41,10 @@ endforeach()
 file(GLOB WEB_DOCUMENTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
 add_custom_command(OUTPUT ${WEB_PACK_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${WEB_STAGE} -DASSETS=${WEB_ASSETS} -DRESOURCES=${PROJECT_SOURCE_DIR}/resources
-    -P ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
+    -DNODE=${WEB_NODE} -P ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
   ${WEB_PACK_COMMANDS}
   DEPENDS ${WEB_ASSETS}/.artgen-stamp ${WEB_DOCUMENTS} ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
+    ${PROJECT_SOURCE_DIR}/platform/web/quantise-sheets.mjs
   COMMENT "Packing the art pack and documents for the page"
   VERBATIM)
 add_custom_target(web_data DEPENDS ${WEB_PACK_OUTPUTS})

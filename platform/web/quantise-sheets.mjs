@@ -1,0 +1,73 @@
+// The web's copies of the sprite sheets as palette PNGs (pngquant), so the loading screen's
+// sheets cross a phone link in a third of the time. Same names and sizes in pixels; the native
+// art pack is not touched. A sheet pngquant cannot bring up to its quality floor stays as it is.
+//   node platform/web/quantise-sheets.mjs ASSETS
+// ASSETS is the web build's own copy of the art pack; its sheets are replaced in place.
+import { spawnSync } from 'node:child_process';
+import { existsSync, readdirSync, renameSync, rmSync } from 'node:fs';
+import { basename, join } from 'node:path';
+
+// pngquant's quality (0-100) below which a sheet stays lossless, and how much it dithers.
+// Flat-shaded art looks the same without dithering, and dithering's grain costs a fifth more
+// bytes; the effects' soft translucent smoke shows both banding and grain, so it stays lossless.
+const DEFAULT = { floor: 70, dither: 0 };
+const SHEETS = {
+  'Effect.png': { floor: 90 },
+};
+// pngquant's exit codes for "not smaller" and "below the floor": the original stays.
+const KEPT = { 98: 'no smaller', 99: 'below its quality floor' };
+
+export const settingsOf = (name) => ({ ...DEFAULT, ...SHEETS[name] });
+
+// A sheet is a PNG beside the frame list of the same name.
+function sheets(dir) {
+  const found = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) found.push(...sheets(path));
+    else if (entry.name.endsWith('.png') && existsSync(path.replace(/\.png$/, '.plist'))) found.push(path);
+  }
+  return found.sort();
+}
+
+export function pngquantArgs({ floor, dither }, output, input) {
+  return ['--quality', `${floor}-100`, '--speed', '1', '--strip', '--skip-if-larger', '--force',
+    dither ? `--floyd=${dither}` : '--nofs', '--output', output, '--', input];
+}
+
+// Replaces SHEET by its palette copy; returns why it stayed, or "".
+function quantise(sheet) {
+  const output = `${sheet}.quantised`;
+  const run = spawnSync('pngquant', pngquantArgs(settingsOf(basename(sheet)), output, sheet), { encoding: 'utf8' });
+  if (run.error) throw run.error;
+  if (run.status === 0) {
+    renameSync(output, sheet);
+    return '';
+  }
+  rmSync(output, { force: true });
+  if (run.status in KEPT) return KEPT[run.status];
+  throw new Error(`pngquant ${sheet}: exit ${run.status}: ${run.stderr.trim()}`);
+}
+
+function main(assets) {
+  if (spawnSync('pngquant', ['--version']).error) {
+    console.log('quantise-sheets.mjs: no pngquant, so the web build keeps its sprite sheets lossless (scripts/install-deps.sh installs it)');
+    return;
+  }
+  const kept = [];
+  const all = sheets(assets);
+  for (const sheet of all) {
+    const why = quantise(sheet);
+    if (why) kept.push(`${basename(sheet)} (${why})`);
+  }
+  console.log(`quantise-sheets.mjs: ${all.length - kept.length} of ${all.length} sheets as palettes` +
+              (kept.length ? `; lossless: ${kept.join(', ')}` : ''));
+}
+
+if (process.argv[1] === new URL(import.meta.url).pathname) {
+  if (process.argv.length !== 3) {
+    console.error('usage: quantise-sheets.mjs ASSETS');
+    process.exit(2);
+  }
+  main(process.argv[2]);
+}
