@@ -1,6 +1,6 @@
-// Just enough PNG to compare the web's copies of the sheets with the art pack's: decoding
-// 8-bit images (grey, RGB, palette with tRNS, grey+alpha, RGBA; not interlaced) to RGBA, and
-// writing RGBA, for pictures of the difference.
+// Just enough PNG to store a palette sheet's pixels uncompressed and to compare the web's copies of the sheets with the art pack's: decoding
+// 8-bit images (grey, RGB, palette with tRNS, grey+alpha, RGBA) and palettes or grey of 1, 2
+// or 4 bits, not interlaced, to RGBA; and writing RGBA, for pictures of them.
 import { deflateSync, inflateSync } from 'node:zlib';
 
 const SIGNATURE = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
@@ -43,6 +43,18 @@ function unfilter(data, height, stride, bpp) {
   return out;
 }
 
+// Samples of fewer than 8 bits, one byte each, grey scaled up to 0-255.
+function unpack(rows, width, height, stride, depth, scale) {
+  const out = Buffer.alloc(width * height);
+  const mask = 2 ** depth - 1;
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) {
+      const bit = x * depth;
+      out[y * width + x] = ((rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & mask) * scale;
+    }
+  return out;
+}
+
 const TO_RGBA = {
   0: (s, i, o, p) => { o[p] = o[p + 1] = o[p + 2] = s[i]; o[p + 3] = 255; },
   2: (s, i, o, p) => { o[p] = s[i]; o[p + 1] = s[i + 1]; o[p + 2] = s[i + 2]; o[p + 3] = 255; },
@@ -55,10 +67,14 @@ export function decodePng(bytes) {
   const header = found.find((c) => c.type === 'IHDR').data;
   const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
   const [depth, colour, , , interlace] = header.subarray(8, 13);
-  if (depth !== 8 || !(colour in CHANNELS) || interlace) throw new Error(`PNG depth ${depth} type ${colour} interlace ${interlace}`);
+  const packed = depth < 8 && (colour === 0 || colour === 3) && [1, 2, 4].includes(depth);
+  if ((depth !== 8 && !packed) || !(colour in CHANNELS) || interlace)
+    throw new Error(`PNG depth ${depth} type ${colour} interlace ${interlace}`);
   const bpp = CHANNELS[colour];
   const data = inflateSync(Buffer.concat(found.filter((c) => c.type === 'IDAT').map((c) => c.data)));
-  const samples = unfilter(data, height, width * bpp, bpp);
+  const stride = packed ? Math.ceil((width * depth) / 8) : width * bpp;
+  let samples = unfilter(data, height, stride, packed ? 1 : bpp);
+  if (packed) samples = unpack(samples, width, height, stride, depth, colour === 0 ? 255 / (2 ** depth - 1) : 1);
   const rgba = Buffer.alloc(width * height * 4);
   let put = TO_RGBA[colour];
   if (colour === 3) {
@@ -74,12 +90,15 @@ export function decodePng(bytes) {
   return { width, height, rgba };
 }
 
+const CRC_TABLE = Int32Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  return c;
+});
+
 function crc32(bytes) {
   let crc = ~0;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let k = 0; k < 8; k++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-  }
+  for (const byte of bytes) crc = (crc >>> 8) ^ CRC_TABLE[(crc ^ byte) & 255];
   return ~crc >>> 0;
 }
 
@@ -90,6 +109,17 @@ function chunk(type, data) {
   const crc = Buffer.alloc(4);
   crc.writeUInt32BE(crc32(body));
   return Buffer.concat([length, body, crc]);
+}
+
+// The same PNG with its pixels in one IDAT of stored deflate blocks. A pack that is brotli'd
+// as a whole compresses raw palette indices by a sixth better than zlib inside the PNG does.
+export function withStoredPixels(bytes) {
+  const found = chunks(bytes);
+  const data = inflateSync(Buffer.concat(found.filter((c) => c.type === 'IDAT').map((c) => c.data)));
+  const firstData = found.findIndex((c) => c.type === 'IDAT');
+  const kept = found.filter((c) => c.type !== 'IDAT').map((c) => chunk(c.type, c.data));
+  kept.splice(firstData, 0, chunk('IDAT', deflateSync(data, { level: 0 })));
+  return Buffer.concat([SIGNATURE, ...kept]);
 }
 
 export function encodePng({ width, height, rgba }) {

@@ -4,15 +4,17 @@
 //   node platform/web/quantise-sheets.mjs ASSETS
 // ASSETS is the web build's own copy of the art pack; its sheets are replaced in place.
 import { spawnSync } from 'node:child_process';
-import { existsSync, readdirSync, renameSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
+import { withStoredPixels } from './png.mjs';
 
-// pngquant's quality (0-100) below which a sheet stays lossless, and how much it dithers.
-// Flat-shaded art looks the same without dithering, and dithering's grain costs a fifth more
-// bytes; the effects' soft translucent smoke shows both banding and grain, so it stays lossless.
-const DEFAULT = { floor: 70, dither: 0 };
+// pngquant's quality (0-100) below which a sheet stays lossless, the quality it aims at (short
+// of 100 it may use fewer colours), and how much it dithers. Flat-shaded art looks the same
+// without dithering, and dithering's grain costs a fifth more bytes; the effects' soft
+// translucent smoke bands without it.
+const DEFAULT = { floor: 70, ceiling: 90, dither: 0 };
 const SHEETS = {
-  'Effect.png': { floor: 90 },
+  'Effect.png': { dither: 1 },
 };
 // pngquant's exit codes for "not smaller" and "below the floor": the original stays.
 const KEPT = { 98: 'no smaller', 99: 'below its quality floor' };
@@ -30,18 +32,20 @@ function sheets(dir) {
   return found.sort();
 }
 
-export function pngquantArgs({ floor, dither }, output, input) {
-  return ['--quality', `${floor}-100`, '--speed', '1', '--strip', '--skip-if-larger', '--force',
+export function pngquantArgs({ floor, ceiling, dither }, output, input) {
+  return ['--quality', `${floor}-${ceiling}`, '--speed', '1', '--strip', '--skip-if-larger', '--force',
     dither ? `--floyd=${dither}` : '--nofs', '--output', output, '--', input];
 }
 
-// Replaces SHEET by its palette copy; returns why it stayed, or "".
+// Replaces SHEET by its palette copy, pixels stored for the pack's brotli; returns why it
+// stayed, or "".
 function quantise(sheet) {
   const output = `${sheet}.quantised`;
   const run = spawnSync('pngquant', pngquantArgs(settingsOf(basename(sheet)), output, sheet), { encoding: 'utf8' });
   if (run.error) throw run.error;
   if (run.status === 0) {
-    renameSync(output, sheet);
+    writeFileSync(sheet, withStoredPixels(readFileSync(output)));
+    rmSync(output);
     return '';
   }
   rmSync(output, { force: true });

@@ -1,0 +1,72 @@
+// The site's sprite sheets are palette copies of the art pack's: the same pictures to the eye.
+// Each sheet in the site's packs is read out of the pack the page fetches and set against the
+// native build's own sheet, pixel by pixel.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { test } from 'node:test';
+import { decodePng, pictureError } from '../../../platform/web/png.mjs';
+import { EXE, SITE, withTempDir } from './harness.mjs';
+
+// Set by looking at the sheets beside their palette copies: pngquant at its quality floor stays
+// under these (its worst, the player's planes, at a mean of 4.3 and a 99th percentile of 19 in
+// colour); a palette of 64 colours, which shows as blotches and lost highlights, does not.
+const LIMITS = { colour: { mean: 5, p99: 22 }, alpha: { mean: 2.5, p99: 16 } };
+const SHEET_PACKS = ['sheets', 'ui-en', 'ui-zh'];
+const ORIGINALS = join(dirname(EXE), 'assets');
+
+function siteTable() {
+  const html = readFileSync(join(SITE, 'index.html'), 'utf8');
+  return JSON.parse(/<script id="tessaro-site" type="application\/json">(.*?)<\/script>/s.exec(html)[1]);
+}
+
+// Every PNG of the packs that hold sheets, as the page would write it: [path, bytes].
+function shippedSheets() {
+  const { packs } = siteTable();
+  return SHEET_PACKS.flatMap((name) => {
+    const data = readFileSync(join(SITE, packs[name].url));
+    return packs[name].files.filter(([path]) => path.endsWith('.png')).map(([path, start, end]) => [path, data.subarray(start, end)]);
+  });
+}
+
+const original = (path) => decodePng(readFileSync(join(ORIGINALS, path.replace(/^\/?assets\//, ''))));
+
+// What is over the limits, as "sheet: colour p99 30 > 22".
+function overLimits(name, error) {
+  const over = [];
+  for (const [what, limits] of Object.entries(LIMITS))
+    for (const [stat, limit] of Object.entries(limits))
+      if (error[what][stat] > limit) over.push(`${name}: ${what} ${stat} ${error[what][stat].toFixed(2)} > ${limit}`);
+  return over;
+}
+
+test('every sprite sheet of the site stays within the limits of its original', () => {
+  const sheets = shippedSheets();
+  assert.ok(sheets.length >= 15, `${sheets.length} sheets in the packs`);
+  const over = sheets.flatMap(([path, bytes]) => overLimits(path, pictureError(original(path), decodePng(bytes))));
+  assert.deepEqual(over, []);
+});
+
+test('the limits catch a crude palette and pass a sheet left as it was', { skip: spawnSync('pngquant', ['--version']).error && 'no pngquant' }, () => {
+  const CASES = [
+    { sheet: 'player/Player.png', args: ['64'], passes: false },
+    { sheet: 'UI/UI_eng.png', args: ['64'], passes: false },
+    { sheet: 'level/Level01.png', args: ['16'], passes: false },
+    { sheet: 'item/Item.png', args: ['32', '--nofs'], passes: false },
+    { sheet: 'player/Player.png', args: null, passes: true },
+  ];
+  withTempDir((dir) => {
+    for (const c of CASES) {
+      const source = join(ORIGINALS, c.sheet);
+      let copy = source;
+      if (c.args) {
+        copy = join(dir, 'copy.png');
+        const run = spawnSync('pngquant', [...c.args, '--force', '--output', copy, '--', source]);
+        assert.equal(run.status, 0, `pngquant ${c.args.join(' ')} ${c.sheet}`);
+      }
+      const error = pictureError(decodePng(readFileSync(source)), decodePng(readFileSync(copy)));
+      assert.equal(overLimits(c.sheet, error).length === 0, c.passes, `${c.sheet} ${c.args}: ${JSON.stringify(error)}`);
+    }
+  });
+});
