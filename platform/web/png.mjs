@@ -122,6 +122,18 @@ export function withStoredPixels(bytes) {
   return Buffer.concat([SIGNATURE, ...kept]);
 }
 
+// The frames a frame list (.plist) places on its sheet: [{name, x, y, width, height}], a rotated
+// frame with its width and height as it lies on the sheet.
+export function framesOf(plist) {
+  const frames = [];
+  const entry = /<key>([^<]+)<\/key>\s*<dict>\s*<key>frame<\/key>\s*<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}<\/string>([\s\S]*?)<\/dict>/g;
+  for (const [, name, x, y, w, h, rest] of plist.matchAll(entry)) {
+    const rotated = /<key>rotated<\/key>\s*<true\/>/.test(rest);
+    frames.push({ name, x: +x, y: +y, width: rotated ? +h : +w, height: rotated ? +w : +h });
+  }
+  return frames;
+}
+
 export function encodePng({ width, height, rgba }) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
@@ -135,16 +147,20 @@ export function encodePng({ width, height, rgba }) {
 // How far a copy's pixels lie from the original's: colour as the largest channel difference,
 // premultiplied by alpha (a fully transparent pixel's colour is never seen), alpha on its own;
 // each as the mean and the 99th percentile over the pixels either image covers.
-export function pictureError(original, copy) {
+// Within RECT ({x, y, width, height}) when given: one frame of a sheet.
+export function pictureError(original, copy, rect = { x: 0, y: 0, width: original.width, height: original.height }) {
   if (original.width !== copy.width || original.height !== copy.height) throw new Error('the copy has another size');
   const colour = [], alpha = [];
   const a = original.rgba, b = copy.rgba;
-  for (let p = 0; p < a.length; p += 4) {
-    if (a[p + 3] === 0 && b[p + 3] === 0) continue;
-    let worst = 0;
-    for (let c = 0; c < 3; c++) worst = Math.max(worst, Math.abs(a[p + c] * a[p + 3] - b[p + c] * b[p + 3]) / 255);
-    colour.push(worst);
-    alpha.push(Math.abs(a[p + 3] - b[p + 3]));
+  const right = Math.min(rect.x + rect.width, original.width);
+  for (let y = rect.y; y < Math.min(rect.y + rect.height, original.height); y++) {
+    for (let p = (y * original.width + rect.x) * 4, end = (y * original.width + right) * 4; p < end; p += 4) {
+      if (a[p + 3] === 0 && b[p + 3] === 0) continue;
+      let worst = 0;
+      for (let c = 0; c < 3; c++) worst = Math.max(worst, Math.abs(a[p + c] * a[p + 3] - b[p + c] * b[p + 3]) / 255);
+      colour.push(worst);
+      alpha.push(Math.abs(a[p + 3] - b[p + 3]));
+    }
   }
   return { colour: summary(colour), alpha: summary(alpha), pixels: colour.length };
 }
