@@ -134,14 +134,15 @@ export function framesOf(plist) {
   return frames;
 }
 
-export function encodePng({ width, height, rgba }) {
+// RGBA as a PNG, its rows unfiltered; LEVEL 0 stores them uncompressed for the pack's brotli.
+export function encodePng({ width, height, rgba }, level = 9) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
   header.set([8, 6, 0, 0, 0], 8);
   const rows = Buffer.alloc(height * (width * 4 + 1));
   for (let y = 0; y < height; y++) rgba.copy(rows, y * (width * 4 + 1) + 1, y * width * 4, (y + 1) * width * 4);
-  return Buffer.concat([SIGNATURE, chunk('IHDR', header), chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+  return Buffer.concat([SIGNATURE, chunk('IHDR', header), chunk('IDAT', deflateSync(rows, { level })), chunk('IEND', Buffer.alloc(0))]);
 }
 
 // How far a copy's pixels lie from the original's: colour as the largest channel difference,
