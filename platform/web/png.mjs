@@ -1,6 +1,7 @@
-// Just enough PNG to store a palette sheet's pixels uncompressed and to compare the web's copies of the sheets with the art pack's: decoding
-// 8-bit images (grey, RGB, palette with tRNS, grey+alpha, RGBA) and palettes or grey of 1, 2
-// or 4 bits, not interlaced, to RGBA; and writing RGBA, for pictures of them.
+// Just enough PNG for the web's copies of the sprite sheets: decoding 8-bit images (grey, RGB,
+// palette with tRNS, grey+alpha, RGBA) and palettes or grey of 1, 2 or 4 bits, not interlaced,
+// to RGBA; writing RGBA; storing a PNG's pixels uncompressed; measuring a copy's error against
+// its original, as a whole or per frame of a frame list.
 import { deflateSync, inflateSync } from 'node:zlib';
 
 const SIGNATURE = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
