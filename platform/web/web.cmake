@@ -44,7 +44,7 @@ add_custom_command(OUTPUT ${WEB_PACK_OUTPUTS}
     -DNODE=${WEB_NODE} -P ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
   ${WEB_PACK_COMMANDS}
   DEPENDS ${WEB_ASSETS}/.artgen-stamp ${WEB_DOCUMENTS} ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
-    ${PROJECT_SOURCE_DIR}/platform/web/quantise-sheets.mjs
+    ${PROJECT_SOURCE_DIR}/platform/web/quantise-sheets.mjs ${PROJECT_SOURCE_DIR}/platform/web/png.mjs
   COMMENT "Packing the art pack and documents for the page"
   VERBATIM)
 add_custom_target(web_data DEPENDS ${WEB_PACK_OUTPUTS})
