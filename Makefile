@@ -184,10 +184,12 @@ test-web: test-web-server web-after-build tests/web/node_modules/.package-lock.j
 	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
 		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
 
-# Battle frames in the browser beside the native benchmark, and the page's screenshots.
+# Battle frames in the browser beside the native benchmark, first and repeat visits over a slow
+# phone link, and the page's screenshots.
 bench-web: web-after-build tests/web/node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target bench_battle_web
 	node platform/web/bench.mjs $(CURDIR)/$(WEB)/site $(CURDIR)/$(RELEASE)/bench_battle
+	node platform/web/delivery.mjs $(CURDIR)/$(WEB)/site
 
 shots-web: web tests/web/node_modules/.package-lock.json
 	node platform/web/shots.mjs $(WEB)/site $(WEB)/shots

@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool openbox
   default-jdk-headless
-  emscripten libstb-dev dpkg-dev debian-keyring chromium
+  emscripten libstb-dev dpkg-dev debian-keyring chromium pngquant
   lintian appstream desktop-file-utils man-db
   slurm-wlm munge
 )

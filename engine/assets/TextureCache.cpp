@@ -230,6 +230,9 @@ void TextureCache::decodeQueuedHere() {
     lock.unlock();
     std::vector<Done> decoded;
     for (Job& job : jobs) {
+        // On the main thread the search paths may be read again: a runtime that fetches its
+        // files late (the page) may have the picture by now.
+        if (job.path.empty()) job.path = FileUtils::shared().fullPathForFilename(job.name);
         const char* failure = nullptr;
         std::optional<Image> image = decode(decoder, job.path, failure);
         decoded.push_back(Done{std::move(job.name), std::move(image), std::move(job.callback), {}, failure});

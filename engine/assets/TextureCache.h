@@ -32,7 +32,8 @@ public:
     // Without a loader thread (a runtime that has none, such as a page without shared memory),
     // asynchronous loads are decoded on the main thread at the start of the next
     // processAsyncCompletions() (or by waitForAsyncLoads()), in request order; they complete on
-    // the same step as with the thread and a runtime that waits for loads.
+    // the same step as with the thread and a runtime that waits for loads. A picture that was
+    // not there when it was asked for is looked for again when it is decoded.
     void setLoaderThread(bool enabled);
     bool loaderThread() const;
     static std::optional<Image> decodeSizeOnly(const std::vector<uint8_t>& bytes);

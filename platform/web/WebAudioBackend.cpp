@@ -151,7 +151,8 @@ int WebAudioBackend::buffer(const std::string& path) {
     if (it != m_buffers.end()) return it->second;
     int id = 0;
     const std::string file = engine::FileUtils::shared().fullPathForFilename(path);
-    const std::vector<uint8_t> bytes = file.empty() ? std::vector<uint8_t>() : engine::FileUtils::readFileBytes(file);
+    if (file.empty()) return 0;  // not fetched yet, perhaps: asked again later
+    const std::vector<uint8_t> bytes = engine::FileUtils::readFileBytes(file);
     int channels = 0, rate = 0;
     short* pcm = nullptr;
     const int frames = bytes.empty() ? -1 : stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &pcm);
@@ -166,11 +167,36 @@ int WebAudioBackend::buffer(const std::string& path) {
 
 void WebAudioBackend::preloadMusic(const std::string& path) { buffer(path); }
 
-void WebAudioBackend::playMusic(const std::string& path, bool loop) { tessaro_audio_music_play(buffer(path), loop); }
+void WebAudioBackend::playMusic(const std::string& path, bool loop) {
+    const int id = buffer(path);
+    // A track without its file yet still replaces the one playing, as it would with the file.
+    m_waiting.reset();
+    if (id == 0 && engine::FileUtils::shared().fullPathForFilename(path).empty()) m_waiting = WaitingMusic{path, loop};
+    tessaro_audio_music_play(id, loop);
+}
 
-void WebAudioBackend::pauseMusic() { tessaro_audio_music_pause(); }
-void WebAudioBackend::resumeMusic() { tessaro_audio_music_resume(); }
-void WebAudioBackend::stopMusic() { tessaro_audio_music_stop(); }
+void WebAudioBackend::pauseMusic() {
+    if (m_waiting) m_waiting->paused = true;
+    tessaro_audio_music_pause();
+}
+
+void WebAudioBackend::resumeMusic() {
+    if (m_waiting) m_waiting->paused = false;
+    tessaro_audio_music_resume();
+}
+
+void WebAudioBackend::stopMusic() {
+    m_waiting.reset();
+    tessaro_audio_music_stop();
+}
+
+void WebAudioBackend::filesArrived() {
+    if (!m_waiting || engine::FileUtils::shared().fullPathForFilename(m_waiting->path).empty()) return;
+    const WaitingMusic track = *m_waiting;
+    m_waiting.reset();
+    tessaro_audio_music_play(buffer(track.path), track.loop);
+    if (track.paused) tessaro_audio_music_pause();
+}
 
 void WebAudioBackend::setMusicVolume(float volume) {
     tessaro_audio_volume(1, clampVolume(volume));
@@ -191,3 +217,8 @@ void WebAudioBackend::setEffectsVolume(float volume) {
 }
 
 } // namespace platform
+
+// The page calls this after it wrote a pack that came after the start.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_files_arrived() {
+    if (auto* web = dynamic_cast<platform::WebAudioBackend*>(&engine::AudioEngine::shared().backend())) web->filesArrived();
+}

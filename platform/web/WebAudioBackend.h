@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -11,6 +12,8 @@ namespace platform {
 // Browsers keep sound off until the player touches or clicks the page; the page's audio starts
 // on that first gesture, and music asked for before it plays from then on. Like the desktop
 // mixer: at most 16 effects at once (more are skipped), one music stream, two volumes.
+// The page fetches the music after the menu's data; a track asked for before its file is there
+// is remembered (with its loop and pause) and starts when the page reports new files.
 class WebAudioBackend : public engine::AudioBackend {
 public:
     static constexpr int kMaxEffects = 16;
@@ -27,12 +30,21 @@ public:
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void setEffectsVolume(float volume) override;
+    // The page wrote more files: the track waiting for its file starts if it is there now.
+    void filesArrived();
 
 private:
     // The page's buffer for a sound file, 0 when it is missing or not Ogg Vorbis (remembered).
     int buffer(const std::string& path);
 
+    struct WaitingMusic {
+        std::string path;
+        bool loop = false;
+        bool paused = false;
+    };
+
     std::map<std::string, int> m_buffers;
+    std::optional<WaitingMusic> m_waiting;
     int m_nextBuffer = 1;
     unsigned m_lastEffectId = 0;
 };

@@ -46,6 +46,9 @@ EM_JS(void, tessaro_page_ready, (), {
     if (Module.tessaroReady) Module.tessaroReady();
 });
 
+// Packs the loading screen waits for that the page has not written yet.
+EM_JS(int, tessaro_page_packs_pending, (), { return Module.tessaroPacksPending ? Module.tessaroPacksPending() : 0; });
+
 EM_JS(double, tessaro_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
 // The game has ended (the player quit on the main menu): the page goes back to where the
@@ -103,6 +106,9 @@ private:
     void apply(LifecycleTracker::Change change);
     void step();
     void render();
+    // false while the page still fetches the sheets the loading screen asked for: the screen is
+    // drawn, but no step runs, so its loads complete only once their files are there.
+    bool dataIn();
 
     Application& m_app;
     uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
@@ -122,6 +128,7 @@ private:
     bool m_announced = false;
     bool m_hidden = false;
     bool m_covered = false;
+    bool m_dataIn = false;
     uint64_t m_frames = 0;
 };
 
@@ -213,12 +220,21 @@ void WebSession::render() {
     }
 }
 
+bool WebSession::dataIn() {
+    if (m_dataIn || tessaro_page_packs_pending() > 0) return m_dataIn;
+    const std::string problem = WebPackCheck::checkAll("/");
+    if (problem.empty()) return m_dataIn = true;
+    emscripten_cancel_main_loop();
+    tessaro_page_error(("Tessaro cannot start: " + problem + ". Reload the page; if this stays, the site is missing files.").c_str());
+    return false;
+}
+
 void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - m_last) / 1000.0;
     m_last = now;
     m_input.pollGamepads();
-    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating()) {
+    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating() || !dataIn()) {
         m_clock.reset();
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
@@ -278,7 +294,7 @@ int64_t clockSeed() {
 void WebRuntime::showPageError(const std::string& message) { tessaro_page_error(message.c_str()); }
 
 bool WebRuntime::start(Application& app, const Options& options) {
-    const std::string problem = WebPackCheck::check("/");
+    const std::string problem = WebPackCheck::checkAll("/");
     if (!problem.empty()) {
         showPageError("Tessaro cannot start: " + problem + ". Reload the page; if this stays, the site is missing files.");
         return false;

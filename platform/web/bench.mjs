@@ -1,9 +1,8 @@
 // The battle benchmark in the browser beside the native one, in the same run on this machine.
 //   node platform/web/bench.mjs SITE NATIVE_BENCH [FILTER]
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import { startBrowser, state } from '../../tests/web/browser/harness.mjs';
 
 const [site, nativeBench, filter = 'BM_BattleCruise|BM_BattleBossStress'] = process.argv.slice(2);
@@ -39,9 +38,11 @@ for (let run = 0; run < 3; ++run) {
 await web.close();
 for (const t of times) console.log(`page to first frame ${t.firstFrame.toFixed(0)} ms, to the main menu ${t.menu.toFixed(0)} ms`);
 
-for (const file of ['tessaro.wasm', 'tessaro.data', 'tessaro.js']) {
-  const bytes = readFileSync(join(site, file));
-  console.log(`${file.padEnd(14)} ${(bytes.length / 1048576).toFixed(2)} MB raw, ${(gzipSync(bytes, { level: 9 }).length / 1048576).toFixed(2)} MB gzip`);
+// Each file the page loads, as built and as a host sends it compressed.
+const size = (file) => (existsSync(file) ? `${(statSync(file).size / 1048576).toFixed(2)} MB` : '-');
+for (const file of readdirSync(site).filter((f) => /\.[0-9a-f]{16}\.[a-z]+$/.test(f)).sort()) {
+  const path = join(site, file);
+  console.log(`${file.padEnd(40)} ${size(path)} raw, ${size(`${path}.br`)} br, ${size(`${path}.gz`)} gzip`);
 }
 
 const n = medians(native.stdout), w = medians(done.json);

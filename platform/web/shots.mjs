@@ -1,10 +1,14 @@
 // Screenshots of the page in Debian's chromium: the menu, a battle and a boss, in Chinese
-// and English, at a phone size (390 x 844 CSS px at 3x) and a desktop size.
-//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop]     (takes a few minutes: the boss
-// comes at two minutes of battle, and the page plays in real time)
-import { mkdirSync } from 'node:fs';
+// and English, at a phone size (390 x 844 CSS px at 3x) and a desktop size; on the phone also
+// the game's loading screen with the page's bar at its foot, and what the browser's install
+// check says of the manifest, beside its icons (the maskable ones under a circular mask).
+//   node platform/web/shots.mjs [SITE] [OUT] [phone|desktop|install]   (takes a few minutes: the
+// boss comes at two minutes of battle, and the page plays in real time; install: only the
+// loading screen and the install check)
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { openGame, startBrowser, state, waitForState } from '../../tests/web/browser/harness.mjs';
+import { launchProfile, openGame, startBrowser, state, waitForOffline, waitForState } from '../../tests/web/browser/harness.mjs';
 
 const site = process.argv[2] || 'build/web/site';
 const out = process.argv[3] || 'build/web/shots';
@@ -37,5 +41,42 @@ for (const [size, options] of Object.entries(SIZES).filter(([name]) => !only || 
       await context.close();
     })());
   }
+if (!only || only === 'phone' || only === 'install') runs.push(loadingAndInstall());
 await Promise.all(runs);
 await web.close();
+
+async function loadingAndInstall() {
+  const profile = mkdtempSync(join(tmpdir(), 'tessaro-shots-'));
+  const context = await launchProfile(profile, SIZES.phone);
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    // The sheets held back: the loading screen with the bar still counting.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/tessaro-sheets.*.data', async (route) => { await held; await route.continue(); });
+    await page.goto(`${web.url}?lang=en&noads`);
+    await page.waitForFunction(() => window.tessaroReadyAt);
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: join(out, 'phone-en-loading.png') });
+    release();
+    await waitForOffline(page);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const data = JSON.parse(manifest.data);
+    const report = await context.newPage();
+    await report.goto(web.url + 'manifest.webmanifest');
+    await report.setContent(`<body style="background:#fff;font:15px sans-serif;margin:16px">
+      <h3>Page.getAppManifest: ${manifest.errors.length} errors; Page.getInstallabilityErrors: ${JSON.stringify(installabilityErrors)}</h3>
+      <p>name ${data.name}, display ${data.display}, orientation ${data.orientation}, theme ${data.theme_color}, start ${data.start_url}</p>
+      ${data.icons.map((i) => `<figure style="display:inline-block;margin:6px"><img src="${new URL(i.src, web.url)}"
+        style="width:160px;height:160px;${i.purpose === 'maskable' ? 'border-radius:50%' : ''}">
+        <figcaption>${i.sizes} ${i.purpose}</figcaption></figure>`).join('')}</body>`);
+    await report.waitForTimeout(300);
+    await report.screenshot({ path: join(out, 'phone-install-check.png') });
+    console.log('install check', JSON.stringify({ errors: manifest.errors, installabilityErrors }));
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}

@@ -1,46 +1,78 @@
 # The web build: the game as WebAssembly on one page of our own (platform/web/page), with the
-# art pack of the native build (TESSARO_NATIVE_BUILD) and resources/ preloaded as one data file.
+# art pack of the native build (TESSARO_NATIVE_BUILD) and resources/ in packs the page fetches
+# as it needs them. The build writes into raw/; publish.mjs makes the site of it (hashed names,
+# precompressed copies, the offline worker).
 set(TESSARO_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/release CACHE PATH "Native build whose art pack the page ships")
 set(WEB_ASSETS ${TESSARO_NATIVE_BUILD}/assets)
+set(WEB_ARTGEN ${TESSARO_NATIVE_BUILD}/artgen)
 set(WEB_OUT ${PROJECT_BINARY_DIR}/site)
+set(WEB_RAW ${PROJECT_BINARY_DIR}/raw)
+set(WEB_PAGE ${PROJECT_SOURCE_DIR}/platform/web/page)
+find_program(WEB_NODE NAMES node nodejs REQUIRED)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(main|WebQuery|WebViewport|WebPackCheck|WebHeatMap|WebKeyMap|WebGamepads|DensityGovernor)\\.cpp$")
 add_executable(tessaro_web ${PROJECT_SOURCE_DIR}/platform/web/main.cpp ${WEB_SOURCES})
 target_link_libraries(tessaro_web PRIVATE platform_headless tessaro_game tessaro_engine)
-set_target_properties(tessaro_web PROPERTIES OUTPUT_NAME tessaro SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT})
+set_target_properties(tessaro_web PROPERTIES OUTPUT_NAME tessaro SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_RAW})
 
-# The data file: the pack and the documents, with a list of every file and its size that the
-# game checks before it starts.
+# The packs (stage-pack.cmake says what goes where), each with file_packager's list of where
+# its files lie in it; the page writes them into its file system itself. "all" is every file
+# in one pack, for the benchmark page.
 set(WEB_STAGE ${PROJECT_BINARY_DIR}/stage)
-set(WEB_DATA ${WEB_OUT}/tessaro.data)
-set(WEB_DATA_JS ${PROJECT_BINARY_DIR}/tessaro-data.js)
+set(WEB_PACKS core sheets ui-zh ui-en music all)
+set(WEB_PACK_OUTPUTS "")
+set(WEB_PACK_COMMANDS "")
+foreach(pack ${WEB_PACKS})
+  set(data ${WEB_RAW}/tessaro-${pack}.data)
+  list(APPEND WEB_PACK_OUTPUTS ${data} ${WEB_RAW}/tessaro-${pack}.js)
+  # The benchmark page loads its pack with file_packager's own loader, which then holds the list.
+  set(metadata "")
+  if(NOT pack STREQUAL "all")
+    set(metadata --separate-metadata)
+    list(APPEND WEB_PACK_OUTPUTS ${WEB_RAW}/tessaro-${pack}.js.metadata)
+  endif()
+  list(APPEND WEB_PACK_COMMANDS COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+    ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${data} --preload ${WEB_STAGE}/${pack}@/
+    --js-output=${WEB_RAW}/tessaro-${pack}.js ${metadata} --no-node)
+endforeach()
 file(GLOB WEB_DOCUMENTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
-add_custom_command(OUTPUT ${WEB_DATA} ${WEB_DATA_JS}
+add_custom_command(OUTPUT ${WEB_PACK_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${WEB_STAGE} -DASSETS=${WEB_ASSETS} -DRESOURCES=${PROJECT_SOURCE_DIR}/resources
-    -P ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-    ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${WEB_DATA} --preload ${WEB_STAGE}@/ --js-output=${WEB_DATA_JS}
-    --no-node
+    -DNODE=${WEB_NODE} -P ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
+  ${WEB_PACK_COMMANDS}
   DEPENDS ${WEB_ASSETS}/.artgen-stamp ${WEB_DOCUMENTS} ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
-  COMMENT "Packing the art pack and documents into tessaro.data"
+    ${PROJECT_SOURCE_DIR}/platform/web/quantise-sheets.mjs ${PROJECT_SOURCE_DIR}/platform/web/png.mjs
+  COMMENT "Packing the art pack and documents for the page"
   VERBATIM)
-add_custom_target(web_data DEPENDS ${WEB_DATA} ${WEB_DATA_JS})
+add_custom_target(web_data DEPENDS ${WEB_PACK_OUTPUTS})
 
 target_link_options(tessaro_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,allocateUTF8,addRunDependency,removeRunDependency
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
-  -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
-  --pre-js ${WEB_DATA_JS})
-set_property(TARGET tessaro_web APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_JS})
-add_dependencies(tessaro_web web_data)
+  -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1)
 
-# The page itself: our own HTML and script beside the compiled ones.
-foreach(page index.html tessaro-page.js tessaro-shell.js)
-  configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/${page} ${WEB_OUT}/${page} COPYONLY)
-endforeach()
+# The icons of the installed web app, drawn by the native build's artgen.
+add_custom_command(OUTPUT ${WEB_RAW}/icons/.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_RAW}/icons
+  COMMAND ${WEB_ARTGEN} --web-icons ${WEB_RAW}/icons
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_RAW}/icons/.stamp
+  DEPENDS ${WEB_ARTGEN}
+  COMMENT "Drawing the web app's icons"
+  VERBATIM)
+
+# The site: hashed names, the page's table of them, the worker, compressed copies.
+set(WEB_PAGE_FILES ${WEB_PAGE}/index.html ${WEB_PAGE}/tessaro-page.js ${WEB_PAGE}/tessaro-shell.js ${WEB_PAGE}/tessaro-loader.js ${WEB_PAGE}/sw.js ${WEB_PAGE}/manifest.webmanifest)
+add_custom_command(OUTPUT ${WEB_OUT}/index.html ${WEB_OUT}/sw.js
+  COMMAND ${WEB_NODE} ${PROJECT_SOURCE_DIR}/platform/web/publish.mjs ${WEB_RAW} ${WEB_PAGE} ${WEB_OUT}
+  DEPENDS tessaro_web ${WEB_PACK_OUTPUTS} ${WEB_RAW}/icons/.stamp ${WEB_PAGE_FILES}
+    ${PROJECT_SOURCE_DIR}/platform/web/publish.mjs
+  COMMENT "Publishing the site into ${WEB_OUT}"
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${WEB_OUT}/index.html ${WEB_OUT}/sw.js)
+add_dependencies(tessaro_web web_data)
 
 # The battle benchmark (bench/battle.cpp) as a page of its own, against the same Google
 # Benchmark, for `make bench-web`; not part of the game's build.
@@ -57,8 +89,11 @@ target_compile_definitions(bench_battle_web PRIVATE TESSARO_ASSETS_DIR="/assets"
   TESSARO_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
 set_target_properties(bench_battle_web PROPERTIES OUTPUT_NAME bench_battle SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT}/bench)
 target_link_options(bench_battle_web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
-  -sEXIT_RUNTIME=1 --pre-js ${WEB_DATA_JS})
+  -sEXIT_RUNTIME=1 --pre-js ${WEB_RAW}/tessaro-all.js)
 add_dependencies(bench_battle_web web_data)
+set_property(TARGET bench_battle_web APPEND PROPERTY LINK_DEPENDS ${WEB_RAW}/tessaro-all.js)
+add_custom_command(TARGET bench_battle_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_RAW}/tessaro-all.data ${WEB_OUT}/bench/tessaro-all.data VERBATIM)
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/page/bench.html ${WEB_OUT}/bench/index.html COPYONLY)
 
 # The golden replays, for ?replay=NAME.

@@ -124,10 +124,12 @@ bool writeSvg(const std::string& path, int size) {
     return ok;
 }
 
-bool writeSizedPng(const std::string& path, int size) {
+using IconPainter = void (*)(const DrawContext&);
+
+bool writeSizedPng(const std::string& path, int size, IconPainter paint = drawGameIcon) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
-    drawGameIcon(DrawContext{cr, double(size), double(size)});
+    paint(DrawContext{cr, double(size), double(size)});
     cairo_destroy(cr);
     const bool ok = writePng(surface, path);
     cairo_surface_destroy(surface);
@@ -151,6 +153,38 @@ void drawGameIcon(const DrawContext& c) {
     if (details) tracers(cr);
     airframe(cr, details);
     cairo_restore(cr);
+}
+
+void drawMaskableIcon(const DrawContext& c) {
+    // The wing tips reach 41 units from the centre; at 0.75 they sit well inside the 40-unit circle.
+    constexpr double kSafeScale = 0.75;
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_scale(cr, c.w / 100.0, c.h / 100.0);
+    cairo_rectangle(cr, 0, 0, 100, 100);
+    fillLinear(cr, 0, 0, kNight, 0, 100, kDusk, 1.0, false);
+    cairo_translate(cr, 50, 50);
+    cairo_scale(cr, kSafeScale, kSafeScale);
+    cairo_translate(cr, -50, -50);
+    exhaust(cr);
+    tracers(cr);
+    airframe(cr, true);
+    cairo_restore(cr);
+}
+
+std::vector<std::string> writeWebIcons(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::vector<std::string> failed;
+    for (int size : {192, 512}) {
+        const std::string side = std::to_string(size);
+        const std::string plain = (fs::path(dir) / ("icon-" + side + ".png")).string();
+        const std::string maskable = (fs::path(dir) / ("icon-maskable-" + side + ".png")).string();
+        if (!writeSizedPng(plain, size)) failed.push_back(plain);
+        if (!writeSizedPng(maskable, size, drawMaskableIcon)) failed.push_back(maskable);
+    }
+    return failed;
 }
 
 std::vector<std::string> writeIconTheme(const std::string& dir, const std::string& name) {

@@ -1,6 +1,7 @@
 // artgen: draws the placeholder art pack of the game into a folder.
 //   artgen OUT_DIR [--only TEXT ...] [--threads N] [--list]
 //   artgen --icons DIR
+//   artgen --web-icons DIR
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -22,10 +23,12 @@ int usage() {
                  "usage: artgen OUT_DIR [--only TEXT ...] [--threads N]\n"
                  "       artgen --list\n"
                  "       artgen --icons DIR\n"
+                 "       artgen --web-icons DIR\n"
                  "  --only TEXT   build only the outputs whose path contains TEXT (repeatable)\n"
                  "  --threads N   worker threads (default: the machine's cores)\n"
                  "  --list        print every file and frame name of the pack and exit\n"
-                 "  --icons DIR   draw the program's icon into DIR/hicolor at every size, and exit\n");
+                 "  --icons DIR   draw the program's icon into DIR/hicolor at every size, and exit\n"
+                 "  --web-icons DIR  draw the web app's icons (192 and 512 px, plain and maskable) into DIR, and exit\n");
     return 2;
 }
 
@@ -45,8 +48,9 @@ int main(int argc, char** argv) {
         if (a == "--list") {
             list();
             return 0;
-        } else if (a == "--icons" && i + 1 < argc) {
-            const std::vector<std::string> failed = artgen::writeIconTheme(argv[++i], "tessaro");
+        } else if ((a == "--icons" || a == "--web-icons") && i + 1 < argc) {
+            const std::vector<std::string> failed =
+                a == "--icons" ? artgen::writeIconTheme(argv[++i], "tessaro") : artgen::writeWebIcons(argv[++i]);
             for (const std::string& f : failed) std::fprintf(stderr, "artgen: could not write %s\n", f.c_str());
             cairo_debug_reset_static_data();
             return failed.empty() ? 0 : 1;

@@ -1,10 +1,9 @@
-// The page around the game: loading bar, messages instead of a blank canvas, browser storage
-// for the store. The shell (tessaro-shell.js) adds the phone app's ways.
+// The page around the game: messages instead of a blank canvas, browser storage for the store.
+// tessaro-loader.js fetches the game and runs the loading bar; the shell (tessaro-shell.js) adds
+// the phone app's ways.
 (function () {
   'use strict';
   var started = performance.now();
-  var fill = document.getElementById('fill');
-  var status = document.getElementById('status');
   var loading = document.getElementById('loading');
   var errorBox = document.getElementById('error');
   var failed = false;
@@ -24,9 +23,7 @@
 
   window.addEventListener('error', function (e) {
     var text = String(e.message || e.error || '');
-    if (/tessaro\.data|NetworkError|Not Found|responseURL/.test(text))
-      fail('the game\'s data file (tessaro.data) could not be downloaded');
-    else if (!window.tessaroReadyAt)
+    if (!window.tessaroReadyAt)
       fail('the game stopped while loading (' + text + ')');
   });
 
@@ -49,15 +46,6 @@
     canvas: document.getElementById('canvas'),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) {
-        fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
-        status.textContent = 'Loading… ' + Math.round(Number(m[2]) / 1024) + ' KB';
-      } else if (text) {
-        status.textContent = text;
-      }
-    },
     onAbort: function (what) { fail('the game stopped (' + what + ')'); },
     preRun: [fetchReplay, function () {
       // Progress lives in IndexedDB: read it back before the game starts.
@@ -74,8 +62,8 @@
     tessaroReady: function () {
       if (failed) return;
       window.tessaroReadyAt = performance.now() - started;
-      fill.style.width = '100%';
-      loading.style.display = 'none';
+      if (Module.tessaroFirstFrame) Module.tessaroFirstFrame();
+      else loading.style.display = 'none';
       if (Module.tessaroShellReady) Module.tessaroShellReady();
     },
   };

@@ -245,6 +245,20 @@ TEST_F(TextureCacheWithoutThreadTest, CallbackLoadsArriveOnTheNextProcessAndWait
     EXPECT_EQ(second, 5);
 }
 
+TEST_F(TextureCacheWithoutThreadTest, APictureThatArrivesAfterTheRequestLoadsWhenDecoded) {
+    namespace fs = std::filesystem;
+    const fs::path late = fs::temp_directory_path() /
+                          ("tessaro-late-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(late);
+    FileUtils::shared().setSearchPaths({late.string()});
+    int width = 0;
+    cache.addImageAsync("late.png", [&](Texture2D* t) { width = t ? t->pixelsWide() : -1; });
+    fs::copy_file(fs::path(TESSARO_FIXTURES_DIR) / "engine/tiny.png", late / "late.png");
+    cache.processAsyncCompletions();
+    fs::remove_all(late);
+    EXPECT_EQ(width, 3);
+}
+
 TEST_F(TextureCacheTest, SwitchingModesLosesNoQueuedRequest) {
     std::vector<int> widths;
     const auto record = [&](Texture2D* t) { widths.push_back(t ? t->pixelsWide() : -1); };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,4 +73,48 @@ TEST(Icon, ReportsTheFilesItCannotWrite) {
     std::ofstream(dir.path / "hicolor") << "a file where the theme folder belongs";
     const std::vector<std::string> failed = artgen::writeIconTheme(dir.path.string(), "tessaro");
     EXPECT_EQ(failed.size(), artgen::iconSizes().size() + 1);
+}
+
+// The web app's icons: the plain ones are the badge; the maskable ones fill the square (cairo
+// writes them without an alpha channel: no corner a mask could show through) and keep the jet
+// inside the central circle every mask leaves (radius 40% of the side): outside it there is
+// only the dark sky.
+TEST(Icon, WebIconsComePlainAndMaskableWithTheJetInTheSafeZone) {
+    TempDir dir;
+    ASSERT_TRUE(artgen::writeWebIcons(dir.path.string()).empty());
+    for (int size : {192, 512}) {
+        SCOPED_TRACE(size);
+        const std::string side = std::to_string(size);
+        Picture plain((dir.path / ("icon-" + side + ".png")).string());
+        ASSERT_TRUE(plain.ok());
+        ASSERT_EQ(plain.width(), size);
+        EXPECT_EQ(alphaOf(plain.at(0, 0)), 0);
+        cairo_surface_t* maskable = cairo_image_surface_create_from_png((dir.path / ("icon-maskable-" + side + ".png")).c_str());
+        ASSERT_EQ(cairo_surface_status(maskable), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_format(maskable), CAIRO_FORMAT_RGB24);
+        EXPECT_EQ(cairo_image_surface_get_width(maskable), size);
+        EXPECT_EQ(cairo_image_surface_get_height(maskable), size);
+        const unsigned char* data = cairo_image_surface_get_data(maskable);
+        const int stride = cairo_image_surface_get_stride(maskable);
+        int light = 0, strays = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                uint32_t p = 0;
+                std::memcpy(&p, data + y * stride + x * 4, 4);
+                const double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+                const bool inside = dx * dx + dy * dy <= 0.16 * size * size;
+                strays += !inside && brightness(p) >= 90;
+                light += inside && brightness(p) > 120;
+            }
+        cairo_surface_destroy(maskable);
+        EXPECT_EQ(strays, 0) << "the jet reaches out of the safe zone";
+        EXPECT_GT(light, size * size / 20) << "no jet inside the safe zone";
+    }
+}
+
+TEST(Icon, WebIconsReportTheFilesTheyCannotWrite) {
+    TempDir dir;
+    fs::create_directories(dir.path);
+    std::ofstream(dir.path / "icons") << "a file where the folder belongs";
+    EXPECT_EQ(artgen::writeWebIcons((dir.path / "icons").string()).size(), 4u);
 }

@@ -366,4 +366,33 @@ TEST_F(WebPackCheckTest, NamesWhatIsWrongWithTheData) {
     }
 }
 
+// The packs that come after the core bring their own lists; each one present is checked, and
+// none stands in for the core's.
+TEST_F(WebPackCheckTest, ChecksEveryPackThatCame) {
+    struct Case {
+        const char* core;   // nullptr: no core list
+        const char* later;  // pack-later.list, nullptr: that pack has not come
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"2 resources.txt\n", nullptr, ""},
+        {"2 resources.txt\n", "5 assets/a.png\n", ""},
+        {"2 resources.txt\n", "5 assets/sheet.png\n", "assets/sheet.png is missing"},
+        {"2 resources.txt\n", "4 assets/a.png\n", "assets/a.png has the wrong size"},
+        {"2 resources.txt\n", "", "list is empty"},
+        {nullptr, "5 assets/a.png\n", "did not load"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root / WebPackCheck::kListName);
+        std::filesystem::remove(root / "pack-later.list");
+        if (c.core) write(WebPackCheck::kListName, c.core);
+        if (c.later) write("pack-later.list", c.later);
+        const std::string problem = WebPackCheck::checkAll(root.string());
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "") << c.later;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
 } // namespace

@@ -9,7 +9,7 @@ after(async () => { await web.close(); });
 
 const CASES = [
   { name: 'missing', route: (r) => r.fulfill({ status: 404, body: 'not found' }), says: /could not be downloaded/ },
-  { name: 'cut short', cut: 200000, says: /data file is (incomplete|damaged)|did not load/ },
+  { name: 'cut short', cut: 0.5, says: /data file is (incomplete|damaged)|did not load/ },
   { name: 'replaced by junk', junk: true, says: /did not load|damaged|incomplete/ },
 ];
 
@@ -18,12 +18,14 @@ for (const c of CASES) {
     const context = await web.browser.newContext({ viewport: { width: 480, height: 800 } });
     try {
       const page = await context.newPage();
-      await page.route('**/tessaro.data', async (route) => {
+      await page.route('**/tessaro-core.*.data', async (route) => {
         if (c.route) return c.route(route);
         const response = await route.fetch();
         const body = await response.body();
-        const damaged = c.junk ? Buffer.alloc(body.length, 0x5a) : body.subarray(0, c.cut);
-        return route.fulfill({ response, body: damaged, headers: { ...response.headers(), 'content-length': String(damaged.length) } });
+        const damaged = c.junk ? Buffer.alloc(body.length, 0x5a) : body.subarray(0, Math.floor(body.length * c.cut));
+        // The body comes decoded: it goes back without the encoding it was sent in.
+        const { 'content-encoding': _, ...headers } = response.headers();
+        return route.fulfill({ response, body: damaged, headers: { ...headers, 'content-length': String(damaged.length) } });
       });
       await page.goto(web.url + '?lang=en&noads');
       await page.waitForFunction(() => window.tessaroError, null, { timeout: 20000 });

@@ -154,3 +154,32 @@ export async function compareWithCanvas(page, png) {
 export async function runInPage(page, args) {
   return page.evaluate((lines) => Module.ccall('tessaro_run_headless', 'number', ['string'], [lines.join('\n')]), args);
 }
+
+// As startBrowser, with every answer the server gives in `answers` ({path, status, coding,
+// bytes}); `answers.length = 0` starts a new count.
+export async function startBrowserWithLog(site = SITE) {
+  const answers = [];
+  const { server, url } = await serve(site, 0, { onAnswer: (a) => answers.push(a) });
+  const browser = await chromium.launch({ executablePath: process.env.TESSARO_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  return {
+    browser, url, answers,
+    async close() {
+      await browser.close();
+      server.close();
+    },
+  };
+}
+
+// Until the page's data is all in and the offline worker controls the page.
+export async function waitForOffline(page, timeout = 60000) {
+  await page.waitForFunction(() => window.tessaroAllDataAt && navigator.serviceWorker.controller, null, { timeout });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+}
+
+// A browser profile in `dir` rather than an incognito context, for what browsers allow only
+// outside incognito (installing the web app).
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {
+    executablePath: process.env.TESSARO_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS, ...options,
+  });
+}
