@@ -512,10 +512,11 @@ const engine::Rect& CBullet::LazyBox::exact() {
     return m_exact;
 }
 
-// The exact box lies inside the reach, so a node that misses the reach misses the box too.
-bool CBullet::LazyBox::meets(const engine::Node& node) {
-    return BulletMath::mayMeet(m_reach, node) && BulletMath::mayMeet(exact(), node) &&
-           exact().intersectsRect(node.getBoundingBox());
+// The exact box lies inside the reach, so a node that misses the reach misses the box too. The
+// probe's extent and box are the node's own while it is unchanged, and read far cheaper.
+bool CBullet::LazyBox::meets(const TargetIndex::Probe& probe) {
+    return BulletMath::mayMeet(m_reach, probe.extent) && BulletMath::mayMeet(exact(), probe.extent) &&
+           exact().intersectsRect(probe.box);
 }
 
 inline bool CBullet::LazyBox::mayMeet(const BulletMath::Extent& extent) const { return BulletMath::mayMeet(m_reach, extent); }
@@ -580,7 +581,7 @@ CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetI
                                              BulletRun& run) {
     const int tag = child->getTag();
     if (isEnemyTag(tag)) {
-        if (box.meets(*child) && probe.enemy && probe.enemy->isCheck()) return {HitKind::Enemy, child};
+        if (box.meets(probe) && probe.enemy && probe.enemy->isCheck()) return {HitKind::Enemy, child};
     } else if (tag == BattleTag::kBoss) {
         if (!isHittableBossLevel(bossLevel())) return {};
         BossBase* boss = probe.boss;
@@ -592,7 +593,7 @@ CBullet::Hit CBullet::testPlayerBulletAgainst(engine::Node* child, const TargetI
         if (drone && drone->isCheck() && box.meets(drone->getCurBoundbox())) return {HitKind::Drone, child};
     } else if (tag == BattleTag::kEnemyBullet && isShootableRocket(child)) {
         const auto* rocket = static_cast<const CBullet*>(child);
-        if (rocket->isCheck() && box.meets(*rocket)) return {HitKind::Rocket, child};
+        if (rocket->isCheck() && box.meets(probe)) return {HitKind::Rocket, child};
     }
     return {};
 }
@@ -603,7 +604,7 @@ CBullet::Hit CBullet::testEnemyBulletAgainst(engine::Node* child, const TargetIn
     const engine::Vec2 pos = getPosition();
     const engine::Vec2 playerPos = child->getPosition();
     const bool inShieldReach = pos.y > playerPos.y && pos.distance(playerPos) < kShieldReach;
-    const bool touching = box.meets(*child);
+    const bool touching = box.meets(probe);
     if (!inShieldReach && !touching) return {};
     CPlayerSprite* player = probe.player;
     if (!player || player->isDead()) return {};

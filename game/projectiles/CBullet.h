@@ -99,8 +99,9 @@ private:
     class LazyBox {
     public:
         explicit LazyBox(const CBullet& bullet);
-        // Do the boxes meet `node`'s bounding box?
-        bool meets(const engine::Node& node);
+        // Do the boxes meet the box of the node `probe` keeps (an up-to-date probe)?
+        bool meets(const TargetIndex::Probe& probe);
+        // Do the boxes meet `rect`?
         bool meets(const engine::Rect& rect);
         // Might the boxes meet a node of this extent?
         bool mayMeet(const BulletMath::Extent& extent) const;

@@ -159,6 +159,7 @@ void TargetIndex::Watched::refresh(size_t i) {
     probe.tag = node.getTag();
     probe.position = node.getPosition();
     probe.extent = BulletMath::extentOf(node);
+    probe.box = node.getBoundingBox();
     gates[i] = gateOf(probe);
     file(i);
 }

@@ -37,6 +37,8 @@ public:
         int tag = 0;
         engine::Vec2 position;
         BulletMath::Extent extent{};
+        // The node's bounding box: what the exact test of a target hit by its box reads.
+        engine::Rect box;
         // The node as each kind of target it may be (null where it is not one), found once:
         // a node's class never changes.
         bool typed = false;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -323,6 +324,44 @@ TEST_F(BulletTest, EnemiesThatCannotBeHitLetBulletsPass) {
     step();
     EXPECT_TRUE(ghost->hits.empty());
     EXPECT_EQ(heli->hits, std::vector<int>{5});
+}
+
+// The enemy is changed after a bullet's test has seen it; a still shot moved to where only the
+// old box or only the new one would be met must go by the new one.
+TEST_F(BulletTest, ShotsGoByTheBoxAnEnemyHasNowWhateverChangedIt) {
+    struct Case {
+        const char* change;
+        engine::Size size;
+        std::function<void(engine::Node&)> apply;
+        Vec2 shot;
+        bool hits;
+    };
+    // Old box of a 40 x 40 enemy at (240, 400): x 220..260, y 380..420; the shot is 8 x 18.
+    const Case cases[] = {
+        {"moved", {40, 40}, [](engine::Node& n) { n.setPosition({300, 400}); }, {285, 400}, true},
+        {"moved", {40, 40}, [](engine::Node& n) { n.setPosition({300, 400}); }, {250, 400}, false},
+        {"grown", {40, 40}, [](engine::Node& n) { n.setScale(2.0f); }, {275, 400}, true},
+        {"shrunk", {40, 40}, [](engine::Node& n) { n.setScale(0.5f); }, {222, 400}, false},
+        {"turned", {80, 20}, [](engine::Node& n) { n.setRotation(90.0f); }, {240, 370}, true},
+        {"turned", {80, 20}, [](engine::Node& n) { n.setRotation(90.0f); }, {210, 400}, false},
+        {"resized", {40, 40}, [](engine::Node& n) { n.setContentSize({80, 40}); }, {275, 400}, true},
+        {"re-anchored", {40, 40}, [](engine::Node& n) { n.setAnchorPoint({0, 0}); }, {270, 430}, true},
+        {"re-anchored", {40, 40}, [](engine::Node& n) { n.setAnchorPoint({0, 0}); }, {225, 385}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + (c.hits ? ", hit" : ", missed"));
+        auto enemy = add(TestEnemy::make(10000, {240, 400}, c.size), 31);
+        auto shot = fire(kPlayerSide, record(BT_DEFAULT, 0, {0, 1}, 7), BT_DEFAULT, {240, 700}, 40);
+        step();  // the shot's test has seen the enemy as it was, far from it
+        ASSERT_TRUE(enemy->hits.empty());
+        // Moved, not added: an add may make the layer's index start afresh.
+        c.apply(*enemy);
+        shot->setPosition(c.shot);
+        step();
+        EXPECT_EQ(enemy->hits, c.hits ? std::vector<int>{7} : std::vector<int>{});
+        enemy->removeFromParent();
+        shot->removeFromParent();
+    }
 }
 
 TEST_F(BulletTest, BossIsHitOnlyOnLevelsWithABossInterface) {

@@ -376,7 +376,8 @@ TEST(ArtPack, BlastsFlashThenBurnThenThinIntoSmoke) {
         std::string spans;
         for (const Stage& s : stages) {
             widest = std::max(widest, s.span);
-            spans += " " + std::to_string(s.span);
+            spans += ' ';
+            spans += std::to_string(s.span);
         }
         EXPECT_GE(widest, blast.minSpan) << "px at its widest; frame by frame:" << spans;
     }

@@ -282,7 +282,10 @@ TEST_F(ShardProgram, AMergeOfTheWrongShardsWritesNothing) {
     };
     for (const auto& c : cases) {
         std::string files;
-        for (const char* f : c.files) files += " " + path(std::string("shards/") + f + ".shard.json");
+        for (const char* f : c.files) {
+            files += ' ';
+            files += path(std::string("shards/") + f + ".shard.json");
+        }
         const ProgramResult r = shell("\"$t\" sim --merge --out " + path("merged/sweep") + files);
         EXPECT_EQ(r.exitCode, 1) << c.says;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
