@@ -83,11 +83,22 @@ std::optional<DifficultyScore> DifficultyScore::of(const std::vector<Point>& poi
     return score;
 }
 
+namespace {
+
+// Built by appending: g++ 12 at -O3 takes "literal" + std::string for an overlapping copy.
+std::string bound(const char* sign, double delay) {
+    std::string text = sign;
+    text += ms(delay);
+    return text;
+}
+
+} // namespace
+
 std::string DifficultyScore::text() const {
-    if (belowFirst) return "< " + ms(low.delay) + " ms";
-    if (!estimate) return "> " + ms(high.delay) + " ms";
-    const std::string from = low.open ? "<" + ms(low.delay) : ms(low.delay);
-    const std::string to = high.open ? ">" + ms(high.delay) : ms(high.delay);
+    if (belowFirst) return bound("< ", low.delay) + " ms";
+    if (!estimate) return bound("> ", high.delay) + " ms";
+    const std::string from = bound(low.open ? "<" : "", low.delay);
+    const std::string to = bound(high.open ? ">" : "", high.delay);
     return ms(*estimate) + " ms (" + from + "-" + to + ")";
 }
 
