@@ -1,7 +1,8 @@
 // The page's URL query (platform::WebQuery): whatever the address, it gives only the page's
 // own options, in whole flag-and-value pairs, never a file, folder or headless run of the
-// command line; every pair it drops is listed by name; and percent escapes decode back to
-// the bytes they encode, as names and as values.
+// command line; every pair it drops is listed, by name when the page does not know it and with
+// a reason when the command line refuses its value; an address past the size cap is dropped
+// whole; and percent escapes decode back to the bytes they encode, as names and as values.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,11 +24,11 @@ struct PageOption {
 };
 
 // What a page address may ask for.
-constexpr std::array<PageOption, 10> kPageOptions{{
+constexpr std::array<PageOption, 11> kPageOptions{{
     {"lang", "--lang", true},     {"level", "--level", true},   {"plane", "--plane", true},
     {"seed", "--seed", true},     {"today", "--today", true},   {"screen", "--screen", true},
     {"frames", "--frames", true}, {"replay", "--replay", true}, {"noads", "--no-ads", false},
-    {"no-ads", "--no-ads", false},
+    {"no-ads", "--no-ads", false}, {"keep-running", "--keep-running", false},
 }};
 
 const PageOption* byFlag(std::string_view flag) {
@@ -51,8 +52,13 @@ std::string escapeEvery(std::string_view bytes) {
     return out;
 }
 
-size_t pairCount(std::string_view query) {
+std::string_view withoutMark(std::string_view query) {
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    return query;
+}
+
+size_t pairCount(std::string_view query) {
+    query = withoutMark(query);
     size_t pairs = 0;
     size_t start = 0;
     for (size_t i = 0; i <= query.size(); ++i) {
@@ -86,13 +92,14 @@ void checkIgnored(const std::vector<std::string>& ignored) {
 }
 
 // Whatever the page passes on, the command line makes nothing of it that reads or writes a
-// file of the player's or leaves the page's way of running.
+// file of the player's or leaves the page's way of running (playing on without focus is a
+// page option of its own).
 void checkOptions(const std::vector<std::string>& args) {
     const auto parsed = platform::CommandLine::parse(args);
     if (parsed.outcome != platform::CommandLine::Outcome::Run) return;
     const platform::Options& o = parsed.options;
     FUZZ_CHECK(o.dataDir.empty() && o.screenshot.empty() && o.input.empty() && o.assetsDir.empty());
-    FUZZ_CHECK(!o.headless && !o.keepRunning && !o.traceInput && !o.stats);
+    FUZZ_CHECK(!o.headless && !o.traceInput && !o.stats);
 }
 
 void checkEscapes(const std::string& input) {
@@ -106,7 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
     const std::string input = fuzz::text(data, size);
     const WebQuery::Result result = WebQuery::toArgs(input);
-    FUZZ_CHECK(checkPairs(result.args) + result.ignored.size() == pairCount(input));
+    if (withoutMark(input).size() > WebQuery::kMaxBytes) {
+        FUZZ_CHECK(result.args.empty() && result.ignored.empty() && result.refused.size() == 1);
+        checkEscapes(input);
+        return 0;
+    }
+    FUZZ_CHECK(checkPairs(result.args) + result.ignored.size() + result.refused.size() == pairCount(input));
     checkIgnored(result.ignored);
     checkOptions(result.args);
     checkEscapes(input);
