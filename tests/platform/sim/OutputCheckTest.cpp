@@ -9,6 +9,7 @@
 #include "platform/RunProgram.h"
 #include "platform/sim/OutputCheck.h"
 #include "platform/sim/Sweep.h"
+#include "platform/sim/SimFiles.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using platform::sim::OutputCheck;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class OutputFolder : public ::testing::Test {
 protected:

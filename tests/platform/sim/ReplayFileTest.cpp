@@ -10,6 +10,7 @@
 #include "platform/sim/BattleDigest.h"
 #include "platform/sim/ReplayFile.h"
 #include "platform/sim/ReplayRecorder.h"
+#include "platform/sim/SimFiles.h"
 
 using platform::sim::BattleDigest;
 using platform::sim::ReplayFile;
@@ -19,13 +20,6 @@ using platform::sim::ReplayWriter;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 BattleDigest digestAt(uint64_t frame, int score) {
     BattleDigest d;

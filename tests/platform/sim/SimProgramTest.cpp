@@ -12,6 +12,7 @@
 #include "platform/RunProgram.h"
 #include "platform/sim/RulesDigest.h"
 #include "rapidjson/document.h"
+#include "platform/sim/SimFiles.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -20,18 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
 
 // Every sim run gets its own temporary folder (TMPDIR) and home, so a test sees what was left
 // behind and the developer's own store is never in reach.

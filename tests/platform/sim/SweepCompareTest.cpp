@@ -12,6 +12,7 @@
 #include "platform/sim/SweepComparison.h"
 #include "platform/sim/SweepOptions.h"
 #include "rapidjson/document.h"
+#include "platform/sim/SimFiles.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -26,13 +27,6 @@ using platform::sim::SweepCell;
 using platform::sim::SweepComparison;
 using platform::sim::SweepOptions;
 using platform::sim::SweepRun;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Run r of a cell on side A and on side B flew the same seed: a run won only on B is gained,
 // one won only on A is lost; the endless mission's "stopped" counts as its win.

@@ -11,6 +11,7 @@
 #include "platform/sim/Sweep.h"
 #include "platform/sim/SweepMerge.h"
 #include "platform/sim/SweepShard.h"
+#include "platform/sim/SimFiles.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -24,18 +25,6 @@ using platform::sim::Sweep;
 using platform::sim::SweepMerge;
 using platform::sim::SweepOptions;
 using platform::sim::SweepShard;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
 
 // Shard I of N flies every N-th job from job I - 1, so a sweep's long levels are shared out
 // instead of falling to the last shards.

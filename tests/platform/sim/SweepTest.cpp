@@ -15,6 +15,7 @@
 #include "platform/sim/SweepReport.h"
 #include "rapidjson/document.h"
 #include "rapidjson/document.h"
+#include "platform/sim/SimFiles.h"
 
 #ifndef TESSARO_EXE
 #define TESSARO_EXE ""
@@ -30,13 +31,6 @@ using platform::sim::SweepCommandLine;
 using platform::sim::SweepOptions;
 using platform::sim::SweepReport;
 using platform::sim::SweepRun;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST(SweepCommandLineTest, ListsTakeNumbersAndRanges) {
     const auto r = SweepCommandLine::parse({"--sweep", "--levels", "1-3,7", "--planes=0,5", "--refit", "0,5,10",
