@@ -42,10 +42,7 @@ Refit placedRefit(const CGlobalData& data) { return {data.m_nPlayerArmor, data.m
 Campaign::Campaign(CampaignOptions options) : m_options(std::move(options)) {}
 
 bool Campaign::prepare(std::string& error) {
-    SimOptions art;
-    art.assetsDir = m_options.assetsDir;
-    art.withoutArt = m_options.withoutArt;
-    if (auto problem = Simulator::artProblem(art)) {
+    if (auto problem = Simulator::artProblem(m_options.assetsDir, m_options.withoutArt)) {
         error = *problem;
         return false;
     }

@@ -52,15 +52,15 @@ Simulator::Simulator(SimOptions options) : m_options(std::move(options)), m_docu
 Simulator::Simulator(SimOptions options, std::string documentsDir)
     : m_options(std::move(options)), m_documentsDir(std::move(documentsDir)) {}
 
-std::optional<std::string> Simulator::artProblem(const SimOptions& options) {
-    if (options.withoutArt) return std::nullopt;
+std::optional<std::string> Simulator::artProblem(const std::string& assetsDir, bool withoutArt) {
+    if (withoutArt) return std::nullopt;
     Options runtime;
-    runtime.assetsDir = options.assetsDir;
+    runtime.assetsDir = assetsDir;
     return ArtPackCheck::problem(EngineSetup::assetsDir(runtime));
 }
 
 bool Simulator::prepareDocuments(std::string& error) {
-    if (auto problem = artProblem(m_options)) {
+    if (auto problem = artProblem(m_options.assetsDir, m_options.withoutArt)) {
         error = *problem;
         return false;
     }

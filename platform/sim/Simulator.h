@@ -30,8 +30,8 @@ public:
     // Checks the art pack (unless --without-art), reads and checks the ConfigData to fly;
     // false with `error` when they will not do.
     bool prepareDocuments(std::string& error);
-    // The art pack check alone: null, or what is missing and what to do.
-    static std::optional<std::string> artProblem(const SimOptions& options);
+    // The art pack check alone (none when `withoutArt`): null, or what is missing and what to do.
+    static std::optional<std::string> artProblem(const std::string& assetsDir, bool withoutArt);
     // One mission (prepareDocuments first); run numbers start at 1. `trace` may be null;
     // `record` writes the replay named by the options.
     MissionStats fly(int level, int run, int64_t seed, TraceSink* trace, bool record);

@@ -67,10 +67,7 @@ double SweepCell::mean(double (*of)(const SweepRun&)) const {
 Sweep::Sweep(SweepOptions options) : m_options(std::move(options)) {}
 
 bool Sweep::prepare(std::string& error) {
-    SimOptions art;
-    art.assetsDir = m_options.assetsDir;
-    art.withoutArt = m_options.withoutArt;
-    if (auto problem = Simulator::artProblem(art)) {
+    if (auto problem = Simulator::artProblem(m_options.assetsDir, m_options.withoutArt)) {
         error = *problem;
         return false;
     }
