@@ -1,6 +1,7 @@
 #include "platform/web/WebGamepads.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace platform {
 
@@ -31,6 +32,45 @@ void WebGamepads::updateSlot(Slot& slot, const Sample& sample, std::vector<Chang
         slot.down[size_t(b)] = down;
         presses.push_back({b, down});
     }
+}
+
+namespace {
+
+bool isHexId(const std::string& id, size_t from) {
+    for (size_t i = from; i < from + 4; ++i)
+        if (i >= id.size() || !std::isxdigit(static_cast<unsigned char>(id[i]))) return false;
+    return true;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return "";
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// At most `length` characters, the last an ellipsis when cut, never inside a UTF-8 sequence.
+std::string cut(const std::string& text, size_t length) {
+    const auto chars = size_t(std::count_if(text.begin(), text.end(), startsCharacter));
+    if (chars <= length) return text;
+    size_t seen = 0;
+    size_t end = 0;
+    while (end < text.size() && !(startsCharacter(text[end]) && seen++ == length - 1)) ++end;
+    return trimmed(text.substr(0, end)) + "\u2026";
+}
+
+} // namespace
+
+std::string WebGamepads::shortName(const std::string& id) {
+    std::string name = id;
+    if (isHexId(name, 0) && name.size() > 9 && name[4] == '-' && isHexId(name, 5) && name[9] == '-') name.erase(0, 10);
+    const size_t bracket = name.find(" (");
+    if (bracket != std::string::npos) name.erase(bracket);
+    if (!name.empty() && name.front() == '(') name.clear();
+    name = trimmed(name);
+    if (name.empty()) return "Gamepad";
+    return cut(name, kNameLength);
 }
 
 size_t WebGamepads::count() const {

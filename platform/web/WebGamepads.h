@@ -32,6 +32,11 @@ public:
 
     // One sample per pad slot, in the browser's order; returns the changes, and the presses in `presses`.
     std::vector<Change> update(const std::vector<Sample>& pads, std::vector<Press>& presses);
+    // The name a player knows the pad by, from the browser's id: Chromium appends the mapping
+    // and USB ids in brackets, Firefox puts the ids in front; over kNameLength characters the
+    // name is cut with an ellipsis. An id with no name left becomes "Gamepad".
+    static std::string shortName(const std::string& id);
+    static constexpr size_t kNameLength = 32;
     engine::Vec2 stick() const { return m_stick; }
     size_t count() const;
 

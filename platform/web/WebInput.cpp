@@ -106,7 +106,7 @@ WebGamepads::Sample sample(int index) {
     EmscriptenGamepadEvent state;
     if (emscripten_get_gamepad_status(index, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) return pad;
     pad.connected = true;
-    pad.name = state.id;
+    pad.name = WebGamepads::shortName(state.id);
     for (int b = 0; b < WebGamepads::kButtons; ++b) pad.buttons.push_back(b < state.numButtons && state.digitalButton[b]);
     if (state.numAxes >= 2) {
         pad.axisX = float(state.axis[0]);

@@ -261,6 +261,27 @@ WebGamepads::Sample pad(std::vector<int> down, float x = 0, float y = 0, const c
     return s;
 }
 
+TEST(WebGamepads, NoticesNameThePadAsItsMakerDoesNotByItsIds) {
+    const struct {
+        const char* id;
+        const char* name;
+    } cases[] = {
+        {"Xbox 360 Controller (XInput STANDARD GAMEPAD Vendor: 045e Product: 028e)", "Xbox 360 Controller"},
+        {"045e-028e-Microsoft X-Box 360 pad", "Microsoft X-Box 360 pad"},
+        {"Wireless Controller (STANDARD GAMEPAD Vendor: 054c Product: 09cc)", "Wireless Controller"},
+        {"(STANDARD GAMEPAD Vendor: 054c Product: 09cc)", "Gamepad"},
+        {"   ", "Gamepad"},
+        {"beef-cafe-", "Gamepad"},
+        {"Pad-1", "Pad-1"},
+        {"An Exceedingly Long Name For A Small Gamepad", "An Exceedingly Long Name For A\u2026"},
+        {"\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4"
+         "\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4",
+         "\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4"
+         "\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u67c4\u624b\u2026"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebGamepads::shortName(c.id), c.name) << c.id;
+}
+
 TEST(WebGamepads, ButtonsReportEdgesAndAPadGoneLetsGoOfWhatItHeld) {
     WebGamepads pads;
     std::vector<WebGamepads::Press> presses;
