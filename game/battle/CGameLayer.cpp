@@ -1,6 +1,7 @@
 #include "game/battle/CGameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -800,10 +801,13 @@ bool CGameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     return true;
 }
 
-std::vector<engine::Rect> CGameLayer::buttonBoxes() const {
-    std::vector<engine::Rect> boxes;
+const std::vector<engine::Rect>& CGameLayer::buttonBoxes() const {
+    std::vector<engine::Rect>& boxes = m_vButtonBoxes;
+    boxes.clear();
     if (!m_pMenu) return boxes;
-    for (const engine::MenuItemSprite* button : {m_pPauseButton, m_pBombButton, m_pWuDiButton}) {
+    const std::array<const engine::MenuItemSprite*, 3> buttons{m_pPauseButton, m_pBombButton, m_pWuDiButton};
+    boxes.reserve(buttons.size());
+    for (const engine::MenuItemSprite* button : buttons) {
         if (!button || !button->isVisible()) continue;
         engine::Rect box = button->getBoundingBox();
         box.origin = box.origin + m_pMenu->getPosition(); // the menu is an unscaled child of the layer

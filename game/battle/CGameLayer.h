@@ -67,7 +67,7 @@ public:
     bool isOnHoldItemIcon(engine::Vec2 location) const;
     // The layer-space boxes of the buttons on screen (pause, super bomb, invincibility), which
     // pop-ups keep clear of.
-    std::vector<engine::Rect> buttonBoxes() const;
+    const std::vector<engine::Rect>& buttonBoxes() const;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
@@ -135,6 +135,9 @@ public:
     engine::MenuItemSprite* m_pReturnItem = nullptr;
     engine::MenuItemSprite* m_pBombButton = nullptr;
     engine::MenuItemSprite* m_pWuDiButton = nullptr;
+    // What buttonBoxes() last gave, refilled on every call: its storage stays, so placing a
+    // pop-up in a frame asks the heap for nothing.
+    mutable std::vector<engine::Rect> m_vButtonBoxes;
     engine::ProgressTimer* m_pWuDiCooldown = nullptr;
     engine::Sprite* m_pBossHPFrame = nullptr;
     engine::ProgressTimer* m_pBossHPBar = nullptr;
