@@ -33,6 +33,7 @@
 #include "game/menus/VedioLayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/player/ItemKinds.h"
+#include "game/projectiles/BulletPool.h"
 #include "game/projectiles/TargetIndex.h"
 
 namespace {
@@ -102,6 +103,8 @@ CGameLayer::CGameLayer() = default;
 
 CGameLayer::~CGameLayer() {
     if (s_instance == this) s_instance = nullptr;
+    // Bullets still alive elsewhere (a release queue, a test) are destroyed when they go.
+    if (m_pBulletPool) m_pBulletPool->close();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -113,6 +116,7 @@ void CGameLayer::childInserted(engine::Node* child, uint64_t stampBefore) {
 }
 
 bool CGameLayer::init() {
+    m_pBulletPool = BulletPool::create();
     m_winSize = engine::Director::shared().getVisibleSize();
     m_pFrameCache = &engine::SpriteFrameCache::shared();
     m_szUIPrefix = "CN_";

@@ -7,6 +7,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/data/GameRecords.h"
 
+class BulletPool;
 class CPlayerSprite;
 class VedioLayer;
 
@@ -40,6 +41,8 @@ public:
     static engine::RefPtr<CGameLayer> create();
     // The running battle layer, or null.
     static CGameLayer* getInstance();
+    // Where this battle's bullets come from and go back to.
+    BulletPool* getBulletPool() const { return m_pBulletPool.get(); }
 
     CGameLayer();
     ~CGameLayer() override;
@@ -138,6 +141,7 @@ public:
     // What buttonBoxes() last gave, refilled on every call: its storage stays, so placing a
     // pop-up in a frame asks the heap for nothing.
     mutable std::vector<engine::Rect> m_vButtonBoxes;
+    engine::RefPtr<BulletPool> m_pBulletPool;
     engine::ProgressTimer* m_pWuDiCooldown = nullptr;
     engine::Sprite* m_pBossHPFrame = nullptr;
     engine::ProgressTimer* m_pBossHPBar = nullptr;
