@@ -258,6 +258,48 @@ TEST_F(SchedulerTest, ManyLeavingAndJoiningKeepTheOrderOfScheduling) {
     }
 }
 
+// A battle's thousands of bullets, dozens leaving and joining every step: the holes they leave
+// are closed over several steps, during which the order of scheduling holds at every step, and
+// entries that leave or join in the middle of that are neither lost nor fired twice.
+TEST_F(SchedulerTest, HolesClosedOverManyStepsKeepTheOrderOfScheduling) {
+    std::vector<RefPtr<Probe>> probes;
+    std::vector<std::string> expected;
+    int made = 0;
+    auto join = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::string name = std::string("p").append(std::to_string(made++));
+            probes.push_back(probe(name));
+            probes.back()->setName(name);
+            expected.push_back(name);
+        }
+    };
+    join(4000);
+    for (int round = 0; round < 60; ++round) {
+        // A tenth leave at once now and then (a screenful flying off), else a few dozen.
+        const size_t every = round % 15 == 0 ? 10 : 97;
+        std::vector<std::string> leaving;
+        for (size_t i = size_t(round) % every; i < expected.size(); i += every) leaving.push_back(expected[i]);
+        for (auto& p : probes)
+            if (std::binary_search(leaving.begin(), leaving.end(), p->getName(),
+                                   [](const std::string& a, const std::string& b) {
+                                       return a.size() != b.size() ? a.size() < b.size() : a < b;
+                                   }))
+                p->hook = [](Probe& self) { self.removeFromParent(); };
+        log.clear();
+        stepFrames(1);
+        ASSERT_EQ(log, expected) << "round " << round;
+        std::erase_if(expected, [&](const std::string& n) {
+            return std::find(leaving.begin(), leaving.end(), n) != leaving.end();
+        });
+        std::erase_if(probes, [](const RefPtr<Probe>& p) { return p->getParent() == nullptr; });
+        join(60);
+        ASSERT_EQ(Director::shared().getScheduler().entryCount(), expected.size()) << "round " << round;
+    }
+    log.clear();
+    stepFrames(1);
+    EXPECT_EQ(log, expected);
+}
+
 // Counts itself out when destroyed.
 class Tracker : public Ref {
 public:
