@@ -28,6 +28,9 @@ engine::RefPtr<CBullet> BulletPool::take() {
     engine::RefPtr<CBullet> bullet;
     if (m_vKept.empty()) {
         bullet = engine::makeRef<CBullet>();
+        // Room to keep every bullet made, so taking one back never grows the list: it grows
+        // here, as rarely as the battle reaches a new most bullets.
+        if (m_vKept.capacity() < ++m_nMade) m_vKept.reserve(2 * m_nMade);
     } else {
         CBullet* kept = m_vKept.back();
         m_vKept.pop_back();

@@ -41,6 +41,7 @@ private:
 
     // Reset, referenced by nothing, and under AddressSanitizer poisoned until taken.
     std::vector<CBullet*> m_vKept;
+    size_t m_nMade = 0;  // bullets this pool has made
     bool m_bClosed = false;
 
     struct StillFrame {
