@@ -324,7 +324,10 @@ void Scheduler::reap() {
         m_compacting = true;
         m_compactedTo = m_compactedFrom = 0;
     }
-    if (m_compacting) compact(std::max(kLeastCompactedPerStep, m_slots.size() / kCompactShareDivisor));
+    // Entries killed while the dead callbacks went wait for the next reap with the slot they
+    // were killed at: no slot moves until they are reaped.
+    if (m_compacting && m_killed.empty())
+        compact(std::max(kLeastCompactedPerStep, m_slots.size() / kCompactShareDivisor));
     m_reaping = false;
 }
 

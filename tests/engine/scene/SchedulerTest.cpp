@@ -300,6 +300,57 @@ TEST_F(SchedulerTest, HolesClosedOverManyStepsKeepTheOrderOfScheduling) {
     EXPECT_EQ(log, expected);
 }
 
+// A dropped callback that held the last reference to a node kills that node's entries while the
+// dead ones are reaped; the holes closed in the same reap move those entries' slots, and the
+// next reap must still find them where they went, not where they were.
+TEST_F(SchedulerTest, EntriesKilledWhileDeadCallbacksGoAreReapedAfterTheirSlotsMoved) {
+    std::vector<RefPtr<Probe>> probes;
+    std::vector<std::string> staying;
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = std::string("p").append(std::to_string(i));
+        probes.push_back(probe(name));
+        if (i % 2 == 1) staying.push_back(name);
+    }
+    // Held by one callback alone, with its own entry after every probe's.
+    auto holder = Node::create();
+    scene->addChild(holder);
+    {
+        auto held = Node::create();
+        held->schedule([](float) {}, "idle");
+        holder->schedule([keep = held](float) {}, "hold");
+    }
+    auto last = probe("last");
+    staying.push_back("last");
+    // Half the probes leave in one step, and the holder's callback goes with them: enough holes
+    // to close them up in the reap that releases the held node.
+    for (size_t i = 0; i < probes.size(); i += 2) probes[i]->hook = [](Probe& self) { self.removeFromParent(); };
+    probes[0]->hook = [&holder](Probe& self) {
+        holder->unschedule("hold");
+        self.removeFromParent();
+    };
+    stepFrames(2);
+    // A newcomer (its entry recycled from the dead), a crowd after it, and most of the crowd
+    // leaving, so the holes are closed again; then the newcomer is unscheduled: it must fire no
+    // more.
+    auto newcomer = probe("newcomer");
+    staying.push_back("newcomer");
+    std::vector<RefPtr<Probe>> crowd;
+    for (int i = 0; i < 200; ++i) {
+        crowd.push_back(probe(std::string("q").append(std::to_string(i))));
+        if (i % 4 == 0) staying.push_back(std::string("q").append(std::to_string(i)));
+        else crowd.back()->hook = [](Probe& self) { self.removeFromParent(); };
+    }
+    stepFrames(1);
+    newcomer->unscheduleUpdate();
+    std::erase(staying, "newcomer");
+    for (int round = 0; round < 3; ++round) {
+        log.clear();
+        stepFrames(1);
+        ASSERT_EQ(log, staying) << "round " << round;
+    }
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), staying.size());
+}
+
 // Counts itself out when destroyed.
 class Tracker : public Ref {
 public:
