@@ -417,14 +417,16 @@ bool literalHit(CBullet* bullet, const Children& children) {
 }
 
 // Boss stress against the two baselines, all three on the same scene in the same run: our
-// frame, the bare loop, and (every tenth frame, it is slow) the literal walk.
+// frame and the bare loop after each, then (on a tenth as many frames after those, it is slow)
+// the literal walk. The walk runs for milliseconds over every node and leaves the machine so
+// that the frame after it runs slower at the same instructions: walked between our frames, it
+// would make a tenth of them the slowest percent.
 void BM_BossStressBaselines(benchmark::State& state) {
     noteBuild();
     Battle battle(kBossStress);
     settle(battle);
     const size_t frames = size_t(state.max_iterations);
     FrameRecord ours(frames), bare(frames), literal(frames / 10 + 1);
-    size_t n = 0;
     for (auto _ : state) {
         // The holes that leaving children left in the layer's list are closed inside our frame,
         // as the next frame's refill would close them, not in the bare loop after it.
@@ -433,7 +435,10 @@ void BM_BossStressBaselines(benchmark::State& state) {
             benchmark::DoNotOptimize(battle.layer()->getChildren().size());
         }));
         bare.time([&] { bareLoop(battle.layer()); });
-        if (n++ % 10 == 0) literal.time([&] { literalWalk(battle.layer()); });
+    }
+    for (size_t n = 0; n < frames / 10 + 1; ++n) {
+        battle.frame();
+        literal.time([&] { literalWalk(battle.layer()); });
     }
     ours.report(state);
     const double frame = ours.percentile(50), floor = bare.percentile(50), walk = literal.percentile(50);

@@ -63,7 +63,7 @@ std::string Animation::formatFrameName(const std::string& pattern, int number) {
 }
 
 RefPtr<Animation> Animation::fromPattern(const std::string& pattern, float delayPerFrame, int maxFrames,
-                                         bool restoreOriginalFrame) {
+                                         bool restoreOriginalFrame, int firstNumber) {
     if (!isOneIntegerPattern(pattern)) return create({}, delayPerFrame, restoreOriginalFrame);
     // Names are formatted into a buffer and looked up by view: an animation made when an item
     // drops or a bullet is fired asks the heap for its frame list alone.
@@ -71,7 +71,8 @@ RefPtr<Animation> Animation::fromPattern(const std::string& pattern, float delay
     frames.reserve(static_cast<size_t>(std::clamp(maxFrames, 0, kMaxPatternFrames)));
     const SpriteFrameCache& cache = SpriteFrameCache::shared();
     char name[256];
-    for (int number = 1; number <= maxFrames; ++number) {
+    for (int count = 1; count <= maxFrames; ++count) {
+        const int number = firstNumber - 1 + count;
         const int length = std::snprintf(name, sizeof name, pattern.c_str(), number);
         if (length <= 0 || size_t(length) >= sizeof name) {
             // Too long for the buffer: the general path, which has no limit.

@@ -22,11 +22,11 @@ public:
                                                 float delayPerFrame,
                                                 int maxFrames = kMaxPatternFrames,
                                                 bool restoreOriginalFrame = false);
-    // Same with a printf pattern holding one integer conversion ("Explode03_%02d.png"). A pattern
-    // with any other conversion gives an empty animation.
+    // Same with a printf pattern holding one integer conversion ("Explode03_%02d.png"), numbered
+    // from `firstNumber` on. A pattern with any other conversion gives an empty animation.
     static RefPtr<Animation> fromPattern(const std::string& pattern, float delayPerFrame,
                                          int maxFrames = kMaxPatternFrames,
-                                         bool restoreOriginalFrame = false);
+                                         bool restoreOriginalFrame = false, int firstNumber = 1);
     // The frame name for `number`, or "" when `pattern` is not a one-integer pattern.
     static std::string formatFrameName(const std::string& pattern, int number);
 

@@ -10,20 +10,22 @@ AnimationCache& AnimationCache::shared() {
 }
 
 RefPtr<Animation> AnimationCache::fromPattern(std::string_view pattern, float delayPerFrame, int maxFrames,
-                                              bool restoreOriginalFrame) {
+                                              bool restoreOriginalFrame, int firstNumber) {
     const uint64_t generation = SpriteFrameCache::shared().generation();
     for (Entry& entry : m_entries) {
         if (entry.pattern != pattern || entry.delay != delayPerFrame || entry.maxFrames != maxFrames ||
-            entry.restore != restoreOriginalFrame)
+            entry.restore != restoreOriginalFrame || entry.firstNumber != firstNumber)
             continue;
         if (entry.generation != generation) {
-            entry.animation = Animation::fromPattern(entry.pattern, delayPerFrame, maxFrames, restoreOriginalFrame);
+            entry.animation =
+                Animation::fromPattern(entry.pattern, delayPerFrame, maxFrames, restoreOriginalFrame, firstNumber);
             entry.generation = generation;
         }
         return entry.animation;
     }
-    Entry entry{std::string(pattern), delayPerFrame, maxFrames, restoreOriginalFrame, generation, nullptr};
-    entry.animation = Animation::fromPattern(entry.pattern, delayPerFrame, maxFrames, restoreOriginalFrame);
+    Entry entry{std::string(pattern), delayPerFrame, maxFrames, restoreOriginalFrame, firstNumber, generation, nullptr};
+    entry.animation =
+        Animation::fromPattern(entry.pattern, delayPerFrame, maxFrames, restoreOriginalFrame, firstNumber);
     m_entries.push_back(std::move(entry));
     return m_entries.back().animation;
 }

@@ -18,7 +18,7 @@ public:
 
     RefPtr<Animation> fromPattern(std::string_view pattern, float delayPerFrame,
                                   int maxFrames = Animation::kMaxPatternFrames,
-                                  bool restoreOriginalFrame = false);
+                                  bool restoreOriginalFrame = false, int firstNumber = 1);
     void clear() { m_entries.clear(); }
 
 private:
@@ -27,6 +27,7 @@ private:
         float delay;
         int maxFrames;
         bool restore;
+        int firstNumber;
         uint64_t generation;
         RefPtr<Animation> animation;
     };

@@ -18,7 +18,7 @@ public:
 
     void retain() { ++m_refCount; }
     void release() {
-        if (--m_refCount == 0) delete this;
+        if (--m_refCount == 0) lastReleased();
     }
     int referenceCount() const { return m_refCount; }
 
@@ -26,6 +26,10 @@ public:
     static long liveCount();
 
 protected:
+    // The last reference has gone. A kind that keeps its objects for reuse (a pool) takes the
+    // object back here instead.
+    virtual void lastReleased() { delete this; }
+
     struct Counter {
         Counter();
         ~Counter();

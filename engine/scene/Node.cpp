@@ -87,6 +87,46 @@ RefPtr<Node> Node::create() {
 
 Node::Node() = default;
 
+void Node::resetAsNew() {
+    removeAllChildrenWithCleanup(true);
+    m_children.clear();
+    m_arrivals.clear();
+    Director& director = Director::shared();
+    director.getActionManager().forgetTarget(this);
+    director.getScheduler().unscheduleAllForTarget(this);
+    if (m_eventListenerCount > 0) director.getEventDispatcher().removeEventListenersForTarget(this);
+    NotificationCenter::shared().removeAllObservers(this);
+    m_userObject = nullptr;
+
+    m_parent = nullptr;
+    m_changeWatch = nullptr;
+    m_tag = kInvalidTag;
+    m_running = false;
+    m_paused = false;
+    m_transformDirty = true;
+    m_ignoreAnchorForPosition = false;
+    m_position = {};
+    m_rotation = 0;
+    m_shapeStamp = 0;
+    m_scaleX = m_scaleY = 1;
+    m_anchorPoint = {};
+    m_contentSize = {};
+    m_transform = {};
+    m_childHoles = 0;
+    m_firstChildHole = 0;
+    m_arrivalHoles = 0;
+    m_childSlot = 0;
+    m_arriving = false;
+    m_childOrderStamp = 0;
+    m_name.clear();
+    m_localZOrder = 0;
+    m_visible = true;
+    m_color = Color3B::white();
+    m_opacity = 255;
+    m_cascadeOpacity = false;
+    m_cascadeColor = false;
+}
+
 Node::~Node() {
     for (auto& child : m_children)
         if (child) child->m_parent = nullptr;

@@ -48,6 +48,11 @@ public:
 
     virtual bool init() { return true; }
 
+    // Back to what a new node is, for a pool that reuses nodes, on a node nothing refers to:
+    // its children, actions, schedules and listeners are let go of, and every property takes
+    // its initial value.
+    virtual void resetAsNew();
+
     // ---- hierarchy
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);

@@ -46,10 +46,14 @@ constexpr double kTimeEpsilon = 1e-6;
 
 constexpr bool kRecycleEntries = !kUnderAddressSanitizer;
 
-// Reaped slots are left as holes and closed in one pass once they are this many and a quarter
-// of all: a few bullets leaving each step then cost no move of the others.
+// Reaped slots are left as holes and closed once they are this many and a quarter of all: a few
+// bullets leaving each step then cost no move of the others. The closing pass is spread over
+// the steps, a share of the slots at each (at least kLeastCompactedPerStep and an eighth), so no
+// step moves thousands of slots and touches every entry.
 constexpr size_t kMinHolesToCompact = 64;
 constexpr size_t kHoleShare = 4;
+constexpr size_t kLeastCompactedPerStep = 256;
+constexpr size_t kCompactShareDivisor = 8;
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -316,16 +320,27 @@ void Scheduler::reap() {
         }
         m_killed.erase(m_killed.begin(), m_killed.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    if (m_holes >= kMinHolesToCompact && m_holes * kHoleShare >= m_slots.size()) compact();
+    if (!m_compacting && m_holes >= kMinHolesToCompact && m_holes * kHoleShare >= m_slots.size()) {
+        m_compacting = true;
+        m_compactedTo = m_compactedFrom = 0;
+    }
+    // Entries killed while the dead callbacks went wait for the next reap with the slot they
+    // were killed at: no slot moves until they are reaped.
+    if (m_compacting && m_killed.empty())
+        compact(std::max(kLeastCompactedPerStep, m_slots.size() / kCompactShareDivisor));
     m_reaping = false;
 }
 
-void Scheduler::compact() {
-    size_t live = 0;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
+// Slots before m_compactedTo are closed up, those from m_compactedFrom on are still to be read,
+// and those between are holes. Slots that die behind the pass stay holes for the next one.
+void Scheduler::compact(size_t share) {
+    size_t live = m_compactedTo, i = m_compactedFrom;
+    const size_t end = std::min(m_slots.size(), i + share);
+    for (; i < end; ++i) {
         if (!m_slots[i].entry) continue;
         if (live != i) {
-            // Every slot in [live, i) holds an empty callback: a swap moves this one down.
+            // Every slot in [live, i) is a hole with an empty callback: a swap moves this one
+            // down and leaves a hole behind.
             Slot& to = m_slots[live];
             Slot& from = m_slots[i];
             to.target = from.target;
@@ -333,13 +348,20 @@ void Scheduler::compact() {
             to.kind = from.kind;
             to.run = from.run;
             to.callback.swap(from.callback);
+            from.target = nullptr;
             from.entry = nullptr;
+            from.kind = kDead;
+            from.run = nullptr;
             to.entry->slot = live;
         }
         ++live;
     }
+    m_compactedTo = live;
+    m_compactedFrom = i;
+    if (i < m_slots.size()) return;
+    m_holes -= m_slots.size() - live;
     m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(live), m_slots.end());
-    m_holes = 0;
+    m_compacting = false;
 }
 
 } // namespace engine

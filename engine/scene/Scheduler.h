@@ -114,7 +114,8 @@ private:
     void fireTimed(Slot& slot, float dt);
     void mergePending();
     void reap();
-    void compact();
+    // Closes up the holes of a share of the slots (see m_compacting).
+    void compact(size_t share);
 
     std::vector<Slot> m_slots;        // in order of scheduling, holes included
     std::vector<Slot> m_pending;      // made during the pass, appended after it
@@ -128,6 +129,11 @@ private:
     std::vector<Killed> m_killed;
     std::vector<Entry*> m_spare;      // recycled entries
     size_t m_holes = 0;               // reaped slots in m_slots
+    // A closing pass under way: [0, m_compactedTo) is closed up, [m_compactedTo,
+    // m_compactedFrom) holes, the rest still to be read.
+    bool m_compacting = false;
+    size_t m_compactedTo = 0;
+    size_t m_compactedFrom = 0;
     size_t m_live = 0;
     mutable Entry* m_untargeted = nullptr;
     bool m_updating = false;

@@ -34,6 +34,14 @@ RefPtr<Sprite> Sprite::createWithTexture(const RefPtr<Texture2D>& texture) {
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
+void Sprite::resetAsNew() {
+    Node::resetAsNew();
+    m_frame = nullptr;
+    m_flippedX = m_flippedY = false;
+    m_additive = false;
+    setAnchorPoint({0.5f, 0.5f});
+}
+
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     return initWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
 }

@@ -25,6 +25,8 @@ public:
 
     Sprite();
 
+    void resetAsNew() override;
+
     // For subclasses built with makeRef<T>(): each returns true, also when the sprite stays empty.
     bool initWithSpriteFrameName(const std::string& frameName);
     bool initWithPicture(const std::string& file);

@@ -59,8 +59,8 @@ void CAssess::createSprite(ASSESS_DATA data) {
     m_data = data;
     initWithSpriteFrame(m_pFrameCache->getSpriteFrameByName(frameNameOf(m_data.mKind, m_szPrefix)));
     const CGameLayer* battle = CGameLayer::getInstance();
-    setPosition(keptClear(m_data.mPosition, getContentSize(), m_winSize,
-                          battle ? battle->buttonBoxes() : std::vector<engine::Rect>{}));
+    const std::vector<engine::Rect> none;
+    setPosition(keptClear(m_data.mPosition, getContentSize(), m_winSize, battle ? battle->buttonBoxes() : none));
     runAction(engine::Sequence::create(engine::ScaleTo::create(kSwellTime, kSwellScale),
                                        engine::ScaleTo::create(kSettleTime, 1.0f),
                                        engine::CallFunc::create([this] { removeCallback(); })));

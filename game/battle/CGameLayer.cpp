@@ -1,6 +1,7 @@
 #include "game/battle/CGameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,7 @@
 #include "game/menus/VedioLayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/player/ItemKinds.h"
+#include "game/projectiles/BulletPool.h"
 #include "game/projectiles/TargetIndex.h"
 
 namespace {
@@ -101,6 +103,8 @@ CGameLayer::CGameLayer() = default;
 
 CGameLayer::~CGameLayer() {
     if (s_instance == this) s_instance = nullptr;
+    // Bullets still alive elsewhere (a release queue, a test) are destroyed when they go.
+    if (m_pBulletPool) m_pBulletPool->close();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -112,6 +116,7 @@ void CGameLayer::childInserted(engine::Node* child, uint64_t stampBefore) {
 }
 
 bool CGameLayer::init() {
+    m_pBulletPool = BulletPool::create();
     m_winSize = engine::Director::shared().getVisibleSize();
     m_pFrameCache = &engine::SpriteFrameCache::shared();
     m_szUIPrefix = "CN_";
@@ -800,10 +805,13 @@ bool CGameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     return true;
 }
 
-std::vector<engine::Rect> CGameLayer::buttonBoxes() const {
-    std::vector<engine::Rect> boxes;
+const std::vector<engine::Rect>& CGameLayer::buttonBoxes() const {
+    std::vector<engine::Rect>& boxes = m_vButtonBoxes;
+    boxes.clear();
     if (!m_pMenu) return boxes;
-    for (const engine::MenuItemSprite* button : {m_pPauseButton, m_pBombButton, m_pWuDiButton}) {
+    const std::array<const engine::MenuItemSprite*, 3> buttons{m_pPauseButton, m_pBombButton, m_pWuDiButton};
+    boxes.reserve(buttons.size());
+    for (const engine::MenuItemSprite* button : buttons) {
         if (!button || !button->isVisible()) continue;
         engine::Rect box = button->getBoundingBox();
         box.origin = box.origin + m_pMenu->getPosition(); // the menu is an unscaled child of the layer

@@ -7,6 +7,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/data/GameRecords.h"
 
+class BulletPool;
 class CPlayerSprite;
 class VedioLayer;
 
@@ -40,6 +41,8 @@ public:
     static engine::RefPtr<CGameLayer> create();
     // The running battle layer, or null.
     static CGameLayer* getInstance();
+    // Where this battle's bullets come from and go back to.
+    BulletPool* getBulletPool() const { return m_pBulletPool.get(); }
 
     CGameLayer();
     ~CGameLayer() override;
@@ -67,7 +70,7 @@ public:
     bool isOnHoldItemIcon(engine::Vec2 location) const;
     // The layer-space boxes of the buttons on screen (pause, super bomb, invincibility), which
     // pop-ups keep clear of.
-    std::vector<engine::Rect> buttonBoxes() const;
+    const std::vector<engine::Rect>& buttonBoxes() const;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(int keyCode, engine::Event* event) override;
@@ -135,6 +138,10 @@ public:
     engine::MenuItemSprite* m_pReturnItem = nullptr;
     engine::MenuItemSprite* m_pBombButton = nullptr;
     engine::MenuItemSprite* m_pWuDiButton = nullptr;
+    // What buttonBoxes() last gave, refilled on every call: its storage stays, so placing a
+    // pop-up in a frame asks the heap for nothing.
+    mutable std::vector<engine::Rect> m_vButtonBoxes;
+    engine::RefPtr<BulletPool> m_pBulletPool;
     engine::ProgressTimer* m_pWuDiCooldown = nullptr;
     engine::Sprite* m_pBossHPFrame = nullptr;
     engine::ProgressTimer* m_pBossHPBar = nullptr;

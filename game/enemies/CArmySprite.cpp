@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
@@ -92,8 +93,12 @@ engine::RefPtr<CArmySprite> CArmySprite::createArmy(ARMY_KINDS kind, LAND_DATA s
     return unit;
 }
 
-std::string CArmySprite::pictureName(int pictureIndex, int number) {
-    return std::string(PictureName(kPicturePrefix).number(pictureIndex).text("_").number(number).png());
+// Formatted in place: a unit that arrives names several pictures, each too long for a short
+// string.
+PictureName CArmySprite::pictureName(int pictureIndex, int number) {
+    PictureName name(kPicturePrefix);
+    name.number(pictureIndex).text("_").number(number).png();
+    return name;
 }
 
 // ---------------------------------------------------------------- creation
@@ -153,10 +158,11 @@ void CArmySprite::addCap() {
     cap->setPosition(kContentSize.width / 2, kContentSize.height / 2);
     addChild(cap);
     m_pCap = cap.get();
-    const int picture = m_data.mPictureIndex;
-    auto animation = engine::Animation::fromNumberedFrames(
-        [picture](int i) { return pictureName(picture, kFirstCapPicture - 1 + i); }, kCapFrameDelay,
-        kMaxCapFrames, true);
+    // One animation per picture set, kept: units arrive all through a battle.
+    PictureName pattern(kPicturePrefix);
+    pattern.number(m_data.mPictureIndex).text("_%02d.png");
+    auto animation = engine::AnimationCache::shared().fromPattern(pattern.view(), kCapFrameDelay, kMaxCapFrames, true,
+                                                                  kFirstCapPicture);
     m_pCap->runAction(engine::Sequence::create(engine::Animate::create(animation),
                                                engine::CallFunc::create([this] { openCapCall(); })));
 }
@@ -164,7 +170,9 @@ void CArmySprite::addCap() {
 void CArmySprite::openCapCall() {
     // A gun destroyed under its cap (the super bomb) stays destroyed.
     if (m_nState == kCapped) m_nState = kActive;
-    if (m_pCap) m_pCap->setSpriteFrame(pictureName(m_data.mPictureIndex, kOpenCapPicture));
+    if (!m_pCap) return;
+    if (auto frame = m_pFrameCache->getSpriteFrameByName(pictureName(m_data.mPictureIndex, kOpenCapPicture)))
+        m_pCap->setSpriteFrame(frame);
 }
 
 // ---------------------------------------------------------------- state

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/data/GameRecords.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/PictureName.h"
 #include "game/player/HitTint.h"
 #include "game/projectiles/BulletKinds.h"
 
@@ -50,7 +51,7 @@ public:
     // Null for a kind outside ARMY_KINDS.
     static engine::RefPtr<CArmySprite> createArmy(ARMY_KINDS kind, LAND_DATA spawn);
     // "NPC_Tank01_03.png" for picture set 1, picture 3.
-    static std::string pictureName(int pictureIndex, int number);
+    static PictureName pictureName(int pictureIndex, int number);
 
     CArmySprite();
     ~CArmySprite() override;

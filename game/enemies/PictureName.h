@@ -13,6 +13,7 @@ public:
     PictureName& number(int value, int width = 2);
     // The name so far; valid while this object lives and is not changed.
     std::string_view view() const { return {m_text, m_length}; }
+    operator std::string_view() const { return view(); }
     // Ends the name with ".png".
     std::string_view png() { return text(".png").view(); }
 

@@ -13,12 +13,14 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "game/battle/BattleTypes.h"
+#include "game/battle/CGameLayer.h"
 #include "game/bosses/BossBase.h"
 #include "game/bosses/DroneTarget.h"
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/projectiles/BulletMath.h"
+#include "game/projectiles/BulletPool.h"
 #include "game/projectiles/BulletRun.h"
 #include "game/projectiles/TargetIndex.h"
 
@@ -43,6 +45,8 @@ constexpr float kExplosionDelay = 0.066f;
 constexpr int kEndlessLevel = 8;
 constexpr size_t kShortList = 8;
 constexpr const char* kRocketHitFrame = "Bullet06_EX.png";
+constexpr const char* kSinBallFrame = "Bullet11_01.png";
+constexpr const char* kCrescentFrame = "Bullet13_01.png";
 constexpr const char* kExplosionFrames = "Explode01_%02d.png";
 
 // Picture number of a look: the look value plus one.
@@ -132,8 +136,14 @@ bool fliesStraight(BULLET_KINDS kind) {
 
 // ---------------------------------------------------------------- creation
 
+engine::RefPtr<CBullet> CBullet::newBullet() {
+    CGameLayer* battle = CGameLayer::getInstance();
+    BulletPool* pool = battle ? battle->getBulletPool() : nullptr;
+    return pool ? pool->take() : engine::makeRef<CBullet>();
+}
+
 engine::RefPtr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET_KINDS look) {
-    auto bullet = engine::makeRef<CBullet>();
+    auto bullet = newBullet();
     bullet->m_data = data;
     bullet->m_fSpinRate = spinRateOf(data.mKind);
     bullet->m_bFliesStraight = fliesStraight(data.mKind);
@@ -144,6 +154,33 @@ engine::RefPtr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET_
     engine::Director::shared().getScheduler().scheduleRun(
         &CBullet::updateRun, [self](float dt) { self->bulletUpdate(dt); }, self, "bulletUpdate");
     return bullet;
+}
+
+void CBullet::lastReleased() {
+    // The pool may go with this bullet's reference to it: it is let go of last.
+    engine::RefPtr<BulletPool> pool = std::move(m_pPool);
+    if (pool && pool->keep(*this)) return;
+    delete this;
+}
+
+void CBullet::resetAsNew() {
+    engine::Sprite::resetAsNew();
+    m_data = BULLET_DATA{BT_DEFAULT, 900.0f, {0.0f, 1.0f}, 10, 0.0f};
+    m_nState = kCreated;
+    m_nTargetTag = 0;
+    m_fAge = 0.0f;
+    m_fSpinRate = 0.0f;
+    m_bFliesStraight = true;
+    m_winSize = {};
+    m_reach = {};
+    m_nLevelId = 0;
+    m_pTarget = nullptr;
+    m_fSteerTime = 0.0f;
+    m_fTurnRate = 0.0f;
+    m_startPos = {};
+    m_nHealthPoint = 30;
+    m_pFrameCache = nullptr;
+    m_pEffectNode = nullptr;
 }
 
 void CBullet::buildLook(BULLET_KINDS look) {
@@ -175,11 +212,15 @@ void CBullet::showAnimated(BULLET_KINDS look) {
     runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
 }
 
+engine::RefPtr<engine::SpriteFrame> CBullet::stillFrame(BULLET_KINDS look, std::string_view name) const {
+    return m_pPool ? m_pPool->stillFrame(look, name) : m_pFrameCache->getSpriteFrameByName(name);
+}
+
 void CBullet::turnToHeading() { setRotation(BulletMath::heading(m_data.mDirection)); }
 
 void CBullet::createSprite(BULLET_KINDS look) {
     beginLook();
-    setSpriteFrame(m_pFrameCache->getSpriteFrameByName(stillPictureName(look)));
+    setSpriteFrame(stillFrame(look, stillPictureName(look)));
     turnToHeading();
     endLook();
 }
@@ -227,16 +268,16 @@ void CBullet::createThunderBall(BULLET_KINDS look) {
     endLook();
 }
 
-void CBullet::createSinBall(BULLET_KINDS /*look*/) {
+void CBullet::createSinBall(BULLET_KINDS look) {
     beginLook();
-    setSpriteFrame(m_pFrameCache->getSpriteFrameByName("Bullet11_01.png"));
+    setSpriteFrame(stillFrame(look, kSinBallFrame));
     setAnchorPoint({0.5f, 0.5f});
     endLook();
 }
 
-void CBullet::createCrescentBullet(BULLET_KINDS /*look*/) {
+void CBullet::createCrescentBullet(BULLET_KINDS look) {
     beginLook();
-    setSpriteFrame(m_pFrameCache->getSpriteFrameByName("Bullet13_01.png"));
+    setSpriteFrame(stillFrame(look, kCrescentFrame));
     setAnchorPoint({0.5f, 0.5f});
     setRotation(engine::Random::shared().uniform() * 360.0f);
     endLook();

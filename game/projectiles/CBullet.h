@@ -1,10 +1,13 @@
 #pragma once
+#include <string_view>
+
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
 #include "game/projectiles/TargetIndex.h"
 
+class BulletPool;
 class BulletRun;
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
@@ -38,6 +41,8 @@ public:
     bool isCheck() const { return m_nState == kCreated || m_nState == kFlying; }
 
     void onEnter() override;
+    // As constructed: no look, no schedule, every member at its initial value.
+    void resetAsNew() override;
 
     const BULLET_DATA& getData() const { return m_data; }
     int getState() const { return m_nState; }
@@ -52,6 +57,9 @@ public:
     static bool isShootableRocket(const engine::Node* node);
 
 protected:
+    // Back to the battle's pool, if it came from one.
+    void lastReleased() override;
+
     // Look builders, by look value.
     void createSprite(BULLET_KINDS look);
     void createFireBall(BULLET_KINDS look);
@@ -63,6 +71,11 @@ protected:
     void createCrescentBullet(BULLET_KINDS look);
 
 private:
+    friend class BulletPool;
+
+    // From the running battle's pool, or new when no battle runs.
+    static engine::RefPtr<CBullet> newBullet();
+
     // What a walk of the battle layer found; applied once the walk is over, so the hit may
     // change the layer's children freely.
     enum class HitKind { None, Enemy, Boss, Drone, Rocket, Reflect, Player };
@@ -75,6 +88,8 @@ private:
     void beginLook();
     void endLook() { m_nState = kFlying; }
     void showAnimated(BULLET_KINDS look);
+    // A still look's picture, through the pool's look-up when the bullet has one.
+    engine::RefPtr<engine::SpriteFrame> stillFrame(BULLET_KINDS look, std::string_view name) const;
     void turnToHeading();
 
     void bulletUpdate(float dt, BulletRun& run);
@@ -165,4 +180,7 @@ private:
     engine::Rect reachBox() const;
     float reachRadius() const;
     void refreshReach() const;
+
+    // The pool the bullet goes back to (null: it is destroyed).
+    engine::RefPtr<BulletPool> m_pPool;
 };

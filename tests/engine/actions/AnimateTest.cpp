@@ -36,6 +36,16 @@ TEST_F(AnimateTest, PatternTakesAtMostThirtyTwoFrames) {
     EXPECT_EQ(Animation::fromPattern("NPC_Plane09_%04d.png", 0.111f, 5)->getFrameCount(), 5u);
 }
 
+// A set whose animation starts at a later picture (a ground unit's cap, from 10 on).
+TEST_F(AnimateTest, PatternNumberedFromALaterFrameStartsThereAndStopsAtTheFirstMissing) {
+    registerFrames("Cap", {9, 10, 11, 12, 14});
+    auto animation = Animation::fromPattern("Cap_%02d.png", 0.2f, 32, true, 10);
+    ASSERT_EQ(animation->getFrameCount(), 3u);
+    EXPECT_EQ(animation->getFrames()[0], frame("Cap_10.png"));
+    EXPECT_EQ(animation->getFrames()[2], frame("Cap_12.png"));
+    EXPECT_EQ(Animation::fromPattern("Cap_%02d.png", 0.2f, 2, true, 10)->getFrameCount(), 2u);
+}
+
 TEST_F(AnimateTest, PatternsThatAreNotOneIntegerAreEmpty) {
     registerFrames("Boom", {1});
     for (const char* bad : {"Boom_%s.png", "Boom_%02d_%02d.png", "Boom_01.png", "Boom_%", "%n", "%.2f"}) {
@@ -144,6 +154,11 @@ TEST(AnimationCacheTest, SharesOneAnimationPerPatternUntilTheFramesChange) {
     // Another delay or restore flag is another animation.
     EXPECT_NE(cache.fromPattern("CacheFx_%02d.png", 0.2f).get(), first.get());
     EXPECT_TRUE(cache.fromPattern("CacheFx_%02d.png", 0.1f, Animation::kMaxPatternFrames, true)->getRestoreOriginalFrame());
+    // Another first frame is another animation.
+    auto fromSecond = cache.fromPattern("CacheFx_%02d.png", 0.1f, Animation::kMaxPatternFrames, false, 2);
+    ASSERT_EQ(fromSecond->getFrameCount(), 1u);
+    EXPECT_EQ(fromSecond->getFrames()[0], frames.getSpriteFrameByName("CacheFx_02.png"));
+    EXPECT_EQ(cache.fromPattern("CacheFx_%02d.png", 0.1f)->getFrameCount(), 2u);
     // A third frame arrives: the animation is made again and finds it.
     testing::makeFrame(4, 4, "CacheFx_03.png");
     auto later = cache.fromPattern("CacheFx_%02d.png", 0.1f);

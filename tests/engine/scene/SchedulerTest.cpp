@@ -258,6 +258,99 @@ TEST_F(SchedulerTest, ManyLeavingAndJoiningKeepTheOrderOfScheduling) {
     }
 }
 
+// A battle's thousands of bullets, dozens leaving and joining every step: the holes they leave
+// are closed over several steps, during which the order of scheduling holds at every step, and
+// entries that leave or join in the middle of that are neither lost nor fired twice.
+TEST_F(SchedulerTest, HolesClosedOverManyStepsKeepTheOrderOfScheduling) {
+    std::vector<RefPtr<Probe>> probes;
+    std::vector<std::string> expected;
+    int made = 0;
+    auto join = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::string name = std::string("p").append(std::to_string(made++));
+            probes.push_back(probe(name));
+            probes.back()->setName(name);
+            expected.push_back(name);
+        }
+    };
+    join(4000);
+    for (int round = 0; round < 60; ++round) {
+        // A tenth leave at once now and then (a screenful flying off), else a few dozen.
+        const size_t every = round % 15 == 0 ? 10 : 97;
+        std::vector<std::string> leaving;
+        for (size_t i = size_t(round) % every; i < expected.size(); i += every) leaving.push_back(expected[i]);
+        for (auto& p : probes)
+            if (std::binary_search(leaving.begin(), leaving.end(), p->getName(),
+                                   [](const std::string& a, const std::string& b) {
+                                       return a.size() != b.size() ? a.size() < b.size() : a < b;
+                                   }))
+                p->hook = [](Probe& self) { self.removeFromParent(); };
+        log.clear();
+        stepFrames(1);
+        ASSERT_EQ(log, expected) << "round " << round;
+        std::erase_if(expected, [&](const std::string& n) {
+            return std::find(leaving.begin(), leaving.end(), n) != leaving.end();
+        });
+        std::erase_if(probes, [](const RefPtr<Probe>& p) { return p->getParent() == nullptr; });
+        join(60);
+        ASSERT_EQ(Director::shared().getScheduler().entryCount(), expected.size()) << "round " << round;
+    }
+    log.clear();
+    stepFrames(1);
+    EXPECT_EQ(log, expected);
+}
+
+// A dropped callback that held the last reference to a node kills that node's entries while the
+// dead ones are reaped; the holes closed in the same reap move those entries' slots, and the
+// next reap must still find them where they went, not where they were.
+TEST_F(SchedulerTest, EntriesKilledWhileDeadCallbacksGoAreReapedAfterTheirSlotsMoved) {
+    std::vector<RefPtr<Probe>> probes;
+    std::vector<std::string> staying;
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = std::string("p").append(std::to_string(i));
+        probes.push_back(probe(name));
+        if (i % 2 == 1) staying.push_back(name);
+    }
+    // Held by one callback alone, with its own entry after every probe's.
+    auto holder = Node::create();
+    scene->addChild(holder);
+    {
+        auto held = Node::create();
+        held->schedule([](float) {}, "idle");
+        holder->schedule([keep = held](float) {}, "hold");
+    }
+    auto last = probe("last");
+    staying.push_back("last");
+    // Half the probes leave in one step, and the holder's callback goes with them: enough holes
+    // to close them up in the reap that releases the held node.
+    for (size_t i = 0; i < probes.size(); i += 2) probes[i]->hook = [](Probe& self) { self.removeFromParent(); };
+    probes[0]->hook = [&holder](Probe& self) {
+        holder->unschedule("hold");
+        self.removeFromParent();
+    };
+    stepFrames(2);
+    // A newcomer (its entry recycled from the dead), a crowd after it, and most of the crowd
+    // leaving, so the holes are closed again; then the newcomer is unscheduled: it must fire no
+    // more.
+    auto newcomer = probe("newcomer");
+    staying.push_back("newcomer");
+    std::vector<RefPtr<Probe>> crowd;
+    for (int i = 0; i < 200; ++i) {
+        crowd.push_back(probe(std::string("q").append(std::to_string(i))));
+        if (i % 4 == 0) staying.push_back(std::string("q").append(std::to_string(i)));
+        else crowd.back()->hook = [](Probe& self) { self.removeFromParent(); };
+    }
+    stepFrames(1);
+    newcomer->unscheduleUpdate();
+    std::erase(staying, "newcomer");
+    for (int round = 0; round < 3; ++round) {
+        log.clear();
+        stepFrames(1);
+        ASSERT_EQ(log, staying) << "round " << round;
+    }
+    EXPECT_EQ(Director::shared().getScheduler().entryCount(), staying.size());
+}
+
 // Counts itself out when destroyed.
 class Tracker : public Ref {
 public:
