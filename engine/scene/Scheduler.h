@@ -33,6 +33,20 @@ public:
     public:
         // The next member that acts, or null once the run is over. Inline: every member asks.
         inline Node* next();
+        // Where the run stands between two members. A run function that fetches members ahead
+        // of their turn returns to a mark once an update may have changed the later ones, so
+        // each is asked again when its turn comes.
+        class Mark {
+            friend class Run;
+            Slot* m_at = nullptr;
+        };
+        Mark mark() const {
+            Mark m;
+            m.m_at = m_at;
+            return m;
+        }
+        // Back to `m`, a mark of this run taken in this pass.
+        void rewind(Mark m) { m_at = m.m_at; }
 
     private:
         friend class Scheduler;

@@ -18,6 +18,7 @@
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/projectiles/BulletBatch.h"
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/BulletRun.h"
 #include "game/projectiles/TargetIndex.h"
@@ -270,12 +271,59 @@ void CBullet::bulletUpdate(float dt) {
     bulletUpdate(dt, alone);
 }
 
+void CBullet::updateHeld(CBullet& bullet, float dt, BulletRun& run) {
+    // Kept alive through a hit whose consequences take it off the layer.
+    engine::RefPtr<CBullet> keep(&bullet);
+    bullet.bulletUpdate(dt, run);
+}
+
+// Steps a gathered batch and writes it, in order. A bullet that may hit takes its own update in
+// its turn; when that update changed anything (BulletRun::forget), the members gathered after
+// it may have changed too: the run goes back to the bullet's mark, and false says to gather
+// again from there.
+bool CBullet::stepBatch(BulletBatch& batch, engine::Scheduler::Run& run, BulletRun& shared, float dt) {
+    if (batch.advance(dt)) {
+        shared.targetsOn(batch.layer());
+        batch.markReach(shared.playerView());
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (!batch.mayHit(i)) {
+            batch.writeBack(i);
+            continue;
+        }
+        const unsigned before = shared.forgotten();
+        updateHeld(batch.bullet(i), dt, shared);
+        if (shared.forgotten() != before) {
+            run.rewind(batch.markAfter(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bullets that just fly on go in batches; every other member (a player shot, one that aims,
+// leaves or explodes, one on another layer) ends its batch and takes its own update after it.
 void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
     BulletRun shared;
-    while (auto* bullet = static_cast<CBullet*>(run.next())) {
-        // Kept alive through a hit whose consequences take it off the layer.
-        engine::RefPtr<CBullet> keep(bullet);
-        bullet->bulletUpdate(dt, shared);
+    BulletBatch batch;
+    for (;;) {
+        batch.clear();
+        CBullet* alone = nullptr;
+        while (!batch.full()) {
+            auto* bullet = static_cast<CBullet*>(run.next());
+            if (!bullet) break;
+            if (!BulletBatch::canJoin(*bullet, batch.layer())) {
+                alone = bullet;
+                break;
+            }
+            batch.add(*bullet, run.mark());
+        }
+        if (batch.empty() && !alone) return;
+        if (!stepBatch(batch, run, shared, dt)) continue;
+        if (alone)
+            updateHeld(*alone, dt, shared);
+        else if (!batch.full())
+            return;
     }
 }
 
@@ -481,12 +529,6 @@ __attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& ru
         if (!(gate.maxX < minX || maxX < gate.minX || gate.maxY < minY || maxY < gate.minY)) return true;
     }
     return false;
-}
-
-__attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
-    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
-        refreshReach();
-    return m_reach;
 }
 
 __attribute__((always_inline)) inline float CBullet::reachRadius() const { return shape().radius; }

@@ -5,6 +5,7 @@
 #include "game/projectiles/BulletKinds.h"
 #include "game/projectiles/TargetIndex.h"
 
+class BulletBatch;
 class BulletRun;
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
@@ -63,6 +64,10 @@ protected:
     void createCrescentBullet(BULLET_KINDS look);
 
 private:
+    // Steps the bullets that just fly on together, reading and writing what their own update
+    // would.
+    friend class BulletBatch;
+
     // What a walk of the battle layer found; applied once the walk is over, so the hit may
     // change the layer's children freely.
     enum class HitKind { None, Enemy, Boss, Drone, Rocket, Reflect, Player };
@@ -78,6 +83,9 @@ private:
     void turnToHeading();
 
     void bulletUpdate(float dt, BulletRun& run);
+    // This bullet's update in its turn of a run, held through it: it may take the bullet off.
+    static void updateHeld(CBullet& bullet, float dt, BulletRun& run);
+    static bool stepBatch(BulletBatch& batch, engine::Scheduler::Run& run, BulletRun& shared, float dt);
     void updateInFull(float dt, BulletRun& run);
     void flyStraight(float dt);
     void fighterLogic(BulletRun& run);
@@ -166,3 +174,10 @@ private:
     float reachRadius() const;
     void refreshReach() const;
 };
+
+// Inline: every bullet asks every frame, its own update and a batch's gather alike.
+__attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
+    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
+        refreshReach();
+    return m_reach;
+}
