@@ -110,7 +110,7 @@ private:
     static void prefetchNode(const Node* node) {
         if (!node) return;
         const char* at = reinterpret_cast<const char*>(node);
-        for (const int offset : {0, 64, 320}) __builtin_prefetch(at + offset);
+        for (const int offset : {0, 64}) __builtin_prefetch(at + offset);
     }
     // Does the node act (runs, not paused)?
     static bool acts(const Node* target) { return target->isRunning() && !target->isPaused(); }

@@ -18,9 +18,9 @@
 #include "game/data/CGlobalData.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/player/CPlayerSprite.h"
-#include "game/projectiles/BulletBatch.h"
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/BulletRun.h"
+#include "game/projectiles/BulletStore.h"
 #include "game/projectiles/TargetIndex.h"
 
 namespace {
@@ -243,10 +243,32 @@ void CBullet::createCrescentBullet(BULLET_KINDS /*look*/) {
     endLook();
 }
 
+CBullet::~CBullet() {
+    if (m_pStore) m_pStore->leave(*this);
+}
+
 void CBullet::onEnter() {
     engine::Sprite::onEnter();
     m_startPos = getPosition();
+    joinStore();
 }
+
+void CBullet::onExit() {
+    leaveStore();
+    engine::Sprite::onExit();
+}
+
+// What a pool of bullets would call when it hands a bullet out and takes it back.
+void CBullet::joinStore() {
+    engine::Node* layer = getParent();
+    if (layer && BulletStore::admits(*this)) TargetIndex::on(layer)->bullets().enter(*this);
+}
+
+void CBullet::leaveStore() {
+    if (m_pStore) m_pStore->leave(*this);
+}
+
+void CBullet::releaseStoreEntry() { m_pStore->release(m_nStoreIndex); }
 
 // ---------------------------------------------------------------- frame
 
@@ -268,62 +290,82 @@ __attribute__((always_inline)) inline void CBullet::bulletUpdate(float dt, Bulle
 
 void CBullet::bulletUpdate(float dt) {
     BulletRun alone;
+    releaseFromStore();
     bulletUpdate(dt, alone);
 }
 
 void CBullet::updateHeld(CBullet& bullet, float dt, BulletRun& run) {
     // Kept alive through a hit whose consequences take it off the layer.
     engine::RefPtr<CBullet> keep(&bullet);
+    bullet.releaseFromStore();
     bullet.bulletUpdate(dt, run);
 }
 
-// Steps a gathered batch and writes it, in order. A bullet that may hit takes its own update in
-// its turn; when that update changed anything (BulletRun::forget), the members gathered after
-// it may have changed too: the run goes back to the bullet's mark, and false says to gather
-// again from there.
-bool CBullet::stepBatch(BulletBatch& batch, engine::Scheduler::Run& run, BulletRun& shared, float dt) {
-    if (batch.advance(dt)) {
-        shared.targetsOn(batch.layer());
-        batch.markReach(shared.playerView());
+// Steps a stretch from its store in one pass and writes it, in order. A bullet whose reach meets
+// a plane's gate takes its own update in its turn; when that update changed anything
+// (BulletRun::forget), the members fetched after it may have changed too: the run goes back to
+// the mark after it, and false says to fetch again from there.
+bool CBullet::stepStretch(Stretch& stretch, engine::Scheduler::Run& run, BulletRun& shared, float dt) {
+    BulletStore& store = *stretch.store;
+    BulletStore::Pass& pass = stretch.pass;
+    if (store.advance(pass, dt)) {
+        shared.targetsOn(stretch.layer);
+        const TargetIndex::View& planes = shared.playerView();
+        store.markReach(pass, planes.gates, planes.count);
     }
-    for (size_t i = 0; i < batch.size(); ++i) {
-        if (!batch.mayHit(i)) {
-            batch.writeBack(i);
+    for (size_t j = 0; j < pass.count; ++j) {
+        if (!pass.mayHit[j]) {
+            store.commit(pass, j, dt);
             continue;
         }
         const unsigned before = shared.forgotten();
-        updateHeld(batch.bullet(i), dt, shared);
+        updateHeld(store.bulletAt(pass.first + uint32_t(j)), dt, shared);
         if (shared.forgotten() != before) {
-            run.rewind(batch.markAfter(i));
+            run.rewind(stretch.marks[j]);
             return false;
         }
     }
     return true;
 }
 
-// The bullets that just fly on go in batches; every other member (a player shot, one that aims,
-// leaves or explodes, one on another layer) ends its batch and takes its own update after it.
+// Members whose store entries follow one another make a stretch; a member with no ready entry
+// ends it and takes its own update after it.
 void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
     BulletRun shared;
-    BulletBatch batch;
+    const uint64_t frame = engine::Director::shared().getTotalFrames();
+    Stretch stretch;
+    BulletStore::Pass& pass = stretch.pass;
     for (;;) {
-        batch.clear();
+        pass.count = 0;
         CBullet* alone = nullptr;
-        while (!batch.full()) {
+        bool over = false;
+        while (pass.count < BulletStore::Pass::kCapacity) {
             auto* bullet = static_cast<CBullet*>(run.next());
-            if (!bullet) break;
-            if (!BulletBatch::canJoin(*bullet, batch.layer())) {
+            if (!bullet) {
+                over = true;
+                break;
+            }
+            engine::Node* layer = bullet->getParent();
+            BulletStore* store = layer ? &shared.targetsOn(layer)->bullets() : nullptr;
+            const uint32_t i = store ? store->readyEntry(*bullet, frame) : BulletStore::kNone;
+            if (i == BulletStore::kNone) {
                 alone = bullet;
                 break;
             }
-            batch.add(*bullet, run.mark());
+            if (pass.count > 0 && (store != stretch.store || i != pass.first + pass.count)) {
+                run.rewind(stretch.marks[pass.count - 1]);  // it begins the next stretch
+                break;
+            }
+            if (pass.count == 0) {
+                stretch.store = store;
+                stretch.layer = layer;
+                pass.first = i;
+            }
+            stretch.marks[pass.count++] = run.mark();
         }
-        if (batch.empty() && !alone) return;
-        if (!stepBatch(batch, run, shared, dt)) continue;
-        if (alone)
-            updateHeld(*alone, dt, shared);
-        else if (!batch.full())
-            return;
+        if (pass.count > 0 && !stepStretch(stretch, run, shared, dt)) continue;
+        if (alone) updateHeld(*alone, dt, shared);
+        if (over) return;
     }
 }
 
@@ -371,6 +413,7 @@ void CBullet::spin(float dt) {
 // ---------------------------------------------------------------- motion
 
 void CBullet::moveLogic(float dt) {
+    releaseFromStore();
     // Most bullets have nothing to aim at and fly straight on: their kind was asked once.
     if (!m_bFliesStraight || m_nTargetTag != 0) aimAndSwerve(dt);
     flyStraight(dt);
@@ -465,6 +508,7 @@ void CBullet::setFlightRotation(float rotation) {
 // ---------------------------------------------------------------- targets and hits
 
 [[gnu::noinline, gnu::cold]] void CBullet::checkTarget() {
+    releaseFromStore();
     m_pTarget = nullptr;
     m_nTargetTag = 0;
     engine::Node* layer = getParent();
@@ -487,6 +531,7 @@ void CBullet::setFlightRotation(float rotation) {
 }
 
 void CBullet::fighterLogic() {
+    releaseFromStore();
     BulletRun alone;
     fighterLogic(alone);
 }
@@ -715,6 +760,7 @@ bool CBullet::isShootableRocket(const engine::Node* node) {
 // ---------------------------------------------------------------- shot down
 
 void CBullet::underAttack(int damage) {
+    releaseFromStore();
     if (!isCheck()) return;
     if (static_cast<long long>(m_nHealthPoint) - damage < 0) {
         m_nHealthPoint = 0;
@@ -728,6 +774,7 @@ void CBullet::underAttack(int damage) {
 }
 
 void CBullet::runEffect() {
+    releaseFromStore();
     if (!m_pEffectNode) {
         removeSelf();
         return;
@@ -739,4 +786,7 @@ void CBullet::runEffect() {
                                                       engine::CallFunc::create([this] { removeSelf(); })));
 }
 
-void CBullet::removeSelf() { m_nState = kRemoving; }
+void CBullet::removeSelf() {
+    releaseFromStore();
+    m_nState = kRemoving;
+}

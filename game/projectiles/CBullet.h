@@ -1,11 +1,13 @@
 #pragma once
+#include <array>
+
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
+#include "game/projectiles/BulletStore.h"
 #include "game/projectiles/TargetIndex.h"
 
-class BulletBatch;
 class BulletRun;
 
 // Every projectile of a battle. The record says how it moves and hits, the look how it is
@@ -38,7 +40,9 @@ public:
     // Can the bullet still hit or be hit?
     bool isCheck() const { return m_nState == kCreated || m_nState == kFlying; }
 
+    ~CBullet() override;
     void onEnter() override;
+    void onExit() override;
 
     const BULLET_DATA& getData() const { return m_data; }
     int getState() const { return m_nState; }
@@ -64,9 +68,8 @@ protected:
     void createCrescentBullet(BULLET_KINDS look);
 
 private:
-    // Steps the bullets that just fly on together, reading and writing what their own update
-    // would.
-    friend class BulletBatch;
+    // Keeps and steps what a bullet that just flies on reads and writes every frame.
+    friend class BulletStore;
 
     // What a walk of the battle layer found; applied once the walk is over, so the hit may
     // change the layer's children freely.
@@ -85,7 +88,25 @@ private:
     void bulletUpdate(float dt, BulletRun& run);
     // This bullet's update in its turn of a run, held through it: it may take the bullet off.
     static void updateHeld(CBullet& bullet, float dt, BulletRun& run);
-    static bool stepBatch(BulletBatch& batch, engine::Scheduler::Run& run, BulletRun& shared, float dt);
+    // Bullets of one run stepped together from their layer's store, and where the run stood
+    // after each.
+    struct Stretch {
+        BulletStore* store = nullptr;
+        engine::Node* layer = nullptr;
+        BulletStore::Pass pass;
+        std::array<engine::Scheduler::Run::Mark, BulletStore::Pass::kCapacity> marks;
+    };
+    static bool stepStretch(Stretch& stretch, engine::Scheduler::Run& run, BulletRun& shared, float dt);
+    // The bullet's own state is about to change: its store entry lets go of it until it reads
+    // it again. Inline: every update of a bullet asks.
+    void releaseFromStore() {
+        if (m_pStore) [[unlikely]]
+            releaseStoreEntry();
+    }
+    void releaseStoreEntry();
+    // Registration with the store of the layer the bullet is on, and its removal from it.
+    void joinStore();
+    void leaveStore();
     void updateInFull(float dt, BulletRun& run);
     void flyStraight(float dt);
     void fighterLogic(BulletRun& run);
@@ -168,6 +189,9 @@ private:
     engine::Vec2 m_startPos;
     int m_nHealthPoint = 30;
     engine::SpriteFrameCache* m_pFrameCache = nullptr;
+    // The store of the layer whose entry steps this bullet (null: none), and the entry.
+    BulletStore* m_pStore = nullptr;
+    uint32_t m_nStoreIndex = 0;
     engine::Sprite* m_pEffectNode = nullptr;
 
     engine::Rect reachBox() const;
@@ -175,7 +199,7 @@ private:
     void refreshReach() const;
 };
 
-// Inline: every bullet asks every frame, its own update and a batch's gather alike.
+// Inline: every bullet asks every frame, its own update and its store's entry alike.
 __attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
     if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
         refreshReach();
