@@ -33,7 +33,6 @@ void BulletStore::enter(CBullet& bullet) {
     for (auto* column : {&m_x, &m_y, &m_speed, &m_dirX, &m_dirY, &m_rotation, &m_spinRate, &m_age, &m_radius, &m_minX,
                          &m_maxX, &m_minY, &m_maxY})
         column->push_back(0.0f);
-    m_cornerPlaced.push_back(0);
     bullet.m_pStore = this;
     bullet.m_nStoreIndex = i;
     if (m_watch.data() != before)
@@ -64,8 +63,10 @@ bool BulletStore::load(uint32_t i) {
     CBullet& bullet = *m_bullets[i];
     if (m_ready[i]) bullet.m_fAge = m_age[i];
     m_watch[i].changed = false;
+    // One placed by its corner is left to its own update: its reach is drawn otherwise.
     const bool ready = bullet.m_nState == CBullet::kFlying && bullet.m_bFliesStraight && bullet.m_nTargetTag == 0 &&
-                       bullet.getTag() == BattleTag::kEnemyBullet && bullet.getParent();
+                       bullet.getTag() == BattleTag::kEnemyBullet && bullet.getParent() &&
+                       !bullet.isIgnoreAnchorPointForPosition();
     m_ready[i] = ready;
     if (!ready) return false;
     const CBullet::Reach& shape = bullet.shape();
@@ -83,7 +84,6 @@ bool BulletStore::load(uint32_t i) {
     m_maxX[i] = shape.maxX;
     m_minY[i] = shape.minY;
     m_maxY[i] = shape.maxY;
-    m_cornerPlaced[i] = bullet.isIgnoreAnchorPointForPosition();
     return true;
 }
 
@@ -103,7 +103,7 @@ uint32_t BulletStore::find(const CBullet& bullet, uint64_t frame) {
     return i;
 }
 
-uint32_t BulletStore::readyEntry(const CBullet& bullet, uint64_t frame) {
+uint32_t BulletStore::readyEntryFound(const CBullet& bullet, uint64_t frame) {
     const uint32_t i = find(bullet, frame);
     if (i == kNone) return kNone;
     if (m_watch[i].changed) return load(i) ? i : kNone;
@@ -170,30 +170,42 @@ bool BulletStore::advance(Pass& pass, float dt) const {
 void BulletStore::markReach(Pass& pass, const BulletMath::Extent* gates, size_t count) const {
     const size_t n = pass.count, at = pass.first;
     if (count == 0) return;
-    for (size_t j = 0; j < n; ++j) {
-        // A bullet placed by its corner, or one of many planes: the full test decides.
-        if (count > kShortList || m_cornerPlaced[at + j]) pass.mayHit[j] = pass.leaving[j] ^ 1;
+    if (count > kShortList) {  // the full test decides
+        for (size_t j = 0; j < n; ++j) pass.mayHit[j] = pass.leaving[j] ^ 1;
+        return;
     }
-    if (count > kShortList) return;
     for (size_t g = 0; g < count; ++g)
         meetGate(n, gates[g], &m_radius[at], pass.x.data(), pass.y.data(), pass.leaving.data(), pass.mayHit.data());
 }
 
-void BulletStore::commit(const Pass& pass, size_t j, float dt) {
-    const uint32_t i = pass.first + uint32_t(j);
-    CBullet& bullet = *m_bullets[i];
-    const bool leaving = pass.leaving[j] != 0;
-    if (leaving) bullet.m_nState = CBullet::kRemoving;  // still moves this frame, and tests nothing
-    bullet.setPosition({pass.x[j], pass.y[j]});
-    m_x[i] = pass.x[j];
-    m_y[i] = pass.y[j];
-    if (m_spinRate[i] != 0.0f) {
-        m_rotation[i] = pass.rotation[j];
-        bullet.setRotation(pass.rotation[j]);
+size_t BulletStore::commitUntilHit(const Pass& pass, size_t from, float dt) {
+    // Local copies: the nodes' stores below may alias anything, these registers nothing.
+    CBullet* const* bullets = m_bullets.data() + pass.first;
+    Watch* watch = m_watch.data() + pass.first;
+    float* x = m_x.data() + pass.first;
+    float* y = m_y.data() + pass.first;
+    float* rotation = m_rotation.data() + pass.first;
+    const float* spinRate = m_spinRate.data() + pass.first;
+    float* age = m_age.data() + pass.first;
+    const size_t n = pass.count;
+    for (size_t j = from; j < n; ++j) {
+        if (!pass.member[j]) continue;
+        if (pass.mayHit[j]) return j;
+        CBullet& bullet = *bullets[j];
+        const bool leaving = pass.leaving[j] != 0;
+        if (leaving) bullet.m_nState = CBullet::kRemoving;  // still moves this frame, and tests nothing
+        bullet.setPosition({pass.x[j], pass.y[j]});
+        x[j] = pass.x[j];
+        y[j] = pass.y[j];
+        if (spinRate[j] != 0.0f) {
+            rotation[j] = pass.rotation[j];
+            bullet.setRotation(pass.rotation[j]);
+        }
+        age[j] += dt;
+        watch[j].changed = false;  // what the node just noted was this step
+        if (leaving) release(pass.first + uint32_t(j));
     }
-    m_age[i] += dt;
-    m_watch[i].changed = false;  // what the node just noted was this step
-    if (leaving) release(i);
+    return n;
 }
 
 void BulletStore::watchAll() {
@@ -212,7 +224,6 @@ void BulletStore::compact() {
             for (auto* column : {&m_x, &m_y, &m_speed, &m_dirX, &m_dirY, &m_rotation, &m_spinRate, &m_age, &m_radius,
                                  &m_minX, &m_maxX, &m_minY, &m_maxY})
                 (*column)[kept] = (*column)[i];
-            m_cornerPlaced[kept] = m_cornerPlaced[i];
             m_bullets[kept]->m_nStoreIndex = kept;
         }
         ++kept;
@@ -223,7 +234,6 @@ void BulletStore::compact() {
     for (auto* column : {&m_x, &m_y, &m_speed, &m_dirX, &m_dirY, &m_rotation, &m_spinRate, &m_age, &m_radius, &m_minX,
                          &m_maxX, &m_minY, &m_maxY})
         column->resize(kept);
-    m_cornerPlaced.resize(kept);
     m_holes = 0;
     watchAll();
 }

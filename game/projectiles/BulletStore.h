@@ -47,17 +47,26 @@ public:
     // The entry of `bullet` when it is ready to be stepped from here (it just flies on, as
     // read again if anything changed it), or kNone: it takes its own update. `frame` is the
     // director's frame: a frame's look-ups follow a cursor from the first entry.
-    uint32_t readyEntry(const CBullet& bullet, uint64_t frame);
+    // Inline: every member of a run asks, and nearly always it is the entry under the cursor.
+    uint32_t readyEntry(const CBullet& bullet, uint64_t frame) {
+        if (frame == m_frame && m_cursor < m_bullets.size() && m_bullets[m_cursor] == &bullet) [[likely]] {
+            const uint32_t i = m_cursor++;
+            if (!m_watch[i].changed) return m_ready[i] ? i : kNone;
+            return load(i) ? i : kNone;
+        }
+        return readyEntryFound(bullet, frame);
+    }
 
     // The new state of a stretch of entries [first, first + count), worked out by advance()
     // and written by commit(): kept apart, so an entry the stretch did not reach stays as it
-    // was.
+    // was. Entries between the members (holes, bullets updated elsewhere) are worked out too,
+    // and never written.
     struct Pass {
         static constexpr size_t kCapacity = 256;
         uint32_t first = 0;
         size_t count = 0;
         std::array<float, kCapacity> x, y, rotation;
-        std::array<int32_t, kCapacity> leaving, mayHit;
+        std::array<int32_t, kCapacity> leaving, mayHit, member;
     };
     // The tight pass over the stretch: each bullet's off-screen test and its new position and
     // rotation. True when some bullet stays on screen.
@@ -65,8 +74,9 @@ public:
     // Marks the staying bullets whose reach meets one of `count` plane gates (all of them past
     // a short list): those take their own update, which tests them in full.
     void markReach(Pass& pass, const BulletMath::Extent* gates, size_t count) const;
-    // Entry first + j takes what the pass found, into its node too.
-    void commit(const Pass& pass, size_t j, float dt);
+    // The members from `from` on take what the pass found, into their nodes too, up to the
+    // first that may hit: its place in the pass, or the pass's count.
+    size_t commitUntilHit(const Pass& pass, size_t from, float dt);
     CBullet& bulletAt(uint32_t i) const { return *m_bullets[i]; }
 
     size_t size() const { return m_bullets.size() - m_holes; }
@@ -78,6 +88,7 @@ private:
     };
 
     uint32_t find(const CBullet& bullet, uint64_t frame);
+    uint32_t readyEntryFound(const CBullet& bullet, uint64_t frame);
     // The entry reads its bullet again; false when that bullet does not just fly on.
     bool load(uint32_t i);
     void watchAll();
@@ -88,7 +99,6 @@ private:
     std::vector<uint8_t> m_ready;     // the entry steps its bullet (what it read just flies on)
     std::vector<float> m_x, m_y, m_speed, m_dirX, m_dirY, m_rotation, m_spinRate, m_age, m_radius;
     std::vector<float> m_minX, m_maxX, m_minY, m_maxY;  // the screen beyond which the bullet is off it
-    std::vector<uint8_t> m_cornerPlaced;                 // placed by its corner: the full test decides
     size_t m_holes = 0;
     uint32_t m_cursor = 0;
     uint64_t m_frame = std::numeric_limits<uint64_t>::max();

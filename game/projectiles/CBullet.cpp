@@ -313,11 +313,9 @@ bool CBullet::stepStretch(Stretch& stretch, engine::Scheduler::Run& run, BulletR
         const TargetIndex::View& planes = shared.playerView();
         store.markReach(pass, planes.gates, planes.count);
     }
-    for (size_t j = 0; j < pass.count; ++j) {
-        if (!pass.mayHit[j]) {
-            store.commit(pass, j, dt);
-            continue;
-        }
+    for (size_t j = 0;; ++j) {
+        j = store.commitUntilHit(pass, j, dt);
+        if (j >= pass.count) return true;
         const unsigned before = shared.forgotten();
         updateHeld(store.bulletAt(pass.first + uint32_t(j)), dt, shared);
         if (shared.forgotten() != before) {
@@ -325,18 +323,22 @@ bool CBullet::stepStretch(Stretch& stretch, engine::Scheduler::Run& run, BulletR
             return false;
         }
     }
-    return true;
 }
 
-// Members whose store entries follow one another make a stretch; a member with no ready entry
-// ends it and takes its own update after it.
+// Members whose store entries come in order, a few holes apart at most, make a stretch; a
+// member with no ready entry ends it and takes its own update after it.
 void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
     BulletRun shared;
     const uint64_t frame = engine::Director::shared().getTotalFrames();
     Stretch stretch;
     BulletStore::Pass& pass = stretch.pass;
+    engine::Scheduler::Run::Mark lastMark;
+    // The store of the layer the last member was on: nearly every member is on the same one.
+    engine::Node* lastLayer = nullptr;
+    BulletStore* lastStore = nullptr;
     for (;;) {
         pass.count = 0;
+        lastLayer = nullptr;  // an update since may have changed what the layer keeps
         CBullet* alone = nullptr;
         bool over = false;
         while (pass.count < BulletStore::Pass::kCapacity) {
@@ -346,14 +348,19 @@ void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
                 break;
             }
             engine::Node* layer = bullet->getParent();
-            BulletStore* store = layer ? &shared.targetsOn(layer)->bullets() : nullptr;
+            if (layer != lastLayer) {
+                lastLayer = layer;
+                lastStore = layer ? &shared.targetsOn(layer)->bullets() : nullptr;
+            }
+            BulletStore* store = lastStore;
             const uint32_t i = store ? store->readyEntry(*bullet, frame) : BulletStore::kNone;
             if (i == BulletStore::kNone) {
                 alone = bullet;
                 break;
             }
-            if (pass.count > 0 && (store != stretch.store || i != pass.first + pass.count)) {
-                run.rewind(stretch.marks[pass.count - 1]);  // it begins the next stretch
+            if (pass.count > 0 && (store != stretch.store || i < pass.first + pass.count ||
+                                   i - pass.first >= BulletStore::Pass::kCapacity)) {
+                run.rewind(lastMark);  // it begins the next stretch
                 break;
             }
             if (pass.count == 0) {
@@ -361,7 +368,9 @@ void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
                 stretch.layer = layer;
                 pass.first = i;
             }
-            stretch.marks[pass.count++] = run.mark();
+            while (pass.first + pass.count < i) pass.member[pass.count++] = 0;
+            pass.member[pass.count] = 1;
+            lastMark = stretch.marks[pass.count++] = run.mark();
         }
         if (pass.count > 0 && !stepStretch(stretch, run, shared, dt)) continue;
         if (alone) updateHeld(*alone, dt, shared);
