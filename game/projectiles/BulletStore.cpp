@@ -64,7 +64,8 @@ bool BulletStore::load(uint32_t i) {
     if (m_ready[i]) bullet.m_fAge = m_age[i];
     m_watch[i].changed = false;
     // One placed by its corner is left to its own update: its reach is drawn otherwise.
-    const bool ready = bullet.m_nState == CBullet::kFlying && bullet.m_bFliesStraight && bullet.m_nTargetTag == 0 &&
+    // A node whose watch another took could change unseen: it is left to its own update.
+    const bool ready = ownsWatch(bullet, i) && bullet.m_nState == CBullet::kFlying && bullet.m_bFliesStraight && bullet.m_nTargetTag == 0 &&
                        bullet.getTag() == BattleTag::kEnemyBullet && bullet.getParent() &&
                        !bullet.isIgnoreAnchorPointForPosition();
     m_ready[i] = ready;
@@ -106,7 +107,7 @@ uint32_t BulletStore::find(const CBullet& bullet, uint64_t frame) {
 uint32_t BulletStore::readyEntryFound(const CBullet& bullet, uint64_t frame) {
     const uint32_t i = find(bullet, frame);
     if (i == kNone) return kNone;
-    if (m_watch[i].changed) return load(i) ? i : kNone;
+    if (m_watch[i].changed || !ownsWatch(bullet, i)) return load(i) ? i : kNone;
     return m_ready[i] ? i : kNone;
 }
 

@@ -47,15 +47,9 @@ public:
     // The entry of `bullet` when it is ready to be stepped from here (it just flies on, as
     // read again if anything changed it), or kNone: it takes its own update. `frame` is the
     // director's frame: a frame's look-ups follow a cursor from the first entry.
-    // Inline: every member of a run asks, and nearly always it is the entry under the cursor.
-    uint32_t readyEntry(const CBullet& bullet, uint64_t frame) {
-        if (frame == m_frame && m_cursor < m_bullets.size() && m_bullets[m_cursor] == &bullet) [[likely]] {
-            const uint32_t i = m_cursor++;
-            if (!m_watch[i].changed) return m_ready[i] ? i : kNone;
-            return load(i) ? i : kNone;
-        }
-        return readyEntryFound(bullet, frame);
-    }
+    // Inline (defined after CBullet): every member of a run asks, and nearly always it is the
+    // entry under the cursor.
+    inline uint32_t readyEntry(const CBullet& bullet, uint64_t frame);
 
     // The new state of a stretch of entries [first, first + count), worked out by advance()
     // and written by commit(): kept apart, so an entry the stretch did not reach stays as it
@@ -87,6 +81,8 @@ private:
         bool changed = false;
     };
 
+    // Does the bullet's node still raise this entry's flag (nothing else took its watch)?
+    inline bool ownsWatch(const CBullet& bullet, uint32_t i) const;
     uint32_t find(const CBullet& bullet, uint64_t frame);
     uint32_t readyEntryFound(const CBullet& bullet, uint64_t frame);
     // The entry reads its bullet again; false when that bullet does not just fly on.

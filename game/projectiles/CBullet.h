@@ -205,3 +205,17 @@ __attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() con
         refreshReach();
     return m_reach;
 }
+
+// The store's look-ups that read a bullet, here where a bullet is known.
+inline bool BulletStore::ownsWatch(const CBullet& bullet, uint32_t i) const {
+    return bullet.getChangeWatch() == &m_watch[i].changed;
+}
+
+inline uint32_t BulletStore::readyEntry(const CBullet& bullet, uint64_t frame) {
+    if (frame == m_frame && m_cursor < m_bullets.size() && m_bullets[m_cursor] == &bullet) [[likely]] {
+        const uint32_t i = m_cursor++;
+        if (!m_watch[i].changed && ownsWatch(bullet, i)) return m_ready[i] ? i : kNone;
+        return load(i) ? i : kNone;
+    }
+    return readyEntryFound(bullet, frame);
+}

@@ -180,4 +180,19 @@ TEST_F(BulletStoreTest, AStoredBulletReadsWhatChangedItFromOutside) {
     EXPECT_EQ(bullet->getState(), CBullet::kRemoving);
 }
 
+// A node whose change watch someone else takes could change without its entry seeing it: the
+// bullet goes back to its own update.
+TEST_F(BulletStoreTest, ABulletWhoseWatchIsTakenIsLeftToItsOwnUpdate) {
+    auto bullet = fire(kEnemySide, BULLET_DATA{BT_DEFAULT, 60, {0, -1}, 1, 0.0f}, BT_DEFAULT, {100, 700});
+    step(2);
+    bool taken = false;
+    bullet->setChangeWatch(&taken);
+    bullet->setPosition({200, 600});
+    step();
+    EXPECT_FLOAT_EQ(bullet->getPositionX(), 200);
+    EXPECT_FLOAT_EQ(bullet->getPositionY(), 599);
+    EXPECT_EQ(bullet->getChangeWatch(), &taken);
+    bullet->setChangeWatch(nullptr);
+}
+
 } // namespace
