@@ -33,6 +33,20 @@ public:
     public:
         // The next member that acts, or null once the run is over. Inline: every member asks.
         inline Node* next();
+        // Where the run stands between two members. A run function that fetches members ahead
+        // of their turn returns to a mark once an update may have changed the later ones, so
+        // each is asked again when its turn comes.
+        class Mark {
+            friend class Run;
+            Slot* m_at = nullptr;
+        };
+        Mark mark() const {
+            Mark m;
+            m.m_at = m_at;
+            return m;
+        }
+        // Back to `m`, a mark of this run taken in this pass.
+        void rewind(Mark m) { m_at = m.m_at; }
 
     private:
         friend class Scheduler;
@@ -91,12 +105,13 @@ private:
     // How many slots ahead of the pass a node's memory is asked for.
     static constexpr std::ptrdiff_t kAhead = 6;
     // What a step reads of every node lies in its first two cache lines (the reference count and
-    // the moving node's fields); a bullet, the sprite there are thousands of, keeps its own about
-    // 300 bytes in. Measured on 8,000 bullets out of cache: 10 % off the frame.
+    // the moving node's fields). The bullets there are thousands of are mostly stepped from a
+    // store of their own and read nothing further in; asking for more only crowds the cache
+    // (8,000 bullets: 5 % off the frame without it).
     static void prefetchNode(const Node* node) {
         if (!node) return;
         const char* at = reinterpret_cast<const char*>(node);
-        for (const int offset : {0, 64, 320}) __builtin_prefetch(at + offset);
+        for (const int offset : {0, 64}) __builtin_prefetch(at + offset);
     }
     // Does the node act (runs, not paused)?
     static bool acts(const Node* target) { return target->isRunning() && !target->isPaused(); }

@@ -46,13 +46,19 @@ public:
         return m_bossAnswer;
     }
     void forget() {
+        ++m_forgotten;
         m_layer = nullptr;
         m_index = nullptr;
         m_haveFoes = m_havePlayers = false;
         m_boss = nullptr;
     }
 
+    // How often forget() was called: a bullet whose update left it unchanged changed nothing
+    // that the bullets after it read.
+    unsigned forgotten() const { return m_forgotten; }
+
 private:
+    unsigned m_forgotten = 0;
     engine::Node* m_layer = nullptr;
     TargetIndex* m_index = nullptr;
     TargetIndex::View m_foes{};

@@ -22,6 +22,7 @@
 #include "game/projectiles/BulletMath.h"
 #include "game/projectiles/BulletPool.h"
 #include "game/projectiles/BulletRun.h"
+#include "game/projectiles/BulletStore.h"
 #include "game/projectiles/TargetIndex.h"
 
 namespace {
@@ -164,6 +165,7 @@ void CBullet::lastReleased() {
 }
 
 void CBullet::resetAsNew() {
+    leaveStore();
     engine::Sprite::resetAsNew();
     m_data = BULLET_DATA{BT_DEFAULT, 900.0f, {0.0f, 1.0f}, 10, 0.0f};
     m_nState = kCreated;
@@ -180,6 +182,7 @@ void CBullet::resetAsNew() {
     m_startPos = {};
     m_nHealthPoint = 30;
     m_pFrameCache = nullptr;
+    m_nStoreIndex = 0;
     m_pEffectNode = nullptr;
 }
 
@@ -283,10 +286,31 @@ void CBullet::createCrescentBullet(BULLET_KINDS look) {
     endLook();
 }
 
+CBullet::~CBullet() {
+    if (m_pStore) m_pStore->leave(*this);
+}
+
 void CBullet::onEnter() {
     engine::Sprite::onEnter();
     m_startPos = getPosition();
+    joinStore();
 }
+
+void CBullet::onExit() {
+    leaveStore();
+    engine::Sprite::onExit();
+}
+
+void CBullet::joinStore() {
+    engine::Node* layer = getParent();
+    if (layer && BulletStore::admits(*this)) TargetIndex::on(layer)->bullets().enter(*this);
+}
+
+void CBullet::leaveStore() {
+    if (m_pStore) m_pStore->leave(*this);
+}
+
+void CBullet::releaseStoreEntry() { m_pStore->release(m_nStoreIndex); }
 
 // ---------------------------------------------------------------- frame
 
@@ -308,15 +332,91 @@ __attribute__((always_inline)) inline void CBullet::bulletUpdate(float dt, Bulle
 
 void CBullet::bulletUpdate(float dt) {
     BulletRun alone;
+    releaseFromStore();
     bulletUpdate(dt, alone);
 }
 
+void CBullet::updateHeld(CBullet& bullet, float dt, BulletRun& run) {
+    // Kept alive through a hit whose consequences take it off the layer.
+    engine::RefPtr<CBullet> keep(&bullet);
+    bullet.releaseFromStore();
+    bullet.bulletUpdate(dt, run);
+}
+
+// Steps a stretch from its store in one pass and writes it, in order. A bullet whose reach meets
+// a plane's gate takes its own update in its turn; when that update changed anything
+// (BulletRun::forget), the members fetched after it may have changed too: the run goes back to
+// the mark after it, and false says to fetch again from there.
+bool CBullet::stepStretch(Stretch& stretch, engine::Scheduler::Run& run, BulletRun& shared, float dt) {
+    BulletStore& store = *stretch.store;
+    BulletStore::Pass& pass = stretch.pass;
+    if (store.advance(pass, dt)) {
+        shared.targetsOn(stretch.layer);
+        const TargetIndex::View& planes = shared.playerView();
+        store.markReach(pass, planes.gates, planes.count);
+    }
+    for (size_t j = 0;; ++j) {
+        j = store.commitUntilHit(pass, j, dt);
+        if (j >= pass.count) return true;
+        const unsigned before = shared.forgotten();
+        updateHeld(store.bulletAt(pass.first + uint32_t(j)), dt, shared);
+        if (shared.forgotten() != before) {
+            run.rewind(stretch.marks[j]);
+            return false;
+        }
+    }
+}
+
+// Members whose store entries come in order, a few holes apart at most, make a stretch; a
+// member with no ready entry ends it and takes its own update after it.
 void CBullet::updateRun(engine::Scheduler::Run& run, float dt) {
     BulletRun shared;
-    while (auto* bullet = static_cast<CBullet*>(run.next())) {
-        // Kept alive through a hit whose consequences take it off the layer.
-        engine::RefPtr<CBullet> keep(bullet);
-        bullet->bulletUpdate(dt, shared);
+    const uint64_t frame = engine::Director::shared().getTotalFrames();
+    Stretch stretch;
+    BulletStore::Pass& pass = stretch.pass;
+    engine::Scheduler::Run::Mark lastMark;
+    // The store of the layer the last member was on: nearly every member is on the same one.
+    engine::Node* lastLayer = nullptr;
+    BulletStore* lastStore = nullptr;
+    for (;;) {
+        pass.count = 0;
+        lastLayer = nullptr;  // an update since may have changed what the layer keeps
+        CBullet* alone = nullptr;
+        bool over = false;
+        while (pass.count < BulletStore::Pass::kCapacity) {
+            auto* bullet = static_cast<CBullet*>(run.next());
+            if (!bullet) {
+                over = true;
+                break;
+            }
+            engine::Node* layer = bullet->getParent();
+            if (layer != lastLayer) {
+                lastLayer = layer;
+                lastStore = layer ? &shared.targetsOn(layer)->bullets() : nullptr;
+            }
+            BulletStore* store = lastStore;
+            const uint32_t i = store ? store->readyEntry(*bullet, frame) : BulletStore::kNone;
+            if (i == BulletStore::kNone) {
+                alone = bullet;
+                break;
+            }
+            if (pass.count > 0 && (store != stretch.store || i < pass.first + pass.count ||
+                                   i - pass.first >= BulletStore::Pass::kCapacity)) {
+                run.rewind(lastMark);  // it begins the next stretch
+                break;
+            }
+            if (pass.count == 0) {
+                stretch.store = store;
+                stretch.layer = layer;
+                pass.first = i;
+            }
+            while (pass.first + pass.count < i) pass.member[pass.count++] = 0;
+            pass.member[pass.count] = 1;
+            lastMark = stretch.marks[pass.count++] = run.mark();
+        }
+        if (pass.count > 0 && !stepStretch(stretch, run, shared, dt)) continue;
+        if (alone) updateHeld(*alone, dt, shared);
+        if (over) return;
     }
 }
 
@@ -364,6 +464,7 @@ void CBullet::spin(float dt) {
 // ---------------------------------------------------------------- motion
 
 void CBullet::moveLogic(float dt) {
+    releaseFromStore();
     // Most bullets have nothing to aim at and fly straight on: their kind was asked once.
     if (!m_bFliesStraight || m_nTargetTag != 0) aimAndSwerve(dt);
     flyStraight(dt);
@@ -458,6 +559,7 @@ void CBullet::setFlightRotation(float rotation) {
 // ---------------------------------------------------------------- targets and hits
 
 [[gnu::noinline, gnu::cold]] void CBullet::checkTarget() {
+    releaseFromStore();
     m_pTarget = nullptr;
     m_nTargetTag = 0;
     engine::Node* layer = getParent();
@@ -480,6 +582,7 @@ void CBullet::setFlightRotation(float rotation) {
 }
 
 void CBullet::fighterLogic() {
+    releaseFromStore();
     BulletRun alone;
     fighterLogic(alone);
 }
@@ -522,12 +625,6 @@ __attribute__((always_inline)) inline bool CBullet::mayReachAPlane(BulletRun& ru
         if (!(gate.maxX < minX || maxX < gate.minX || gate.maxY < minY || maxY < gate.minY)) return true;
     }
     return false;
-}
-
-__attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
-    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
-        refreshReach();
-    return m_reach;
 }
 
 __attribute__((always_inline)) inline float CBullet::reachRadius() const { return shape().radius; }
@@ -714,6 +811,7 @@ bool CBullet::isShootableRocket(const engine::Node* node) {
 // ---------------------------------------------------------------- shot down
 
 void CBullet::underAttack(int damage) {
+    releaseFromStore();
     if (!isCheck()) return;
     if (static_cast<long long>(m_nHealthPoint) - damage < 0) {
         m_nHealthPoint = 0;
@@ -727,6 +825,7 @@ void CBullet::underAttack(int damage) {
 }
 
 void CBullet::runEffect() {
+    releaseFromStore();
     if (!m_pEffectNode) {
         removeSelf();
         return;
@@ -738,4 +837,7 @@ void CBullet::runEffect() {
                                                       engine::CallFunc::create([this] { removeSelf(); })));
 }
 
-void CBullet::removeSelf() { m_nState = kRemoving; }
+void CBullet::removeSelf() {
+    releaseFromStore();
+    m_nState = kRemoving;
+}

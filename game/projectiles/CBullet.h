@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <string_view>
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/projectiles/BulletKinds.h"
+#include "game/projectiles/BulletStore.h"
 #include "game/projectiles/TargetIndex.h"
 
 class BulletPool;
@@ -40,9 +42,11 @@ public:
     // Can the bullet still hit or be hit?
     bool isCheck() const { return m_nState == kCreated || m_nState == kFlying; }
 
+    ~CBullet() override;
     void onEnter() override;
     // As constructed: no look, no schedule, every member at its initial value.
     void resetAsNew() override;
+    void onExit() override;
 
     const BULLET_DATA& getData() const { return m_data; }
     int getState() const { return m_nState; }
@@ -75,6 +79,8 @@ private:
 
     // From the running battle's pool, or new when no battle runs.
     static engine::RefPtr<CBullet> newBullet();
+    // Keeps and steps what a bullet that just flies on reads and writes every frame.
+    friend class BulletStore;
 
     // What a walk of the battle layer found; applied once the walk is over, so the hit may
     // change the layer's children freely.
@@ -93,6 +99,27 @@ private:
     void turnToHeading();
 
     void bulletUpdate(float dt, BulletRun& run);
+    // This bullet's update in its turn of a run, held through it: it may take the bullet off.
+    static void updateHeld(CBullet& bullet, float dt, BulletRun& run);
+    // Bullets of one run stepped together from their layer's store, and where the run stood
+    // after each.
+    struct Stretch {
+        BulletStore* store = nullptr;
+        engine::Node* layer = nullptr;
+        BulletStore::Pass pass;
+        std::array<engine::Scheduler::Run::Mark, BulletStore::Pass::kCapacity> marks;
+    };
+    static bool stepStretch(Stretch& stretch, engine::Scheduler::Run& run, BulletRun& shared, float dt);
+    // The bullet's own state is about to change: its store entry lets go of it until it reads
+    // it again. Inline: every update of a bullet asks.
+    void releaseFromStore() {
+        if (m_pStore) [[unlikely]]
+            releaseStoreEntry();
+    }
+    void releaseStoreEntry();
+    // Registration with the store of the layer the bullet is on, and its removal from it.
+    void joinStore();
+    void leaveStore();
     void updateInFull(float dt, BulletRun& run);
     void flyStraight(float dt);
     void fighterLogic(BulletRun& run);
@@ -175,6 +202,9 @@ private:
     engine::Vec2 m_startPos;
     int m_nHealthPoint = 30;
     engine::SpriteFrameCache* m_pFrameCache = nullptr;
+    // The store of the layer whose entry steps this bullet (null: none), and the entry.
+    BulletStore* m_pStore = nullptr;
+    uint32_t m_nStoreIndex = 0;
     engine::Sprite* m_pEffectNode = nullptr;
 
     engine::Rect reachBox() const;
@@ -184,3 +214,24 @@ private:
     // The pool the bullet goes back to (null: it is destroyed).
     engine::RefPtr<BulletPool> m_pPool;
 };
+
+// Inline: every bullet asks every frame, its own update and its store's entry alike.
+__attribute__((always_inline)) inline const CBullet::Reach& CBullet::shape() const {
+    if (m_reach.radius < 0 || m_reach.shapeStamp != getShapeStamp()) [[unlikely]]
+        refreshReach();
+    return m_reach;
+}
+
+// The store's look-ups that read a bullet, here where a bullet is known.
+inline bool BulletStore::ownsWatch(const CBullet& bullet, uint32_t i) const {
+    return bullet.getChangeWatch() == &m_watch[i].changed;
+}
+
+inline uint32_t BulletStore::readyEntry(const CBullet& bullet, uint64_t frame) {
+    if (frame == m_frame && m_cursor < m_bullets.size() && m_bullets[m_cursor] == &bullet) [[likely]] {
+        const uint32_t i = m_cursor++;
+        if (!m_watch[i].changed && ownsWatch(bullet, i)) return m_ready[i] ? i : kNone;
+        return load(i) ? i : kNone;
+    }
+    return readyEntryFound(bullet, frame);
+}

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/projectiles/BulletMath.h"
+#include "game/projectiles/BulletStore.h"
 
 class BossBase;
 class CPlayerSprite;
@@ -85,6 +86,8 @@ public:
     ~TargetIndex() override;
 
     engine::Node* layer() const { return m_layer; }
+    // The layer's enemy bullets that may just fly on.
+    BulletStore& bullets() { return m_bullets; }
 
     // Up to date with the layer. Nodes removed from the layer stay listed (kept alive here)
     // until the next frame's first use; findFirst skips them, other callers check getParent()
@@ -196,4 +199,5 @@ private:
     List m_all;
     Watched m_players;
     Watched m_foes;
+    BulletStore m_bullets;
 };

@@ -47,6 +47,24 @@ void bracketedRun(Scheduler::Run& run, float dt) {
 constexpr Scheduler::RunFunction kSquare = &bracketedRun<'[', ']'>;
 constexpr Scheduler::RunFunction kCurly = &bracketedRun<'{', '}'>;
 
+// Fetches every member ahead, then steps the first and goes back to the mark after it: the
+// members after it are asked again, as that step left them.
+void lookAheadRun(Scheduler::Run& run, float dt) {
+    for (;;) {
+        std::vector<Member*> ahead;
+        std::vector<Scheduler::Run::Mark> marks;
+        while (Node* node = run.next()) {
+            ahead.push_back(static_cast<Member*>(node));
+            marks.push_back(run.mark());
+        }
+        if (ahead.empty()) return;
+        RefPtr<Member> keep(ahead.front());
+        ahead.front()->step(dt);
+        run.rewind(marks.front());
+    }
+}
+constexpr Scheduler::RunFunction kLookAhead = &lookAheadRun;
+
 class Plain : public Node {
 public:
     Plain(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
@@ -108,6 +126,18 @@ TEST_F(SchedulerRunTest, MembersThatLeaveOrPauseDuringARunAreSkippedAndNewOnesWa
     stepFrames(1);
     // The dead entries between them do not split the run; the late one joins at the end.
     EXPECT_EQ(log, (Log{"[", "a1", "a3", "a5", "late", "]"}));
+}
+
+TEST_F(SchedulerRunTest, ARewoundRunAsksAgainForTheMembersItFetchedAhead) {
+    auto a1 = member("a1", kLookAhead), a2 = member("a2", kLookAhead), a3 = member("a3", kLookAhead);
+    auto a4 = member("a4", kLookAhead);
+    auto p = plain("p");
+    auto a5 = member("a5", kLookAhead);
+    a1->hook = [&](Member&) { a3->removeFromParent(); };
+    a2->hook = [&](Member&) { a4->pause(); };
+    stepFrames(1);
+    // a3 and a4 had been fetched before a1 and a2 stepped; the rewind never goes past p.
+    EXPECT_EQ(log, (Log{"a1", "a2", "p", "a5"}));
 }
 
 TEST_F(SchedulerRunTest, AnEntryThatMustCarryTimeOverIsUpdatedAlone) {
