@@ -19,7 +19,7 @@ class CBullet;
 // The node stays what every other object reads. Each entry watches its node (the node's change
 // watch), so a move, turn, resize or new tag from outside makes the entry read its bullet again
 // before its next step; the bullet's own changes outside a step (a hit, a new target, its own
-// update) go through CBullet::release. While an entry steps its bullet, the entry's age is the
+// update) go through CBullet::releaseFromStore. While an entry steps its bullet, its age is the
 // bullet's; it is written back whenever the bullet takes its own update or leaves.
 //
 // Entries are kept in the order the bullets came onto the layer, which is nearly always the
