@@ -1,13 +1,18 @@
-// Frames a second of the page at phone densities during a boss fight: the golden replay of the
-// level-6 boss, played in real time in Debian's chromium (swiftshader) at 390x844 CSS pixels.
-//   node platform/web/pace.mjs SITE [SECONDS] [DENSITIES]       e.g. ... build/web/site 60 1,2,3
+// Frames a second of the page at phone densities during a boss fight: a golden replay (by
+// default the level-6 boss, measured from the step the boss is on screen), played in real time
+// in Debian's chromium (swiftshader) at 390x844 CSS pixels.
+//   node platform/web/pace.mjs SITE [SECONDS] [DENSITIES] [REPLAY FROM_STEP]
+//   e.g. ... build/web/site 60 1,2,3
+// The level-6 replay holds 76 s of its boss; longer runs take the endless level's, which fights
+// two bosses one after the other: ... build/web/site 300 1,2,3 endless-two-bosses.replay 5040
 // For each density: the median and the 5th percentile of frames a second (one-second windows),
 // how far the game's steps fell behind real time (60 steps a second), draw calls a frame, the
 // page's time in each frame callback, and the GPU's time a frame where the browser can time it.
 import { startBrowser, state, waitForState } from '../../tests/web/browser/harness.mjs';
 
-const [site, seconds = '60', densities = '1,2,3'] = process.argv.slice(2);
-const BOSS_STEP = 60 * 132;  // the boss is on screen from here in the replay
+const [site, seconds = '60', densities = '1,2,3', replay = 'level6-boss-fight.replay', from = String(60 * 132)] =
+  process.argv.slice(2);
+const BOSS_STEP = Number(from);  // the level-6 boss is on screen from 132 s
 
 // In the page: every animation frame's time and how long its callbacks ran.
 function watchFrames() {
@@ -53,7 +58,7 @@ for (const density of densities.split(',').map(Number)) {
   const context = await web.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: density, hasTouch: true, isMobile: true });
   await context.addInitScript(watchFrames);
   const page = await context.newPage();
-  await page.goto(`${web.url}?replay=level6-boss-fight.replay&lang=en`);
+  await page.goto(`${web.url}?replay=${encodeURIComponent(replay)}&lang=en`);
   await page.waitForFunction(() => window.tessaroReadyAt || window.tessaroError, null, { timeout: 60000 });
   await waitForState(page, (s) => s.steps >= BOSS_STEP, 'the boss', 600000);
   const start = await state(page);
@@ -61,7 +66,9 @@ for (const density of densities.split(',').map(Number)) {
   const draws = [];
   for (let i = 0; i < Number(seconds); ++i) {
     await page.waitForTimeout(1000);
-    draws.push((await state(page)).drawCalls);
+    const now = await state(page);
+    draws.push(now.drawCalls);
+    if (now.layer !== 'CGameLayer') throw new Error(`the battle ended ${i} s into the run; take a shorter run or a longer replay`);
   }
   const end = await state(page);
   const { frames, callbacks, endAt } = await page.evaluate(() => ({ frames: window.paceFrames, callbacks: window.paceCallbackMs, endAt: performance.now() }));
