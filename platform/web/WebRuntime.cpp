@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <ctime>
 #include <cxxabi.h>
+#include <filesystem>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -49,6 +51,14 @@ EM_JS(void, tessaro_page_ready, (), {
 // Packs the loading screen waits for that the page has not written yet.
 EM_JS(int, tessaro_page_packs_pending, (), { return Module.tessaroPacksPending ? Module.tessaroPacksPending() : 0; });
 
+// Packs of the battle's pictures the page has not written yet (their stand-ins are shown).
+EM_JS(int, tessaro_page_pictures_pending, (), { return Module.tessaroPicturesPending ? Module.tessaroPicturesPending() : 0; });
+
+// A battle waits for its pictures: the page shows how far they are.
+EM_JS(void, tessaro_page_battle_waits, (int waiting), {
+    if (Module.tessaroBattleWaits) Module.tessaroBattleWaits(!!waiting);
+});
+
 EM_JS(double, tessaro_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
 // The game has ended (the player quit on the main menu): the page goes back to where the
@@ -85,7 +95,8 @@ public:
           m_steps(std::move(script), options.traceInput, false),
           m_input(m_steps, m_controls, [this](bool hidden) { setHidden(hidden); },
                   [this](bool focused) { setFocused(focused); }),
-          m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning) {
+          m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning),
+          m_assetsDir(EngineSetup::assetsDir(options)) {
         m_controls.setTrace(options.traceInput);
         m_controls.onFullScreen = [] { tessaro_page_full_screen(); };
         // Most players of the page have a finger, not keys: the focus ring waits for a key.
@@ -98,6 +109,8 @@ public:
     void setCovered(bool covered);
     void redraw() { m_needsRedraw = true; }
     void resize();
+    // A picture's file replaced its stand-in (a path in the page's file system).
+    void pictureArrived(const std::string& path);
     std::string stateJson() const;
 
 private:
@@ -109,6 +122,11 @@ private:
     // false while the page still fetches the sheets the loading screen asked for: the screen is
     // drawn, but no step runs, so its loads complete only once their files are there.
     bool dataIn();
+    // Puts one arrived picture into the texture that showed its stand-in.
+    void reloadArrivedPicture();
+    // true while a battle is on, or about to start, and its pictures are not all in: no step
+    // runs, so the fight never begins with stand-ins; the page shows the bar meanwhile.
+    bool battleWaits();
 
     Application& m_app;
     uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
@@ -121,6 +139,8 @@ private:
     FixedStepClock m_clock;
     // A hidden tab stops, as a minimised window; one without focus too, unless ?keep-running.
     LifecycleTracker m_lifecycle;
+    std::string m_assetsDir;
+    std::vector<std::string> m_arrivedPictures;
     WebViewport::Frame m_frame;
     DensityGovernor m_density{WebViewport::kMaxDensity};
     double m_last = emscripten_get_now();
@@ -129,6 +149,7 @@ private:
     bool m_hidden = false;
     bool m_covered = false;
     bool m_dataIn = false;
+    bool m_battleWaited = false;
     uint64_t m_frames = 0;
 };
 
@@ -149,6 +170,10 @@ void pageCovered(bool covered) {
 
 void pageRedraw() {
     if (g_session) g_session->redraw();
+}
+
+void pagePictureArrived(const char* path) {
+    if (g_session && path) g_session->pictureArrived(path);
 }
 
 void WebSession::resize() {
@@ -229,12 +254,38 @@ bool WebSession::dataIn() {
     return false;
 }
 
+void WebSession::pictureArrived(const std::string& path) { m_arrivedPictures.push_back(path); }
+
+void WebSession::reloadArrivedPicture() {
+    if (m_arrivedPictures.empty()) return;
+    const std::string path = m_arrivedPictures.front();
+    m_arrivedPictures.erase(m_arrivedPictures.begin());
+    // The texture's name is the path under the art pack (a folder of the page's root, where the
+    // program runs); a picture never loaded needs nothing.
+    const std::filesystem::path root = std::filesystem::path("/") / m_assetsDir;
+    const std::string name = std::filesystem::path(path).lexically_relative(root).generic_string();
+    if (name.empty() || name.compare(0, 2, "..") == 0) return;
+    if (engine::TextureCache::shared().getTextureForKey(name) && !engine::TextureCache::shared().reload(name))
+        std::printf("tessaro: the picture %s arrived but could not be shown\n", name.c_str());
+    m_needsRedraw = true;
+}
+
+bool WebSession::battleWaits() {
+    const bool waits = CGameLayer::getInstance() && (tessaro_page_pictures_pending() > 0 || !m_arrivedPictures.empty());
+    if (waits != m_battleWaited) {
+        m_battleWaited = waits;
+        tessaro_page_battle_waits(waits ? 1 : 0);
+    }
+    return waits;
+}
+
 void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - m_last) / 1000.0;
     m_last = now;
     m_input.pollGamepads();
-    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating() || !dataIn()) {
+    reloadArrivedPicture();
+    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating() || !dataIn() || battleWaits()) {
         m_clock.reset();
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
@@ -337,3 +388,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_covered(int covered) { platfor
 
 // The page wants a picture of the game, also while nothing moves.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_redraw() { platform::pageRedraw(); }
+
+// A picture the page fetched behind the menu is in its file system, over its stand-in.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_picture_arrived(const char* path) { platform::pagePictureArrived(path); }
