@@ -16,12 +16,9 @@ int FixedStepClock::advance(double elapsed) {
     if (std::fabs(elapsed - kStep) < kVsyncSnap) elapsed = kStep;
     m_lag += elapsed;
     const double due = std::floor(m_lag / kStep + 1e-9);
-    if (due > kMaxCatchUp) {
-        m_lag = 0;
-        return kMaxCatchUp;
-    }
-    const int steps = int(due);
+    const int steps = int(std::min(due, double(kMaxCatchUp)));
     m_lag = std::max(0.0, m_lag - steps * kStep);
+    if (due > kMaxCatchUp) m_lag = std::min(m_lag, m_keptLag);
     return steps;
 }
 

@@ -136,7 +136,9 @@ private:
     WebStoreSync m_store;
     SaveNotice m_saveNotice{[this] { return m_store.problem(engine::KeyValueStore::shared()); }};
     WebGlRenderBackend m_backend{kCanvas};
-    FixedStepClock m_clock;
+    // A browser's frames come late now and then (a busy phone, a collection of garbage): a
+    // quarter of a second of lag is run off by the next frames instead of slowing the game.
+    FixedStepClock m_clock{0.25};
     // A hidden tab stops, as a minimised window; one without focus too, unless ?keep-running.
     LifecycleTracker m_lifecycle;
     std::string m_assetsDir;
