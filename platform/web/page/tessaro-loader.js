@@ -18,16 +18,8 @@
   var status = document.getElementById('status');
   var query = new URLSearchParams(location.search);
 
-  // As the game reads the device language: the query's, else the browser's first one.
-  function language() {
-    var asked = query.get('lang');
-    if (asked === 'zh' || asked === 'en') return asked;
-    var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return first.indexOf('zh') === 0 ? 'zh' : 'en';
-  }
-
   var skipsLoadingScreen = ['screen', 'level', 'replay', 'verify'].some(function (k) { return query.has(k); });
-  var lang = language();
+  var lang = page.language();
   var languageUnknown = query.has('replay') || query.has('verify');
   var packs = Object.keys(site.packs).map(function (name) {
     var p = site.packs[name];

@@ -98,6 +98,10 @@
   // as in the background, until the phone is upright again.
   var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 600px)');
   var hint = document.getElementById('rotate');
+  // In the game's language only.
+  Array.prototype.forEach.call(hint.querySelectorAll('[lang]'), function (line) {
+    if (line.lang !== window.tessaroPage.language()) line.style.display = 'none';
+  });
   function followOrientation() {
     hint.style.display = sideways.matches ? 'flex' : 'none';
     if (Module._tessaro_page_covered) Module._tessaro_page_covered(sideways.matches ? 1 : 0);
