@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/battle/CGameLayer.h"
+#include "game/menus/CMainUILayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/AppEntry.h"
 #include "platform/controls/FixedStepClock.h"
@@ -78,6 +79,11 @@ EM_JS(void, tessaro_capture_now, (), {
     waiters.forEach(function(resolve) { resolve(picture); });
 });
 
+// Starts the game again from the saved progress, this tab now holding browser storage.
+EM_JS(void, tessaro_page_restart_as_writer, (), {
+    if (Module.tessaroRestartAsWriter) Module.tessaroRestartAsWriter();
+});
+
 EM_JS(void, tessaro_page_full_screen, (), {
     if (Module.tessaroToggleFullScreen) Module.tessaroToggleFullScreen();
 });
@@ -127,6 +133,8 @@ private:
     // true while a battle is on, or about to start, and its pictures are not all in: no step
     // runs, so the fight never begins with stand-ins; the page shows the bar meanwhile.
     bool battleWaits();
+    // The main menu is in front, with nothing of a battle or a mission choice to lose.
+    bool onMainMenu() const;
 
     Application& m_app;
     uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
@@ -281,6 +289,12 @@ bool WebSession::battleWaits() {
     return waits;
 }
 
+bool WebSession::onMainMenu() const {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    return scene && !scene->getChildren().empty() && CMainUILayer::getInstance() &&
+           scene->getChildren().front().get() == CMainUILayer::getInstance();
+}
+
 void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - m_last) / 1000.0;
@@ -299,6 +313,11 @@ void WebSession::frame() {
         render();
     }
     m_store.afterFrame();
+    if (m_store.freed() && onMainMenu()) {
+        emscripten_cancel_main_loop();
+        tessaro_page_restart_as_writer();
+        return;
+    }
     if (AppControl::quitRequested()) {
         emscripten_cancel_main_loop();
         tessaro_page_leave();

@@ -64,6 +64,42 @@ for (const way of ['Web Locks', 'BroadcastChannel']) {
   });
 }
 
+for (const way of ['Web Locks', 'BroadcastChannel']) {
+  test(`with ${way}, a read-only tab takes over once the writing tab closes, from the progress it saved`, async () => {
+    const context = await web.browser.newContext(PHONE);
+    try {
+      if (way === 'BroadcastChannel') await context.addInitScript(WITHOUT_LOCKS);
+      const first = await openGame(context, web.url, QUERY);
+      const second = await openGame(context, web.url, QUERY);
+      await waitForLayer(first, 'CMainUILayer');
+      await waitForLayer(second, 'CMainUILayer');
+      assert.equal((await state(second)).readOnly, true);
+      // Saved by the first tab after the second read the store: the second's copy is older.
+      await first.waitForTimeout(800);
+      await tap(first, DAY_ONE.x, DAY_ONE.y);
+      await waitForState(first, (s) => s.syncs >= 1, 'the card saved');
+      assert.equal(await storeValue(second, 'isToDayGet'), '0');
+
+      await first.close();
+      await second.waitForFunction(() => (window.tessaroNotices || []).includes('This tab keeps the progress now.'), null, { timeout: 20000 });
+      await waitForLayer(second, 'CMainUILayer');
+      const took = await state(second);
+      assert.equal(took.readOnly, false);
+      assert.equal(took.saveNotice, false, 'the read-only band is gone');
+      assert.equal(await storeValue(second, 'isToDayGet'), '1', 'it started from what the first tab saved');
+      // And it writes: a change of the store reaches browser storage.
+      await second.evaluate(() => {
+        const text = new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.store'));
+        Module.FS.writeFile('/data/UserDefault.store', text + '\n');
+      });
+      await waitForState(second, (s) => s.syncs >= 1, 'a save of the tab that took over');
+      assert.deepEqual(second.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 test('a save the browser refuses is told once on screen and in the console, and what was saved stays', async () => {
   const context = await web.browser.newContext(PHONE);
   try {
