@@ -87,16 +87,16 @@
   var exists = function (path) { return Module.FS.analyzePath(path).exists; };
   function unpack(pack, bytes) {
     var FS = Module.FS;
-    pack.files.forEach(function (f) {
-      var path = f[0];
+    var write = function (path, data, options) {
       FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
-      FS.writeFile(path, bytes.subarray(f[1], f[2]), {canOwn: true});
-    });
+      FS.writeFile(path, data, options);
+    };
+    pack.files.forEach(function (f) { write(f[0], bytes.subarray(f[1], f[2]), {canOwn: true}); });
     pack.files.forEach(function (f) {
       var path = f[0];
       if (path.indexOf(STAND_INS + '/') === 0) {
         var real = path.slice(STAND_INS.length);
-        if (!exists(real)) FS.writeFile(real, FS.readFile(path));
+        if (!exists(real)) write(real, FS.readFile(path));
       } else if (exists(STAND_INS + path) && Module._tessaro_picture_arrived) {
         Module.ccall('tessaro_picture_arrived', null, ['string'], [path]);
       }

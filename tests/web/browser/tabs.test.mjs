@@ -117,8 +117,9 @@ test('a save the browser refuses is told once on screen and in the console, and 
     await page.waitForTimeout(800);
     await page.evaluate(() => { window.tessaroRefuseSaves = true; });
     await tap(page, DAY_ONE.x, DAY_ONE.y);
-    const refused = await waitForState(page, (s) => s.failedSyncs >= 1, 'the refused save');
-    assert.equal(refused.saveNotice, true, 'the player sees that progress is not being saved');
+    // The refusal comes back between frames; the band is drawn with the next one.
+    await waitForState(page, (s) => s.failedSyncs >= 1, 'the refused save');
+    await waitForState(page, (s) => s.saveNotice, 'the player seeing that progress is not being saved', 2000);
     await page.screenshot({ path: '/tmp/wp-shots/save-refused-band.png' });
     // Another change, refused again: the console says it once for the run of failures.
     await page.evaluate(() => {
