@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -53,9 +54,22 @@ TEST(FixedStepClock, StallsCostGameTimeOnlyWithoutKeptLag) {
     }
 }
 
-TEST(FixedStepClock, NoDriftOverAMinuteOfVsync) {
-    FixedStepClock clock;
-    int total = 0;
-    for (int i = 0; i < 3600; ++i) total += clock.advance(i % 2 ? 0.0175 : 0.0159);
-    EXPECT_EQ(total, 3600);
+// A minute of frames from displays near 60 Hz, with jitter: the steps are the minute's, whatever
+// the display's own rate; no frame runs more than two.
+TEST(FixedStepClock, StepsKeepRealTimeOnDisplaysNear60Hz) {
+    const double step = FixedStepClock::kStep;
+    for (const double hertz : {60.0, 59.7, 59.94, 60.3}) {
+        SCOPED_TRACE(hertz);
+        FixedStepClock clock;
+        int total = 0;
+        int most = 0;
+        const int frames = int(60 * hertz);
+        for (int i = 0; i < frames; ++i) {
+            const int steps = clock.advance(1 / hertz + (i % 2 ? 0.0008 : -0.0008));
+            total += steps;
+            most = std::max(most, steps);
+        }
+        EXPECT_NEAR(total, frames / hertz / step, 1.0);
+        EXPECT_LE(most, 2);
+    }
 }
