@@ -7,7 +7,8 @@
 // two bosses one after the other: ... build/web/site 300 1,2,3 endless-two-bosses.replay 5040
 // For each density: the median and the 5th percentile of frames a second (one-second windows),
 // how far the game's steps fell behind real time (60 steps a second), draw calls a frame, the
-// page's time in each frame callback, and the GPU's time a frame where the browser can time it.
+// page's time in each frame callback, the longest gap between frames and how many passed 50 ms,
+// and the GPU's time a frame where the browser can time it.
 import { startBrowser, state, waitForState } from '../../tests/web/browser/harness.mjs';
 
 const [site, seconds = '60', densities = '1,2,3', replay = 'level6-boss-fight.replay', from = String(60 * 132)] =
@@ -75,11 +76,13 @@ for (const density of densities.split(',').map(Number)) {
   const perSecond = [];
   for (let t = frames[0]; t + 1000 <= frames[frames.length - 1]; t += 1000) perSecond.push(frames.filter((f) => f >= t && f < t + 1000).length);
   const realSteps = ((endAt - startAt) / 1000) * 60;
+  const gaps = frames.slice(1).map((t, i) => t - frames[i]);
   results.push({
     density, pixels: `${end.pixelWidth}x${end.pixelHeight}`,
     fpsMedian: quantile(perSecond, 0.5), fpsP5: quantile(perSecond, 0.05),
     behindSteps: Math.round(realSteps - (end.steps - start.steps)),
     drawCalls: quantile(draws, 0.5), callbackMsMedian: +quantile(callbacks, 0.5).toFixed(2),
+    longestFrameMs: Math.round(Math.max(...gaps)), framesOver50ms: gaps.filter((g) => g > 50).length,
     gpuFrameMs: await gpuFrameMs(page), seconds: Number(seconds),
   });
   console.log(JSON.stringify(results[results.length - 1]));
