@@ -4,7 +4,8 @@
 //   node platform/web/pace.mjs SITE [SECONDS] [DENSITIES] [REPLAY FROM_STEP]
 //   e.g. ... build/web/site 60 1,2,3
 // The level-6 replay holds 76 s of its boss; longer runs take the endless level's, which fights
-// two bosses one after the other: ... build/web/site 300 1,2,3 endless-two-bosses.replay 5040
+// two bosses one after the other: ... build/web/site 300 1,2,3 endless-two-bosses.replay 4500
+// A replay stops at its last step, which would read as steps behind: the run must end before.
 // For each density: the median and the 5th percentile of frames a second (one-second windows),
 // how far the game's steps fell behind real time (60 steps a second), draw calls a frame, the
 // page's time in each frame callback, the longest gap between frames and how many passed 50 ms,
@@ -54,6 +55,13 @@ const quantile = (values, q) => {
 };
 
 const web = await startBrowser(site);
+const replayText = await (await fetch(`${web.url}replays/${encodeURIComponent(replay)}`)).text();
+const lastStep = Number((/^# end (\d+)$/m.exec(replayText) || [])[1]);
+// The run's seconds and a second a minute for the page's answers in between.
+if (!(BOSS_STEP + Number(seconds) * 61 < lastStep)) {
+  console.error(`${replay} ends at step ${lastStep}: ${seconds} s from step ${BOSS_STEP} do not fit`);
+  process.exit(2);
+}
 const results = [];
 for (const density of densities.split(',').map(Number)) {
   const context = await web.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: density, hasTouch: true, isMobile: true });
@@ -72,6 +80,7 @@ for (const density of densities.split(',').map(Number)) {
     if (now.layer !== 'CGameLayer') throw new Error(`the battle ended ${i} s into the run; take a shorter run or a longer replay`);
   }
   const end = await state(page);
+  if (end.steps >= lastStep) throw new Error('the replay ended during the run');
   const { frames, callbacks, endAt } = await page.evaluate(() => ({ frames: window.paceFrames, callbacks: window.paceCallbackMs, endAt: performance.now() }));
   const perSecond = [];
   for (let t = frames[0]; t + 1000 <= frames[frames.length - 1]; t += 1000) perSecond.push(frames.filter((f) => f >= t && f < t + 1000).length);
