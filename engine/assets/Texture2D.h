@@ -26,6 +26,13 @@ public:
     int pixelsHigh() const { return m_image.height; }
     Size contentSize() const { return {float(m_image.width), float(m_image.height)}; }
     const Image& image() const { return m_image; }
+    // New pixels for the same picture (a runtime that shows a stand-in until the file arrives):
+    // whatever holds the texture keeps it, and the backend's copy is dropped so it uploads again.
+    void replaceImage(Image image) {
+        m_image = std::move(image);
+        backendHandle = nullptr;
+        backendData.reset();
+    }
 
     // Opaque slot for the renderer backend (e.g. its GPU texture); owned by the backend.
     void* backendHandle = nullptr;

@@ -267,6 +267,29 @@ RefPtr<Texture2D> TextureCache::getTextureForKey(const std::string& name) const 
     return it == m_textures.end() ? RefPtr<Texture2D>() : it->second;
 }
 
+bool TextureCache::reload(const std::string& name) {
+    RefPtr<Texture2D> texture = getTextureForKey(name);
+    if (!texture) return false;
+    ImageDecoder decoder;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        decoder = m_decoder;
+    }
+    const char* failure = nullptr;
+    std::optional<Image> image = decode(decoder, FileUtils::shared().fullPathForFilename(name), failure);
+    if (!image) {
+        Log::warning("picture \"" + name + "\" not reloaded: " + (failure ? failure : "no picture"));
+        return false;
+    }
+    // Frames cut from the texture are placed in its pixels: another size would misplace them.
+    if (image->width != texture->pixelsWide() || image->height != texture->pixelsHigh()) {
+        Log::warning("picture \"" + name + "\" not reloaded: its size changed");
+        return false;
+    }
+    texture->replaceImage(std::move(*image));
+    return true;
+}
+
 void TextureCache::removeAllTextures() { m_textures.clear(); }
 
 RefPtr<Texture2D> TextureCache::insert(const std::string& name, std::optional<Image> image, const char* failure) {

@@ -45,6 +45,10 @@ public:
     RefPtr<Texture2D> addImage(const std::string& name);
     void addImageAsync(const std::string& name, Callback callback);
     RefPtr<Texture2D> getTextureForKey(const std::string& name) const;
+    // Reads a cached picture's file again into the same texture, so sprites and frames that
+    // hold it show the new pixels. false (and the texture unchanged) when it is not cached,
+    // or the file is missing, undecodable or of another size than the texture.
+    bool reload(const std::string& name);
     void removeAllTextures();
 
     // Main thread: runs the callbacks of every load finished so far, in completion order.

@@ -6,22 +6,20 @@
 namespace platform {
 
 namespace {
-// A display refreshing at nearly 60 Hz gives frame times within this of the step; taking them
-// as exactly one step avoids alternating zero and two steps from timer jitter.
+// A display refreshing at nearly 60 Hz gives frame times within this of the step. A step is
+// due once the lag is this close to it, so timer jitter does not alternate zero and two steps;
+// the lag keeps the difference (it may fall this far below zero), so the steps keep to real
+// time on a display a little slower or faster than 60 Hz instead of to its frame count.
 constexpr double kVsyncSnap = 0.002;
 } // namespace
 
 int FixedStepClock::advance(double elapsed) {
     if (!(elapsed > 0) || !std::isfinite(elapsed)) return 0;
-    if (std::fabs(elapsed - kStep) < kVsyncSnap) elapsed = kStep;
     m_lag += elapsed;
-    const double due = std::floor(m_lag / kStep + 1e-9);
-    if (due > kMaxCatchUp) {
-        m_lag = 0;
-        return kMaxCatchUp;
-    }
-    const int steps = int(due);
-    m_lag = std::max(0.0, m_lag - steps * kStep);
+    const double due = std::floor((m_lag + kVsyncSnap) / kStep);
+    const int steps = int(std::min(due, double(kMaxCatchUp)));
+    m_lag -= steps * kStep;
+    if (due > kMaxCatchUp) m_lag = std::min(m_lag, m_keptLag);
     return steps;
 }
 

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <ctime>
 #include <cxxabi.h>
+#include <filesystem>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/battle/CGameLayer.h"
+#include "game/menus/CMainUILayer.h"
 #include "game/player/CPlayerSprite.h"
 #include "platform/AppEntry.h"
 #include "platform/controls/FixedStepClock.h"
@@ -49,6 +52,14 @@ EM_JS(void, tessaro_page_ready, (), {
 // Packs the loading screen waits for that the page has not written yet.
 EM_JS(int, tessaro_page_packs_pending, (), { return Module.tessaroPacksPending ? Module.tessaroPacksPending() : 0; });
 
+// Packs of the battle's pictures the page has not written yet (their stand-ins are shown).
+EM_JS(int, tessaro_page_pictures_pending, (), { return Module.tessaroPicturesPending ? Module.tessaroPicturesPending() : 0; });
+
+// A battle waits for its pictures: the page shows how far they are.
+EM_JS(void, tessaro_page_battle_waits, (int waiting), {
+    if (Module.tessaroBattleWaits) Module.tessaroBattleWaits(!!waiting);
+});
+
 EM_JS(double, tessaro_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
 // The game has ended (the player quit on the main menu): the page goes back to where the
@@ -68,6 +79,11 @@ EM_JS(void, tessaro_capture_now, (), {
     waiters.forEach(function(resolve) { resolve(picture); });
 });
 
+// Starts the game again from the saved progress, this tab now holding browser storage.
+EM_JS(void, tessaro_page_restart_as_writer, (), {
+    if (Module.tessaroRestartAsWriter) Module.tessaroRestartAsWriter();
+});
+
 EM_JS(void, tessaro_page_full_screen, (), {
     if (Module.tessaroToggleFullScreen) Module.tessaroToggleFullScreen();
 });
@@ -85,7 +101,8 @@ public:
           m_steps(std::move(script), options.traceInput, false),
           m_input(m_steps, m_controls, [this](bool hidden) { setHidden(hidden); },
                   [this](bool focused) { setFocused(focused); }),
-          m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning) {
+          m_store(engine::KeyValueStore::shared().filePath()), m_lifecycle(options.keepRunning),
+          m_assetsDir(EngineSetup::assetsDir(options)) {
         m_controls.setTrace(options.traceInput);
         m_controls.onFullScreen = [] { tessaro_page_full_screen(); };
         // Most players of the page have a finger, not keys: the focus ring waits for a key.
@@ -98,6 +115,8 @@ public:
     void setCovered(bool covered);
     void redraw() { m_needsRedraw = true; }
     void resize();
+    // A picture's file replaced its stand-in (a path in the page's file system).
+    void pictureArrived(const std::string& path);
     std::string stateJson() const;
 
 private:
@@ -109,6 +128,13 @@ private:
     // false while the page still fetches the sheets the loading screen asked for: the screen is
     // drawn, but no step runs, so its loads complete only once their files are there.
     bool dataIn();
+    // Puts one arrived picture into the texture that showed its stand-in.
+    void reloadArrivedPicture();
+    // true while a battle is on, or about to start, and its pictures are not all in: no step
+    // runs, so the fight never begins with stand-ins; the page shows the bar meanwhile.
+    bool battleWaits();
+    // The main menu is in front, with nothing of a battle or a mission choice to lose.
+    bool onMainMenu() const;
 
     Application& m_app;
     uint64_t m_stepLimit;  // --frames: the picture holds after this many steps
@@ -118,9 +144,13 @@ private:
     WebStoreSync m_store;
     SaveNotice m_saveNotice{[this] { return m_store.problem(engine::KeyValueStore::shared()); }};
     WebGlRenderBackend m_backend{kCanvas};
-    FixedStepClock m_clock;
+    // A browser's frames come late now and then (a busy phone, a collection of garbage): a
+    // quarter of a second of lag is run off by the next frames instead of slowing the game.
+    FixedStepClock m_clock{0.25};
     // A hidden tab stops, as a minimised window; one without focus too, unless ?keep-running.
     LifecycleTracker m_lifecycle;
+    std::string m_assetsDir;
+    std::vector<std::string> m_arrivedPictures;
     WebViewport::Frame m_frame;
     DensityGovernor m_density{WebViewport::kMaxDensity};
     double m_last = emscripten_get_now();
@@ -129,6 +159,7 @@ private:
     bool m_hidden = false;
     bool m_covered = false;
     bool m_dataIn = false;
+    bool m_battleWaited = false;
     uint64_t m_frames = 0;
 };
 
@@ -149,6 +180,10 @@ void pageCovered(bool covered) {
 
 void pageRedraw() {
     if (g_session) g_session->redraw();
+}
+
+void pagePictureArrived(const char* path) {
+    if (g_session && path) g_session->pictureArrived(path);
 }
 
 void WebSession::resize() {
@@ -229,12 +264,44 @@ bool WebSession::dataIn() {
     return false;
 }
 
+void WebSession::pictureArrived(const std::string& path) { m_arrivedPictures.push_back(path); }
+
+void WebSession::reloadArrivedPicture() {
+    if (m_arrivedPictures.empty()) return;
+    const std::string path = m_arrivedPictures.front();
+    m_arrivedPictures.erase(m_arrivedPictures.begin());
+    // The texture's name is the path under the art pack (a folder of the page's root, where the
+    // program runs); a picture never loaded needs nothing.
+    const std::filesystem::path root = std::filesystem::path("/") / m_assetsDir;
+    const std::string name = std::filesystem::path(path).lexically_relative(root).generic_string();
+    if (name.empty() || name.compare(0, 2, "..") == 0) return;
+    if (engine::TextureCache::shared().getTextureForKey(name) && !engine::TextureCache::shared().reload(name))
+        std::printf("tessaro: the picture %s arrived but could not be shown\n", name.c_str());
+    m_needsRedraw = true;
+}
+
+bool WebSession::battleWaits() {
+    const bool waits = CGameLayer::getInstance() && (tessaro_page_pictures_pending() > 0 || !m_arrivedPictures.empty());
+    if (waits != m_battleWaited) {
+        m_battleWaited = waits;
+        tessaro_page_battle_waits(waits ? 1 : 0);
+    }
+    return waits;
+}
+
+bool WebSession::onMainMenu() const {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    return scene && !scene->getChildren().empty() && CMainUILayer::getInstance() &&
+           scene->getChildren().front().get() == CMainUILayer::getInstance();
+}
+
 void WebSession::frame() {
     const double now = emscripten_get_now();
     const double elapsed = (now - m_last) / 1000.0;
     m_last = now;
     m_input.pollGamepads();
-    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating() || !dataIn()) {
+    reloadArrivedPicture();
+    if (m_lifecycle.inBackground() || !engine::Director::shared().isAnimating() || !dataIn() || battleWaits()) {
         m_clock.reset();
         if (m_needsRedraw && !m_lifecycle.inBackground()) render();
     } else {
@@ -246,6 +313,11 @@ void WebSession::frame() {
         render();
     }
     m_store.afterFrame();
+    if (m_store.freed() && onMainMenu()) {
+        emscripten_cancel_main_loop();
+        tessaro_page_restart_as_writer();
+        return;
+    }
     if (AppControl::quitRequested()) {
         emscripten_cancel_main_loop();
         tessaro_page_leave();
@@ -337,3 +409,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_covered(int covered) { platfor
 
 // The page wants a picture of the game, also while nothing moves.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_page_redraw() { platform::pageRedraw(); }
+
+// A picture the page fetched behind the menu is in its file system, over its stand-in.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_picture_arrived(const char* path) { platform::pagePictureArrived(path); }

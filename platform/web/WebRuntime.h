@@ -11,11 +11,14 @@ class Application;
 // at the screen's pixel density, at most 2x and less while frames are slow), Web Audio, touches
 // anywhere on the page and the mouse as the finger, keys and gamepads through the player's
 // controls (PlayerControls) as in the window, the back gesture as the back key, the store in
-// browser storage (one tab writing), and the web host. Logic in fixed 1/60 s steps
-// (FixedStepClock) driven by the browser's animation frames; a hidden tab, a page without focus
-// (unless --keep-running) and the page's rotate hint are the background, and a battle in play
-// comes back to its pause menu. Textures load on the main thread between frames (the page has
-// no threads). Returns at once: the browser runs the frames.
+// browser storage (one tab writing; a read-only tab takes over on its main menu once the
+// writing tab has closed), and the web host. Logic in fixed 1/60 s steps (FixedStepClock, a
+// late frame's lag run off by the next ones) driven by the browser's animation frames; a hidden
+// tab, a page without focus (unless --keep-running) and the page's rotate hint are the
+// background, and a battle in play comes back to its pause menu. Textures load on the main
+// thread between frames (the page has no threads); the battle's pictures, which the page fetches
+// behind the menu, go into their textures as they arrive, and a battle waits for them.
+// Returns at once: the browser runs the frames.
 class WebRuntime {
 public:
     // Folder of the store in the page's file system; the page mounts browser storage there.

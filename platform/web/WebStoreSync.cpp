@@ -40,6 +40,9 @@ EM_JS(int, tessaro_store_last_failed, (), {
 // writes at a time); one that does not plays on without saving.
 EM_JS(int, tessaro_store_read_only, (), { return Module.tessaroReadOnly ? 1 : 0; });
 
+// The tab that held browser storage has closed, and this read-only one holds it now.
+EM_JS(int, tessaro_store_freed, (), { return Module.tessaroStoreFreed ? 1 : 0; });
+
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaro_store_sync_again() { tessaro_store_sync(); }
 
 namespace platform {
@@ -69,6 +72,8 @@ engine::KeyValueStore::SaveProblem WebStoreSync::problem(const engine::KeyValueS
     if (m_readOnly) return Problem::SecondCopy;
     return tessaro_store_last_failed() ? Problem::WriteFailed : Problem::None;
 }
+
+bool WebStoreSync::freed() const { return m_readOnly && tessaro_store_freed() != 0; }
 
 int WebStoreSync::completedSyncs() { return tessaro_store_syncs(0); }
 int WebStoreSync::failedSyncs() { return tessaro_store_syncs(1); }

@@ -19,6 +19,10 @@ public:
 
     void afterFrame();
     bool readOnly() const { return m_readOnly; }
+    // A read-only tab whose page now holds browser storage (the writing tab closed). It still
+    // saves nothing: its copy of the progress is older than the one saved; a fresh start of
+    // the game reads that one and writes.
+    bool freed() const;
     // What keeps the progress from browser storage: the store's own problem first, then a
     // read-only tab, then a last copy that failed.
     engine::KeyValueStore::SaveProblem problem(const engine::KeyValueStore& store) const;

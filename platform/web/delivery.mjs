@@ -1,6 +1,6 @@
 // First and repeat visits of the site over a slow phone link, as a phone player has them:
 // chromium at 390 x 844 CSS px, 3x, touch. Times from the start of the navigation to the first
-// frame and to the menu; bytes the browser took from the network.
+// frame and to the menu; bytes the browser took from the network by the menu and in all.
 //   node platform/web/delivery.mjs SITE [KBITS] [LATENCY_MS]      (defaults 1600 and 150)
 //   TESSARO_SERVE=OLD/platform/web/serve.mjs node platform/web/delivery.mjs OLD/build/web/site
 // The link is modelled twice: chromium's own throttling of the page (CDP
@@ -83,17 +83,20 @@ async function visit(profile, url, mode, linkBytes) {
     await page.goto(url, { waitUntil: 'commit' });
     let firstFrame = 0;
     let menu = 0;
+    let menuBytes = null;
     while (!menu) {
       if (Date.now() - started > 120000) throw new Error('no menu within two minutes');
       const ready = await page.evaluate(() => !!window.tessaroReadyAt).catch(() => false);
       if (ready && !firstFrame) firstFrame = Date.now() - started;
-      if (ready && (await state(page)).layer === 'CMainUILayer') menu = Date.now() - started;
-      else await page.waitForTimeout(25);
+      if (ready && (await state(page)).layer === 'CMainUILayer') {
+        menu = Date.now() - started;
+        menuBytes = { cdpBytes, linkBytes: linkBytes() - linkBefore };
+      } else await page.waitForTimeout(25);
     }
     // What the page fetches after its menu (the music, the worker's copy) is part of the visit.
     await page.waitForTimeout(8000);
     const worker = await page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller));
-    return { firstFrame, menu, cdpBytes, linkBytes: linkBytes() - linkBefore, worker };
+    return { firstFrame, menu, cdpBytes, linkBytes: linkBytes() - linkBefore, menuBytes, worker };
   } finally {
     await context.close();
   }
@@ -122,7 +125,9 @@ console.log(`${site} over ${kbits} kbit/s, ${latency} ms`);
 for (const mode of ['cdp', 'proxy']) {
   const r = await measure(mode);
   const bytes = (v) => (mode === 'cdp' ? b(v.cdpBytes) : b(v.linkBytes));
-  console.log(`${mode.padEnd(5)} first visit: first frame ${s(r.first.firstFrame)}, menu ${s(r.first.menu)}, ${bytes(r.first)}`);
-  console.log(`${mode.padEnd(5)} repeat visit: first frame ${s(r.repeat.firstFrame)}, menu ${s(r.repeat.menu)}, ${bytes(r.repeat)}` +
+  console.log(`${mode.padEnd(5)} first visit: first frame ${s(r.first.firstFrame)}, menu ${s(r.first.menu)}, ` +
+              `${bytes(r.first.menuBytes)} by the menu, ${bytes(r.first)} in all`);
+  console.log(`${mode.padEnd(5)} repeat visit: first frame ${s(r.repeat.firstFrame)}, menu ${s(r.repeat.menu)}, ` +
+              `${bytes(r.repeat.menuBytes)} by the menu, ${bytes(r.repeat)} in all` +
               `${r.worker ? ' (service worker in control)' : ''}`);
 }

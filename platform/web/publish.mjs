@@ -18,12 +18,13 @@ if (!site) {
 }
 
 // The packs and when the page needs them: "start" before the first frame, "menu" before the
-// loading screen may go on, "later" after it.
+// loading screen may go on, "behind" after it (a battle waits for it), "later" after that.
 const PACKS = [
   { name: 'core', when: 'start' },
   { name: 'ui-zh', when: 'menu', lang: 'zh' },
   { name: 'ui-en', when: 'menu', lang: 'en' },
   { name: 'sheets', when: 'menu' },
+  { name: 'battle', when: 'behind' },
   { name: 'music', when: 'later' },
 ];
 const HASH_LENGTH = 16;

@@ -20,7 +20,7 @@ set_target_properties(tessaro_web PROPERTIES OUTPUT_NAME tessaro SUFFIX .js RUNT
 # its files lie in it; the page writes them into its file system itself. "all" is every file
 # in one pack, for the benchmark page.
 set(WEB_STAGE ${PROJECT_BINARY_DIR}/stage)
-set(WEB_PACKS core sheets ui-zh ui-en music all)
+set(WEB_PACKS core sheets battle ui-zh ui-en music all)
 set(WEB_PACK_OUTPUTS "")
 set(WEB_PACK_COMMANDS "")
 foreach(pack ${WEB_PACKS})
@@ -43,6 +43,7 @@ add_custom_command(OUTPUT ${WEB_PACK_OUTPUTS}
   ${WEB_PACK_COMMANDS}
   DEPENDS ${WEB_ASSETS}/.artgen-stamp ${WEB_DOCUMENTS} ${PROJECT_SOURCE_DIR}/platform/web/stage-pack.cmake
     ${PROJECT_SOURCE_DIR}/platform/web/quantise-sheets.mjs ${PROJECT_SOURCE_DIR}/platform/web/png.mjs
+    ${PROJECT_SOURCE_DIR}/platform/web/stand-ins.mjs
   COMMENT "Packing the art pack and documents for the page"
   VERBATIM)
 add_custom_target(web_data DEPENDS ${WEB_PACK_OUTPUTS})

@@ -2,8 +2,10 @@
 // with a loading bar over every byte the game waits for, then the offline worker. The build
 // writes the table of hashed names and pack contents into index.html (#tessaro-site).
 //   start: the program and the core pack, before the first frame (the game's loading screen);
-//   menu:  the sprite sheets and one language's UI sheet, which that screen waits for;
-//   later: the music, fetched once the menu's data is in.
+//   menu:   what the menus show of the sprite sheets and one language's UI sheet, which that
+//           screen waits for; transparent stand-ins of the battle's pictures come with them;
+//   behind: the battle's pictures, fetched behind the menu; a battle waits for them on the bar;
+//   later:  the music, fetched once the battle's pictures are in.
 // A page that does not begin at the loading screen (?screen, ?level, ?replay, ?verify) takes
 // everything before it starts; a replay, which names its own language, both UI sheets.
 (function () {
@@ -16,16 +18,8 @@
   var status = document.getElementById('status');
   var query = new URLSearchParams(location.search);
 
-  // As the game reads the device language: the query's, else the browser's first one.
-  function language() {
-    var asked = query.get('lang');
-    if (asked === 'zh' || asked === 'en') return asked;
-    var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return first.indexOf('zh') === 0 ? 'zh' : 'en';
-  }
-
   var skipsLoadingScreen = ['screen', 'level', 'replay', 'verify'].some(function (k) { return query.has(k); });
-  var lang = language();
+  var lang = page.language();
   var languageUnknown = query.has('replay') || query.has('verify');
   var packs = Object.keys(site.packs).map(function (name) {
     var p = site.packs[name];
@@ -38,15 +32,26 @@
   var total = waitedFor.reduce(function (sum, f) { return sum + f.size; }, 0);
   var received = 0;
   var kb = function (n) { return Math.round(n / 1024); };
+  function showCount(what, got, of) {
+    fill.style.width = (100 * Math.min(got, of) / of).toFixed(1) + '%';
+    status.textContent = what + ' ' + kb(got) + ' of ' + kb(of) + ' KB';
+  }
   function counted(bytes) {
     received += bytes;
-    fill.style.width = (100 * Math.min(received, total) / total).toFixed(1) + '%';
-    status.textContent = 'Loading… ' + kb(received) + ' of ' + kb(total) + ' KB';
+    showCount('Loading…', received, total);
+  }
+  // The battle's pictures have a bar of their own, shown while a battle waits for them.
+  var behindTotal = byWhen('behind').reduce(function (sum, f) { return sum + f.size; }, 0);
+  var behindReceived = 0;
+  var battleWaiting = false;
+  function countedBehind(bytes) {
+    behindReceived += bytes;
+    if (battleWaiting) showCount('Loading the battle…', behindReceived, behindTotal);
   }
 
   function fail(reason) { page.fail(reason); throw new Error(reason); }
 
-  // The file's bytes, counted as they come when `count`; a file that comes short or long is
+  // The file's bytes, given to `count` as they come; a file that comes short or long is
   // another build's or a broken download.
   function download(file, what, count) {
     return fetch(file.url).catch(function () {
@@ -61,7 +66,7 @@
           if (part.done) return;
           chunks.push(part.value);
           got += part.value.length;
-          if (count) counted(part.value.length);
+          if (count) count(part.value.length);
           return pump();
         });
       }
@@ -76,13 +81,25 @@
     });
   }
 
-  // A pack's files into the page's file system, at the paths the game reads.
+  // A pack's files into the page's file system, at the paths the game reads. A stand-in takes
+  // the place of its picture until that arrives; the game is told when one replaces its stand-in.
+  var STAND_INS = '/stand-ins';
+  var exists = function (path) { return Module.FS.analyzePath(path).exists; };
   function unpack(pack, bytes) {
     var FS = Module.FS;
+    var write = function (path, data, options) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
+      FS.writeFile(path, data, options);
+    };
+    pack.files.forEach(function (f) { write(f[0], bytes.subarray(f[1], f[2]), {canOwn: true}); });
     pack.files.forEach(function (f) {
       var path = f[0];
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
-      FS.writeFile(path, bytes.subarray(f[1], f[2]), {canOwn: true});
+      if (path.indexOf(STAND_INS + '/') === 0) {
+        var real = path.slice(STAND_INS.length);
+        if (!exists(real)) write(real, FS.readFile(path));
+      } else if (exists(STAND_INS + path) && Module._tessaro_picture_arrived) {
+        Module.ccall('tessaro_picture_arrived', null, ['string'], [path]);
+      }
     });
     pack.written = true;
   }
@@ -97,27 +114,36 @@
   function fetchPack(pack, count) {
     return download(pack, 'the game\'s data file', count).then(function (bytes) { packArrived(pack, bytes); });
   }
+  var unwritten = function (when) { return byWhen(when).filter(function (p) { return !p.written; }).length; };
 
   // The program: its script as the page received it, its WebAssembly once the runtime asks.
-  var wasm = download(site.files.wasm, 'the game\'s program', true);
+  var wasm = download(site.files.wasm, 'the game\'s program', counted);
   Module.instantiateWasm = function (imports, receive) {
     wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
       .then(function (made) { receive(made.instance, made.module); })
       .catch(function (error) { page.fail('the game\'s program could not start (' + error.message + ')'); });
     return {};
   };
-  Module.tessaroPacksPending = function () {
-    return byWhen('menu').filter(function (p) { return !p.written; }).length;
+  Module.tessaroPacksPending = function () { return unwritten('menu'); };
+  Module.tessaroPicturesPending = function () { return unwritten('behind'); };
+  // A battle started before its pictures: the bar comes back over the held screen.
+  Module.tessaroBattleWaits = function (waiting) {
+    battleWaiting = waiting;
+    loading.style.display = waiting ? '' : 'none';
+    if (waiting) {
+      loading.classList.add('docked');
+      showCount('Loading the battle…', behindReceived, behindTotal);
+    }
   };
 
-  var program = download(site.files.js, 'the game\'s program', true).then(function (bytes) {
+  var program = download(site.files.js, 'the game\'s program', counted).then(function (bytes) {
     var script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
     script.onerror = function () { page.fail('the game\'s program (' + site.files.js.url + ') could not be run'); };
     document.body.appendChild(script);
   });
 
-  var startPacks = Promise.all(byWhen('start').map(function (p) { return fetchPack(p, true); }));
+  var startPacks = Promise.all(byWhen('start').map(function (p) { return fetchPack(p, counted); }));
   Module.preRun.push(function () {
     fsReady = true;
     arrived.splice(0).forEach(function (a) { unpack(a[0], a[1]); });
@@ -127,12 +153,15 @@
 
   // After the first frame's files: on a slow link they would otherwise share it with these.
   var menuPacks = Promise.all([startPacks, wasm, program]).then(function () {
-    return Promise.all(byWhen('menu').map(function (p) { return fetchPack(p, true); }));
+    return Promise.all(byWhen('menu').map(function (p) { return fetchPack(p, counted); }));
   });
-  var laterPacks = menuPacks.then(function () {
+  var behindPacks = menuPacks.then(function () {
     finishLoading();
+    return Promise.all(byWhen('behind').map(function (p) { return fetchPack(p, countedBehind); }));
+  });
+  var laterPacks = behindPacks.then(function () {
     return Promise.all(byWhen('later').map(function (p) {
-      return fetchPack(p, false).then(function () { if (Module._tessaro_files_arrived) Module._tessaro_files_arrived(); });
+      return fetchPack(p, null).then(function () { if (Module._tessaro_files_arrived) Module._tessaro_files_arrived(); });
     }));
   });
 

@@ -67,5 +67,13 @@
       if (Module.tessaroShellReady) Module.tessaroShellReady();
     },
   };
-  window.tessaroPage = {fail: fail};
+  // As the game reads the device language: the address's ?lang, else the browser's first one.
+  function language() {
+    var asked = new URLSearchParams(location.search).get('lang');
+    if (asked === 'zh' || asked === 'en') return asked;
+    var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return first.indexOf('zh') === 0 ? 'zh' : 'en';
+  }
+
+  window.tessaroPage = {fail: fail, language: language};
 })();

@@ -7,19 +7,21 @@
   var STORE_LOCK = 'tessaro-store';
 
   // The first tab to ask holds browser storage until it closes; a later one reads the
-  // progress and plays without saving. Web Locks where the browser has them, else a
-  // BroadcastChannel where the holder answers a newcomer's question.
-  function takeStoreLock(done) {
-    if (!navigator.locks || !navigator.locks.request) { askOverChannel(done); return; }
+  // progress and plays without saving, and waits: once the holder has closed it holds storage
+  // (`freed`). Web Locks where the browser has them, else a BroadcastChannel where the holder
+  // answers a newcomer's question and says when it goes.
+  function takeStoreLock(done, freed) {
+    if (!navigator.locks || !navigator.locks.request) { askOverChannel(done, freed); return; }
     var answered = false;
     navigator.locks.request(STORE_LOCK, { ifAvailable: true }, function (lock) {
       answered = true;
       done(!!lock);
-      return lock ? new Promise(function () {}) : undefined;
-    }).catch(function () { if (!answered) askOverChannel(done); });
+      if (lock) return new Promise(function () {});
+      navigator.locks.request(STORE_LOCK, function () { freed(); return new Promise(function () {}); });
+    }).catch(function () { if (!answered) askOverChannel(done, freed); });
   }
 
-  function askOverChannel(done) {
+  function askOverChannel(done, freed) {
     // Without either, a tab cannot know of another: it saves, as one tab alone would.
     if (typeof BroadcastChannel !== 'function') { done(true); return; }
     var channel = new BroadcastChannel(STORE_LOCK);
@@ -27,10 +29,33 @@
     channel.onmessage = function (e) { if (e.data === 'held') answered = true; };
     channel.postMessage('who holds it?');
     setTimeout(function () {
-      if (answered) { channel.close(); done(false); return; }
+      if (answered) {
+        // Waiting tabs ask again when the holder goes, each after a moment of its own, so
+        // that one of them holds it and answers the rest.
+        channel.onmessage = function (e) {
+          if (e.data !== 'released') return;
+          channel.close();
+          setTimeout(function () {
+            askOverChannel(function (held) { if (held) freed(); }, freed);
+          }, Math.random() * 200);
+        };
+        done(false);
+        return;
+      }
       channel.onmessage = function (e) { if (e.data === 'who holds it?') channel.postMessage('held'); };
+      window.addEventListener('pagehide', function () { channel.postMessage('released'); });
       done(true);
     }, 250);
+  }
+
+  // Storage came free while this tab played read-only. What this tab read is older than what
+  // the other tab saved since, so it does not write it: back on the main menu the game starts
+  // again from the saved progress (WebStoreSync), holding storage.
+  var TOOK_OVER = 'tessaro.tookOver';
+  function storageFreed() {
+    Module.tessaroStoreFreed = true;
+    if (Module.tessaroNotice)
+      Module.tessaroNotice('The other tab has closed: this tab keeps the progress from the main menu on.');
   }
 
   Module.preRun.unshift(function () {
@@ -38,8 +63,19 @@
     takeStoreLock(function (held) {
       Module.tessaroReadOnly = !held;
       Module.removeRunDependency('tessaro-store-lock');
-    });
+    }, storageFreed);
   });
+  Module.tessaroRestartAsWriter = function () {
+    try { sessionStorage.setItem(TOOK_OVER, '1'); } catch (e) { /* the notice is only missed */ }
+    location.reload();
+  };
+  function sayTookOver() {
+    try {
+      if (!sessionStorage.getItem(TOOK_OVER)) return;
+      sessionStorage.removeItem(TOOK_OVER);
+    } catch (e) { return; }
+    if (!Module.tessaroReadOnly) Module.tessaroNotice('This tab keeps the progress now.');
+  }
 
   // The back button pops an entry we keep on the history; it is the back key, until the game
   // has ended, when it leaves. Entries added before the player touches the page are skipped
@@ -98,6 +134,10 @@
   // as in the background, until the phone is upright again.
   var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 600px)');
   var hint = document.getElementById('rotate');
+  // In the game's language only.
+  Array.prototype.forEach.call(hint.querySelectorAll('[lang]'), function (line) {
+    if (line.lang !== window.tessaroPage.language()) line.style.display = 'none';
+  });
   function followOrientation() {
     hint.style.display = sideways.matches ? 'flex' : 'none';
     if (Module._tessaro_page_covered) Module._tessaro_page_covered(sideways.matches ? 1 : 0);
@@ -107,7 +147,10 @@
   Module.tessaroCovered = function () {
     return sideways.matches || document.getElementById('error').style.display === 'flex';
   };
-  Module.tessaroShellReady = followOrientation;
+  Module.tessaroShellReady = function () {
+    followOrientation();
+    sayTookOver();
+  };
 
   // The game's picture as a PNG data address, taken right after the next frame is drawn.
   Module.tessaroCapture = function () {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -257,6 +258,50 @@ TEST_F(TextureCacheWithoutThreadTest, APictureThatArrivesAfterTheRequestLoadsWhe
     cache.processAsyncCompletions();
     fs::remove_all(late);
     EXPECT_EQ(width, 3);
+}
+
+// A picture's file replaced under its name: reload fills the texture everyone holds, and leaves
+// it as it was for a file of another size or one that is gone.
+TEST_F(TextureCacheTest, ReloadFillsTheSameTextureOnlyFromAFileOfItsSize) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tessaro-reload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    FileUtils::shared().setSearchPaths({dir.string()});
+    // Pixels that tell which file they came from: every byte is the file's length.
+    cache.setDecoder([](const std::vector<uint8_t>& bytes) -> std::optional<Image> {
+        std::optional<Image> image = TextureCache::decodeSizeOnly(bytes);
+        if (image) image->rgba.assign(size_t(image->width) * size_t(image->height) * 4, uint8_t(bytes.size()));
+        return image;
+    });
+    const fs::path png = fs::path(TESSARO_FIXTURES_DIR) / "engine/tiny.png";
+    const auto place = [&](const fs::path& from, size_t extra) {
+        std::vector<uint8_t> bytes = FileUtils::readFileBytes(from.string());
+        bytes.resize(bytes.size() + extra, 0);
+        std::ofstream(dir / "sheet.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return uint8_t(bytes.size());
+    };
+    const uint8_t standIn = place(png, 0);
+    RefPtr<Texture2D> held = cache.addImage("sheet.png");
+    ASSERT_TRUE(held);
+    held->backendData = std::make_shared<int>(1);
+    EXPECT_EQ(held->image().rgba.front(), standIn);
+
+    const uint8_t arrived = place(png, 9);
+    ASSERT_NE(arrived, standIn);
+    EXPECT_TRUE(cache.reload("sheet.png"));
+    EXPECT_EQ(cache.getTextureForKey("sheet.png").get(), held.get());
+    EXPECT_EQ(held->image().rgba.front(), arrived);
+    EXPECT_FALSE(held->backendData);  // uploaded again on its next use
+
+    place(fs::path(TESSARO_FIXTURES_DIR) / "engine/tiny.jpg", 0);  // 5 pixels wide, not 3
+    EXPECT_FALSE(cache.reload("sheet.png"));
+    fs::remove(dir / "sheet.png");
+    EXPECT_FALSE(cache.reload("sheet.png"));
+    EXPECT_FALSE(cache.reload("never-loaded.png"));
+    EXPECT_EQ(held->pixelsWide(), 3);
+    EXPECT_EQ(held->image().rgba.front(), arrived);
+    fs::remove_all(dir);
 }
 
 TEST_F(TextureCacheTest, SwitchingModesLosesNoQueuedRequest) {

@@ -1,5 +1,5 @@
-// How the site reaches a phone: one language's UI sheet, the music after the menu's data, a
-// repeat visit that fetches next to nothing, the browser's own install check, offline play from
+// How the site reaches a phone: one language's UI sheet, the battle's pictures behind the menu
+// (a battle started before them waits on the bar), the music after them, a repeat visit that fetches next to nothing, the browser's own install check, offline play from
 // the worker's cache, a new version that waits for the reload and then replaces the old cache,
 // and persistent storage asked for once there is progress.
 import assert from 'node:assert/strict';
@@ -32,7 +32,7 @@ async function open(context, url, query = '?noads') {
   return page;
 }
 
-test('each language fetches its own UI sheet, and the music only after the menu\'s data', async () => {
+test('each language fetches its own UI sheet, the battle\'s pictures after the menu\'s data, then the music', async () => {
   const CASES = [
     { locale: 'zh-CN', query: '?noads', sheet: 'ui-zh' },
     { locale: 'en-US', query: '?noads', sheet: 'ui-en' },
@@ -51,9 +51,12 @@ test('each language fetches its own UI sheet, and the music only after the menu\
       const what = `${c.locale} ${c.query}: ${packs.join(' ')}`;
       assert.ok(packs.includes(c.sheet), what);
       assert.ok(!packs.includes(c.sheet === 'ui-zh' ? 'ui-en' : 'ui-zh'), what);
-      assert.deepEqual(packs.filter((p) => p === 'core' || p === 'sheets').sort(), ['core', 'sheets'], what);
-      if (!c.query.includes('screen'))
-        assert.ok(packs.indexOf('music') > packs.indexOf('sheets') && packs.indexOf('music') > packs.indexOf(c.sheet), what);
+      assert.deepEqual(packs.filter((p) => ['core', 'sheets', 'battle'].includes(p)).sort(), ['battle', 'core', 'sheets'], what);
+      if (!c.query.includes('screen')) {
+        const after = (later, earlier) => packs.indexOf(later) > packs.indexOf(earlier);
+        assert.ok(after('battle', 'sheets') && after('battle', c.sheet), what);
+        assert.ok(after('music', 'battle'), what);
+      }
       assert.deepEqual(page.errors, [], what);
     } finally {
       await context.close();
@@ -76,6 +79,67 @@ test('the music the menu asked for before its file came plays once it is in', as
     const music = await page.evaluate(() => ({ loop: Module.tessaroAudio.music.loop, seconds: Module.tessaroAudio.music.buffer.duration }));
     assert.equal(music.loop, true);
     assert.ok(music.seconds > 0);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Buttons in design coordinates (y up): the sign-in dialog's close, the hangar, the mission
+// wheel, its start.
+const TO_BATTLE = [{ x: 435, y: 515 }, { x: 58, y: 685 }, { x: 240, y: 135 }, { x: 240, y: 145 }];
+
+// Share of the game's picture that is not near black: the maps fill a battle, their
+// transparent stand-ins leave it dark.
+async function litShare(page) {
+  return page.evaluate(async () => {
+    const shown = new Image();
+    shown.src = await Module.tessaroCapture();
+    await shown.decode();
+    const c = document.createElement('canvas');
+    c.width = shown.width;
+    c.height = shown.height;
+    const g = c.getContext('2d');
+    g.drawImage(shown, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) if (Math.max(data[i], data[i + 1], data[i + 2]) > 40) ++lit;
+    return lit / (c.width * c.height);
+  });
+}
+
+test('the menu does not wait for the battle\'s pictures; a battle started before them waits on the bar, then shows them', async () => {
+  const context = await web.browser.newContext(PHONE);
+  try {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await context.route('**/tessaro-battle.*.data', async (route) => { await held; await route.continue(); });
+    const page = await open(context, web.url, '?lang=en&noads&today=2026-12-25');
+    await waitForLayer(page, 'CMainUILayer', 60000);
+    assert.equal(await page.evaluate(() => Module.tessaroPicturesPending()), 1, 'the menu came before the battle\'s pictures');
+    await page.waitForTimeout(800);
+    const press = async (p) => {
+      const box = await page.evaluate(() => { const b = document.getElementById('canvas').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+      await page.touchscreen.tap(box[0] + (p.x / 480) * box[2], box[1] + (1 - p.y / 800) * box[3]);
+      await page.waitForTimeout(700);
+    };
+    for (const button of TO_BATTLE) await press(button);
+    const waiting = await state(page);
+    await page.waitForTimeout(1000);
+    const stillWaiting = await state(page);
+    assert.equal(stillWaiting.steps, waiting.steps, 'no step runs while the battle waits');
+    const bar = await page.evaluate(() => ({
+      shown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+      text: document.getElementById('status').textContent,
+    }));
+    assert.ok(bar.shown && /^Loading the battle… 0 of \d+ KB$/.test(bar.text), JSON.stringify(bar));
+
+    release();
+    const battle = await waitForState(page, (s) => s.layer === 'CGameLayer' && s.steps > waiting.steps + 240, 'the battle', 30000);
+    assert.ok(battle.drawCalls > 0);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
+    const lit = await litShare(page);
+    assert.ok(lit > 0.6, `the battle shows its map (${(100 * lit).toFixed(0)} % of the picture lit)`);
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();

@@ -124,6 +124,25 @@ test('a phone on its side shows the hint to turn it over a paused game', async (
   }
 });
 
+test('the hint to turn the phone speaks the game\'s language', async () => {
+  const CASES = [
+    { query: '?lang=en&noads', locale: 'zh-CN', text: 'Turn your phone upright to play' },
+    { query: '?lang=zh&noads', locale: 'en-US', text: '请竖屏游戏' },
+    { query: '?noads', locale: 'zh-CN', text: '请竖屏游戏' },
+    { query: '?noads', locale: 'fr-FR', text: 'Turn your phone upright to play' },
+  ];
+  for (const c of CASES) {
+    const context = await web.browser.newContext({ ...PHONE, viewport: { width: 844, height: 390 }, locale: c.locale });
+    try {
+      const page = await openGame(context, web.url, c.query);
+      const shown = await page.evaluate(() => document.getElementById('rotate').innerText.trim());
+      assert.equal(shown, c.text, `${c.locale} ${c.query}`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('the first touch asks for full screen until the player leaves it', async () => {
   for (const answered of [false, true]) {
     const context = await web.browser.newContext(PHONE);

@@ -17,7 +17,8 @@ import { EXE, SITE, withTempDir } from './harness.mjs';
 // palette, which turns the violet star grey and the tick's outline blue, 14 to 19.
 const LIMITS = { colour: { mean: 5, p99: 22 }, alpha: { mean: 2.5, p99: 16 } };
 const FRAME_LIMITS = { colour: { mean: 12 }, alpha: { mean: 8 } };
-const SHEET_PACKS = ['sheets', 'ui-en', 'ui-zh'];
+const SHEET_PACKS = ['sheets', 'battle', 'ui-en', 'ui-zh'];
+const STAND_INS = '/stand-ins/';
 const ORIGINALS = join(dirname(EXE), 'assets');
 
 function siteTable() {
@@ -26,13 +27,14 @@ function siteTable() {
 }
 
 // Every PNG of the packs that hold sheets, as the page would write it: [path, bytes].
-function shippedSheets() {
+function shippedPictures() {
   const { packs } = siteTable();
   return SHEET_PACKS.flatMap((name) => {
     const data = readFileSync(join(SITE, packs[name].url));
     return packs[name].files.filter(([path]) => path.endsWith('.png')).map(([path, start, end]) => [path, data.subarray(start, end)]);
   });
 }
+const shippedSheets = () => shippedPictures().filter(([path]) => !path.startsWith(STAND_INS));
 
 const originalPath = (path) => join(ORIGINALS, path.replace(/^\/?assets\//, ''));
 
@@ -60,6 +62,24 @@ test('every sprite sheet of the site stays within the limits of its original', (
   const sheets = shippedSheets();
   assert.ok(sheets.length >= 15, `${sheets.length} sheets in the packs`);
   assert.deepEqual(sheets.flatMap(([path, bytes]) => faults(originalPath(path), bytes)), []);
+});
+
+// The loading screen decodes a stand-in where a sheet comes behind the menu: the frame lists
+// place their frames in a picture of the sheet's size, which must show nothing.
+test('each sheet fetched behind the menu has a transparent stand-in of its size, and no other sheet has one', () => {
+  const pictures = shippedPictures();
+  const standIns = pictures.filter(([path]) => path.startsWith(STAND_INS));
+  const { packs } = siteTable();
+  const behind = Object.values(packs).filter((p) => p.when === 'behind')
+    .flatMap((p) => p.files.map(([path]) => path).filter((path) => path.endsWith('.png')));
+  assert.ok(behind.length > 0, 'sheets fetched behind the menu');
+  assert.deepEqual(standIns.map(([path]) => path.slice(STAND_INS.length - 1)).sort(), [...behind].sort());
+  for (const [path, bytes] of standIns) {
+    const standIn = decodePng(bytes);
+    const sheet = decodePng(readFileSync(originalPath(path.slice(STAND_INS.length - 1))));
+    assert.deepEqual([standIn.width, standIn.height], [sheet.width, sheet.height], path);
+    assert.ok(standIn.rgba.every((v) => v === 0), `${path} is transparent`);
+  }
 });
 
 test('the limits catch crude palettes and a lost hue, and pass a fine palette', { skip: spawnSync('pngquant', ['--version']).error && 'no pngquant' }, () => {

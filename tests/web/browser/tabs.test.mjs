@@ -64,6 +64,42 @@ for (const way of ['Web Locks', 'BroadcastChannel']) {
   });
 }
 
+for (const way of ['Web Locks', 'BroadcastChannel']) {
+  test(`with ${way}, a read-only tab takes over once the writing tab closes, from the progress it saved`, async () => {
+    const context = await web.browser.newContext(PHONE);
+    try {
+      if (way === 'BroadcastChannel') await context.addInitScript(WITHOUT_LOCKS);
+      const first = await openGame(context, web.url, QUERY);
+      const second = await openGame(context, web.url, QUERY);
+      await waitForLayer(first, 'CMainUILayer');
+      await waitForLayer(second, 'CMainUILayer');
+      assert.equal((await state(second)).readOnly, true);
+      // Saved by the first tab after the second read the store: the second's copy is older.
+      await first.waitForTimeout(800);
+      await tap(first, DAY_ONE.x, DAY_ONE.y);
+      await waitForState(first, (s) => s.syncs >= 1, 'the card saved');
+      assert.equal(await storeValue(second, 'isToDayGet'), '0');
+
+      await first.close();
+      await second.waitForFunction(() => (window.tessaroNotices || []).includes('This tab keeps the progress now.'), null, { timeout: 20000 });
+      await waitForLayer(second, 'CMainUILayer');
+      const took = await state(second);
+      assert.equal(took.readOnly, false);
+      assert.equal(took.saveNotice, false, 'the read-only band is gone');
+      assert.equal(await storeValue(second, 'isToDayGet'), '1', 'it started from what the first tab saved');
+      // And it writes: a change of the store reaches browser storage.
+      await second.evaluate(() => {
+        const text = new TextDecoder().decode(Module.FS.readFile('/data/UserDefault.store'));
+        Module.FS.writeFile('/data/UserDefault.store', text + '\n');
+      });
+      await waitForState(second, (s) => s.syncs >= 1, 'a save of the tab that took over');
+      assert.deepEqual(second.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 test('a save the browser refuses is told once on screen and in the console, and what was saved stays', async () => {
   const context = await web.browser.newContext(PHONE);
   try {
@@ -81,8 +117,9 @@ test('a save the browser refuses is told once on screen and in the console, and 
     await page.waitForTimeout(800);
     await page.evaluate(() => { window.tessaroRefuseSaves = true; });
     await tap(page, DAY_ONE.x, DAY_ONE.y);
-    const refused = await waitForState(page, (s) => s.failedSyncs >= 1, 'the refused save');
-    assert.equal(refused.saveNotice, true, 'the player sees that progress is not being saved');
+    // The refusal comes back between frames; the band is drawn with the next one.
+    await waitForState(page, (s) => s.failedSyncs >= 1, 'the refused save');
+    await waitForState(page, (s) => s.saveNotice, 'the player seeing that progress is not being saved', 2000);
     await page.screenshot({ path: '/tmp/wp-shots/save-refused-band.png' });
     // Another change, refused again: the console says it once for the run of failures.
     await page.evaluate(() => {
