@@ -103,11 +103,13 @@
   };
 
   // Full screen on the first touch where the browser allows it. Leaving full screen is the
-  // player's answer: the page remembers it and asks no more.
+  // player's answer: the page remembers it and asks no more. The button in the band above the
+  // game turns full screen on and off, and is the answer too, either way.
   var ASK_KEY = 'tessaro.askFullScreen';
+  var button = document.getElementById('fullscreen');
   var asked = false;
   function askForFullScreen(e) {
-    if (asked || e.pointerType !== 'touch') return;
+    if (asked || e.pointerType !== 'touch' || e.target.closest('#fullscreen')) return;
     asked = true;
     var root = document.documentElement;
     if (!document.fullscreenEnabled || !root.requestFullscreen || localStorageGet(ASK_KEY) === 'no') return;
@@ -124,11 +126,33 @@
   document.addEventListener('fullscreenchange', function () {
     if (wasFullScreen && !document.fullscreenElement) localStorageSet(ASK_KEY, 'no');
     wasFullScreen = !!document.fullscreenElement;
+    afterResize();
   });
   Module.tessaroToggleFullScreen = function () {
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function () {});
   };
+  var BUTTON_ROOM = 52;  // CSS px of band the button needs, so it never covers the game
+  function showFullScreenButton() {
+    var canvas = document.getElementById('canvas');
+    var room = canvas ? canvas.getBoundingClientRect().top : 0;
+    var on = !!document.fullscreenElement;
+    button.style.display = document.fullscreenEnabled && room >= BUTTON_ROOM ? 'block' : 'none';
+    button.classList.toggle('on', on);
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    var english = window.tessaroPage.language() !== 'zh';
+    button.title = on ? (english ? 'Leave full screen' : '退出全屏') : (english ? 'Full screen' : '全屏');
+    button.setAttribute('aria-label', button.title);
+  }
+  button.addEventListener('click', function () {
+    localStorageSet(ASK_KEY, document.fullscreenElement ? 'no' : 'yes');
+    Module.tessaroToggleFullScreen();
+  });
+  // The game sizes its canvas in its next frame; the band is measured after that.
+  function afterResize() {
+    requestAnimationFrame(function () { requestAnimationFrame(showFullScreenButton); });
+  }
+  window.addEventListener('resize', afterResize);
 
   // A phone on its side shows the game a sliver wide: a hint covers it and the game waits
   // as in the background, until the phone is upright again.
@@ -149,6 +173,7 @@
   };
   Module.tessaroShellReady = function () {
     followOrientation();
+    showFullScreenButton();
     sayTookOver();
   };
 

@@ -163,6 +163,52 @@ test('the first touch asks for full screen until the player leaves it', async ()
   }
 });
 
+test('the button in the band turns full screen on and off and sets whether the first touch asks', async () => {
+  const context = await web.browser.newContext(PHONE);
+  try {
+    await context.addInitScript(() => {
+      window.fullScreenAsks = 0;
+      const ask = Element.prototype.requestFullscreen;
+      Element.prototype.requestFullscreen = function (...args) { window.fullScreenAsks++; return ask.apply(this, args); };
+    });
+    const page = await openGame(context, web.url, '?lang=en&noads&screen=menu');
+    const button = page.locator('#fullscreen');
+    await button.waitFor({ state: 'visible' });
+    const place = await button.boundingBox();
+    const box = await canvasBox(page);
+    assert.ok(place.y + place.height <= box.top, `the button (${place.y}+${place.height}) is above the game (${box.top})`);
+    // The button's own tap is not the first touch's ask: it asks once, as the player wanted.
+    await button.tap();
+    await page.waitForFunction(() => !!document.fullscreenElement);
+    assert.equal(await page.evaluate(() => window.fullScreenAsks), 1);
+    assert.equal(await page.evaluate(() => localStorage.getItem('tessaro.askFullScreen')), 'yes');
+    await page.waitForFunction(() => document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true');
+    await button.tap();
+    await page.waitForFunction(() => !document.fullscreenElement);
+    assert.equal(await page.evaluate(() => localStorage.getItem('tessaro.askFullScreen')), 'no');
+    await page.waitForFunction(() => document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false');
+    assert.equal(await button.getAttribute('title'), 'Full screen');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the full screen button shows only while the band above the game has room for it', async () => {
+  const context = await web.browser.newContext(PHONE);
+  try {
+    const page = await openGame(context, web.url, '?lang=en&noads&screen=menu');
+    const button = page.locator('#fullscreen');
+    await button.waitFor({ state: 'visible' });
+    // The game's own shape: no band, so nothing may cover the game.
+    await page.setViewportSize({ width: 390, height: 650 });
+    await button.waitFor({ state: 'hidden' });
+    await page.setViewportSize({ width: 390, height: 844 });
+    await button.waitFor({ state: 'visible' });
+  } finally {
+    await context.close();
+  }
+});
+
 test('options of the address the game cannot use are ignored with a notice, and the game starts', async () => {
   const context = await web.browser.newContext(PHONE);
   try {
