@@ -181,6 +181,8 @@ test-web-server:
 	cd tests/web && node --test server/
 
 test-web: test-web-server web-after-build tests/web/node_modules/.package-lock.json
+	# The browser benchmark is built too, so it cannot break unseen.
+	$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target bench_battle_web
 	cd tests/web && TESSARO_SITE=$(CURDIR)/$(WEB)/site TESSARO_EXE=$(CURDIR)/$(RELEASE)/tessaro \
 		TESSARO_REPLAYS=$(CURDIR)/tests/replays node --test --test-concurrency=1 browser/
 
