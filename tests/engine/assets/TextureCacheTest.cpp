@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 
@@ -249,7 +251,7 @@ TEST_F(TextureCacheWithoutThreadTest, CallbackLoadsArriveOnTheNextProcessAndWait
 TEST_F(TextureCacheWithoutThreadTest, APictureThatArrivesAfterTheRequestLoadsWhenDecoded) {
     namespace fs = std::filesystem;
     const fs::path late = fs::temp_directory_path() /
-                          ("tessaro-late-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                          ("tessaro-late-" + std::to_string(::getpid()));
     fs::create_directories(late);
     FileUtils::shared().setSearchPaths({late.string()});
     int width = 0;
@@ -265,7 +267,7 @@ TEST_F(TextureCacheWithoutThreadTest, APictureThatArrivesAfterTheRequestLoadsWhe
 TEST_F(TextureCacheTest, ReloadFillsTheSameTextureOnlyFromAFileOfItsSize) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() /
-                         ("tessaro-reload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                         ("tessaro-reload-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     FileUtils::shared().setSearchPaths({dir.string()});
     // Pixels that tell which file they came from: every byte is the file's length.

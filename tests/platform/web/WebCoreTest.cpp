@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/headless/CommandLine.h"
 #include "platform/web/DensityGovernor.h"
 #include "platform/web/WebGamepads.h"
@@ -350,7 +352,7 @@ class WebPackCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("tessaro-pack-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("tessaro-pack-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "assets");
         write("assets/a.png", "12345");
