@@ -145,6 +145,16 @@ public:
         markTransformDirty();
     }
     float getRotation() const { return m_rotation; }
+    // A move or turn by the node's change watcher itself, which notes what it wrote: its flag is
+    // left as it is.
+    void setPositionByWatcher(Vec2 p) {
+        m_position = p;
+        m_transformDirty = true;
+    }
+    void setRotationByWatcher(float degrees) {
+        m_rotation = degrees;
+        m_transformDirty = true;
+    }
     void setScale(float s);
     void setScale(float sx, float sy);
     void setScaleX(float sx);

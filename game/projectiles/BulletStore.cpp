@@ -195,15 +195,15 @@ size_t BulletStore::commitUntilHit(const Pass& pass, size_t from, float dt) {
         CBullet& bullet = *bullets[j];
         const bool leaving = pass.leaving[j] != 0;
         if (leaving) bullet.m_nState = CBullet::kRemoving;  // still moves this frame, and tests nothing
-        bullet.setPosition({pass.x[j], pass.y[j]});
+        bullet.setPositionByWatcher({pass.x[j], pass.y[j]});
         x[j] = pass.x[j];
         y[j] = pass.y[j];
         if (spinRate[j] != 0.0f) {
             rotation[j] = pass.rotation[j];
-            bullet.setRotation(pass.rotation[j]);
+            bullet.setRotationByWatcher(pass.rotation[j]);
         }
         age[j] += dt;
-        watch[j].changed = false;  // what the node just noted was this step
+        watch[j].changed = false;  // anything noted since the member was fetched is overwritten
         if (leaving) release(pass.first + uint32_t(j));
     }
     return n;

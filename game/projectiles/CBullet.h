@@ -228,10 +228,17 @@ inline bool BulletStore::ownsWatch(const CBullet& bullet, uint32_t i) const {
 }
 
 inline uint32_t BulletStore::readyEntry(const CBullet& bullet, uint64_t frame) {
-    if (frame == m_frame && m_cursor < m_bullets.size() && m_bullets[m_cursor] == &bullet) [[likely]] {
-        const uint32_t i = m_cursor++;
-        if (!m_watch[i].changed && ownsWatch(bullet, i)) return m_ready[i] ? i : kNone;
-        return load(i) ? i : kNone;
+    if (frame == m_frame) [[likely]] {
+        if (bullet.m_pStore != this) return kNone;  // a player's shot, or one that takes its own update
+        // The holes of bullets that left are passed over here: a frame meets hundreds.
+        const size_t n = m_bullets.size();
+        uint32_t i = m_cursor;
+        while (i < n && !m_bullets[i]) ++i;
+        if (i < n && m_bullets[i] == &bullet) [[likely]] {
+            m_cursor = i + 1;
+            if (!m_watch[i].changed && ownsWatch(bullet, i)) return m_ready[i] ? i : kNone;
+            return load(i) ? i : kNone;
+        }
     }
     return readyEntryFound(bullet, frame);
 }
