@@ -40,7 +40,20 @@ protected:
         p->scheduleUpdate();
         return p;
     }
+    // `n` more named probes, kept in `probes` and listed in `expected` in order of scheduling.
+    void join(int n, std::vector<RefPtr<Probe>>& probes, std::vector<std::string>& expected) {
+        for (int i = 0; i < n; ++i) {
+            // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "p" + a temporary string.
+            const std::string name = std::string("p").append(std::to_string(m_made++));
+            probes.push_back(probe(name));
+            probes.back()->setName(name);
+            expected.push_back(name);
+        }
+    }
     std::vector<std::string> log;
+
+private:
+    int m_made = 0;
 };
 
 TEST_F(SchedulerTest, UpdatesRunInOrderOfSchedulingNotChildOrder) {
@@ -225,16 +238,7 @@ TEST_F(SchedulerTest, CleanupUnschedulesTheWholeSubtree) {
 TEST_F(SchedulerTest, ManyLeavingAndJoiningKeepTheOrderOfScheduling) {
     std::vector<RefPtr<Probe>> probes;
     std::vector<std::string> expected;  // the live probes, in order of scheduling
-    int made = 0;
-    auto join = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "p" + a temporary string.
-            const std::string name = std::string("p").append(std::to_string(made++));
-            probes.push_back(probe(name));
-            probes.back()->setName(name);
-            expected.push_back(name);
-        }
-    };
+    auto join = [&](int n) { SchedulerTest::join(n, probes, expected); };
     join(300);
     // Rounds of departures: every k-th live probe leaves during the step.
     for (int k : {3, 2, 5, 2, 7}) {
@@ -264,15 +268,7 @@ TEST_F(SchedulerTest, ManyLeavingAndJoiningKeepTheOrderOfScheduling) {
 TEST_F(SchedulerTest, HolesClosedOverManyStepsKeepTheOrderOfScheduling) {
     std::vector<RefPtr<Probe>> probes;
     std::vector<std::string> expected;
-    int made = 0;
-    auto join = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            const std::string name = std::string("p").append(std::to_string(made++));
-            probes.push_back(probe(name));
-            probes.back()->setName(name);
-            expected.push_back(name);
-        }
-    };
+    auto join = [&](int n) { SchedulerTest::join(n, probes, expected); };
     join(4000);
     for (int round = 0; round < 60; ++round) {
         // A tenth leave at once now and then (a screenful flying off), else a few dozen.

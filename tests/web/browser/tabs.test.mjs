@@ -23,15 +23,21 @@ async function storeValue(page, key) {
 // Without Web Locks the tabs settle it over a BroadcastChannel.
 const WITHOUT_LOCKS = () => Object.defineProperty(navigator, 'locks', { configurable: true, get: () => undefined });
 
+// The game open in two tabs of `context`, the first opened first, both on the main menu.
+async function twoTabsOnTheMenu(context, way) {
+  if (way === 'BroadcastChannel') await context.addInitScript(WITHOUT_LOCKS);
+  const first = await openGame(context, web.url, QUERY);
+  const second = await openGame(context, web.url, QUERY);
+  await waitForLayer(first, 'CMainUILayer');
+  await waitForLayer(second, 'CMainUILayer');
+  return [first, second];
+}
+
 for (const way of ['Web Locks', 'BroadcastChannel']) {
   test(`with ${way}, a second tab plays read-only and cannot undo the first tab's sign-in`, async () => {
     const context = await web.browser.newContext(PHONE);
     try {
-      if (way === 'BroadcastChannel') await context.addInitScript(WITHOUT_LOCKS);
-      const first = await openGame(context, web.url, QUERY);
-      const second = await openGame(context, web.url, QUERY);
-      await waitForLayer(first, 'CMainUILayer');
-      await waitForLayer(second, 'CMainUILayer');
+      const [first, second] = await twoTabsOnTheMenu(context, way);
       const a = await state(first), b = await state(second);
       assert.equal(a.readOnly, false);
       assert.equal(a.saveNotice, false);
@@ -68,11 +74,7 @@ for (const way of ['Web Locks', 'BroadcastChannel']) {
   test(`with ${way}, a read-only tab takes over once the writing tab closes, from the progress it saved`, async () => {
     const context = await web.browser.newContext(PHONE);
     try {
-      if (way === 'BroadcastChannel') await context.addInitScript(WITHOUT_LOCKS);
-      const first = await openGame(context, web.url, QUERY);
-      const second = await openGame(context, web.url, QUERY);
-      await waitForLayer(first, 'CMainUILayer');
-      await waitForLayer(second, 'CMainUILayer');
+      const [first, second] = await twoTabsOnTheMenu(context, way);
       assert.equal((await state(second)).readOnly, true);
       // Saved by the first tab after the second read the store: the second's copy is older.
       await first.waitForTimeout(800);
