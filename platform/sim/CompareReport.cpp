@@ -58,14 +58,6 @@ void putSide(Writer& w, const char* key, const SweepSide& side) {
     w.EndObject();
 }
 
-template <class Writer>
-void putInts(Writer& w, const char* key, const std::vector<int>& values) {
-    w.Key(key);
-    w.StartArray();
-    for (int v : values) w.Int(v);
-    w.EndArray();
-}
-
 } // namespace
 
 std::string CompareReport::sideName(const SweepSide& side) {
@@ -126,12 +118,12 @@ std::string CompareReport::json(const SweepOptions& options, const SweepComparis
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
-    putInts(w, "levels", options.levels);
-    putInts(w, "planes", options.planes);
-    putInts(w, "refits", options.refits);
+    put(w, "levels", options.levels);
+    put(w, "planes", options.planes);
+    put(w, "refits", options.refits);
     put(w, "runs", options.runs);
     put(w, "seed", options.seed);
-    putInts(w, "reactionsMs", options.reactionAxis());
+    put(w, "reactionsMs", options.reactionAxis());
     put(w, "pilot", options.pilot.describe().c_str());
     put(w, "endlessBosses", Sweep::kEndlessBosses);
     putSide(w, "a", c.a);

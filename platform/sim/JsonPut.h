@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace platform::sim {
 
@@ -37,6 +38,13 @@ template <class Writer>
 void put(Writer& w, const char* key, const char* value) {
     w.Key(key);
     w.String(value);
+}
+template <class Writer>
+void put(Writer& w, const char* key, const std::vector<int>& values) {
+    w.Key(key);
+    w.StartArray();
+    for (int v : values) w.Int(v);
+    w.EndArray();
 }
 
 } // namespace platform::sim

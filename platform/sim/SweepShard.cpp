@@ -18,25 +18,17 @@ namespace {
 using Limits = FlagTable<SweepOptions>;
 
 template <class Writer>
-void putInts(Writer& w, const char* key, const std::vector<int>& values) {
-    w.Key(key);
-    w.StartArray();
-    for (int v : values) w.Int(v);
-    w.EndArray();
-}
-
-template <class Writer>
 void writeSweep(Writer& w, const SweepShard& s) {
     w.StartObject();
-    putInts(w, "levels", s.options.levels);
-    putInts(w, "planes", s.options.planes);
-    putInts(w, "refits", s.options.refits);
+    put(w, "levels", s.options.levels);
+    put(w, "planes", s.options.planes);
+    put(w, "refits", s.options.refits);
     put(w, "runs", s.options.runs);
     put(w, "seed", s.options.seed);
     put(w, "maxTime", s.options.maxTime);
     put(w, "withoutArt", s.options.withoutArt);
     put(w, "pilot", s.options.pilot.exactText().c_str());
-    putInts(w, "reactionsMs", s.options.reactionAxis());
+    put(w, "reactionsMs", s.options.reactionAxis());
     w.Key("sides");
     w.StartArray();
     for (const SweepSide& side : s.sides) {

@@ -5,6 +5,7 @@
 
 #include "game/battle/BattleTypes.h"
 #include "platform/sim/Autopilot.h"
+#include "platform/sim/PilotViews.h"
 
 using platform::sim::Autopilot;
 using platform::sim::BattleView;
@@ -14,25 +15,8 @@ using platform::sim::Threat;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr engine::Vec2 kSmallBullet{4.0f, 4.0f};
-
-BattleView flying(engine::Vec2 at) {
-    BattleView view;
-    view.gameState = BS_WAVES;
-    view.player.present = true;
-    view.player.active = true;
-    view.player.position = at;
-    view.player.hitPoints = view.player.maxHitPoints = 100;
-    view.superBombs = 3;
-    view.bombButtonShown = true;
-    view.bombButton = {70, 160};
-    return view;
-}
-
-// A bullet `ahead` seconds from the plane's centre, coming straight down at 300 points/s.
-Threat fallingOnto(engine::Vec2 plane, float ahead, float dx = 0.0f) {
-    return {{plane.x + dx, plane.y + 300.0f * ahead}, {0.0f, -300.0f}, kSmallBullet};
-}
+constexpr engine::Vec2 kSmallBullet{4.0f, 4.0f};  // the size fallingOnto() gives
+constexpr int kBombs = 3;
 
 } // namespace
 
@@ -54,7 +38,7 @@ TEST(Autopilot, ContactTimeFollowsTheFlightOfAThreat) {
 TEST(Autopilot, DodgesABulletThatWouldHit) {
     Autopilot pilot;
     const engine::Vec2 p{240, 130};
-    BattleView view = flying(p);
+    BattleView view = flying(p, kBombs);
     view.threats.push_back(fallingOnto(p, 0.25f));
     ASSERT_GT(pilot.danger(view, p), 0.0f);
     const PilotMove move = pilot.decide(view, kDt);
@@ -66,7 +50,7 @@ TEST(Autopilot, DodgesABulletThatWouldHit) {
 
 TEST(Autopilot, StaysUnderItsTarget) {
     Autopilot pilot;
-    BattleView view = flying({240, 130});
+    BattleView view = flying({240, 130}, kBombs);
     view.targets.push_back({nullptr, {100, 600}, {0, 0}, {{80, 580}, {40, 40}}});
     const PilotMove move = pilot.decide(view, kDt);
     ASSERT_TRUE(move.drag.has_value());
@@ -76,7 +60,7 @@ TEST(Autopilot, StaysUnderItsTarget) {
 TEST(Autopilot, BombsWhenBulletsCloseInFromAllSides) {
     Autopilot pilot;
     const engine::Vec2 p{240, 130};
-    BattleView view = flying(p);
+    BattleView view = flying(p, kBombs);
     for (int i = 0; i < 12; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 12.0f;
         const engine::Vec2 at{p.x + 60.0f * std::cos(a), p.y + 60.0f * std::sin(a)};
@@ -92,11 +76,11 @@ TEST(Autopilot, BombsWhenBulletsCloseInFromAllSides) {
 TEST(Autopilot, KeepsBombsWhenNoneAreLeftOrTheScreenIsQuiet) {
     Autopilot pilot;
     const engine::Vec2 p{240, 130};
-    BattleView quiet = flying(p);
+    BattleView quiet = flying(p, kBombs);
     quiet.threats.push_back(fallingOnto(p, 0.3f));
     EXPECT_FALSE(pilot.decide(quiet, kDt).tap.has_value());
 
-    BattleView crowdedButEmpty = flying(p);
+    BattleView crowdedButEmpty = flying(p, kBombs);
     for (int i = 0; i < 12; ++i) crowdedButEmpty.threats.push_back(fallingOnto(p, 0.05f * i, -20.0f + 4.0f * i));
     crowdedButEmpty.superBombs = 0;
     EXPECT_FALSE(pilot.decide(crowdedButEmpty, kDt).tap.has_value());
@@ -104,7 +88,7 @@ TEST(Autopilot, KeepsBombsWhenNoneAreLeftOrTheScreenIsQuiet) {
 
 TEST(Autopilot, DeclinesTheReviveOffer) {
     Autopilot pilot;
-    BattleView view = flying({240, 130});
+    BattleView view = flying({240, 130}, kBombs);
     view.paused = true;
     view.reviveOffered = true;
     view.declineButton = {330, 300};
@@ -116,12 +100,12 @@ TEST(Autopilot, DeclinesTheReviveOffer) {
 
 TEST(Autopilot, LeavesThePlaneAloneWhenItCannotBeSteered) {
     Autopilot pilot;
-    BattleView entering = flying({240, 130});
+    BattleView entering = flying({240, 130}, kBombs);
     entering.player.active = false;
     entering.threats.push_back(fallingOnto({240, 130}, 0.2f));
     EXPECT_FALSE(pilot.decide(entering, kDt).drag.has_value());
 
-    BattleView landing = flying({240, 130});
+    BattleView landing = flying({240, 130}, kBombs);
     landing.gameState = BS_TO_AIRFIELD;
     landing.threats.push_back(fallingOnto({240, 130}, 0.2f));
     EXPECT_FALSE(pilot.decide(landing, kDt).drag.has_value());
@@ -145,7 +129,7 @@ TEST(Autopilot, NeverStepsIntoWhereABulletIsAboutToBe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Autopilot pilot;
-        BattleView view = flying(c.plane);
+        BattleView view = flying(c.plane, kBombs);
         view.gameState = BS_BOSS;
         view.threats.push_back(c.threat);
         view.targets.push_back({nullptr, {c.targetX, 600}, {0, 0}, {{c.targetX - 20, 580}, {40, 40}}});
@@ -178,7 +162,7 @@ TEST(Autopilot, MeetsAHeavyHitItCannotDodgeWithTheSkillOrABomb) {
         SCOPED_TRACE(c.name);
         Autopilot pilot;
         const engine::Vec2 p{240, 130};
-        BattleView view = flying(p);
+        BattleView view = flying(p, kBombs);
         view.wuDiReady = c.wuDiReady;
         view.wuDiButton = {410, 160};
         view.threats.push_back({{240, p.y + 400.0f * c.ahead + 30.0f}, {0, -400}, {400, 10}, c.damage});

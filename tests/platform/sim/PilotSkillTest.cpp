@@ -7,6 +7,7 @@
 #include "game/battle/BattleTypes.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/sim/PilotSkill.h"
+#include "platform/sim/PilotViews.h"
 #include "platform/sim/ThreatDelay.h"
 
 using platform::sim::Autopilot;
@@ -20,27 +21,12 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-BattleView flying(engine::Vec2 at) {
-    BattleView view;
-    view.gameState = BS_WAVES;
-    view.player.present = true;
-    view.player.active = true;
-    view.player.position = at;
-    view.player.hitPoints = view.player.maxHitPoints = 100;
-    view.bombButtonShown = true;
-    view.bombButton = {70, 160};
-    return view;
-}
-
 PilotSkill skill(const std::string& text) {
     std::string error;
     const auto parsed = PilotSkill::parse(text, error);
     EXPECT_TRUE(parsed) << text << ": " << error;
     return parsed.value_or(PilotSkill{});
 }
-
-// A bullet falling straight onto the plane, `ahead` seconds away.
-Threat fallingOnto(engine::Vec2 plane, float ahead) { return {{plane.x, plane.y + 300.0f * ahead}, {0, -300.0f}, {4, 4}, 10}; }
 
 } // namespace
 
@@ -128,7 +114,7 @@ TEST(PilotSkillTest, TheExpertFliesExactlyAsTheAutopilotAlone) {
     for (int frame = 0; frame < 30; ++frame) {
         BattleView view = flying(p);
         view.superBombs = 2;
-        view.threats.push_back(fallingOnto(p, 0.05f + 0.01f * static_cast<float>(frame % 7)));
+        view.threats.push_back(fallingOnto(p, 0.05f + 0.01f * static_cast<float>(frame % 7), 0.0f, 10));
         view.items.push_back({{200, 200}, {0, -60}});
         const PilotMove m1 = plain.decide(view, kDt), m2 = expert.decide(view, kDt);
         ASSERT_EQ(m1.drag.has_value(), m2.drag.has_value()) << frame;
@@ -145,7 +131,7 @@ TEST(PilotSkillTest, ALatePilotDodgesABulletOnlyOnceItHasSeenIt) {
     int firstDodge = -1;
     for (int frame = 0; frame < 10 && firstDodge < 0; ++frame) {
         BattleView view = flying(p);
-        if (frame > 0) view.threats.push_back(fallingOnto(p, 0.4f));  // appears at frame 1
+        if (frame > 0) view.threats.push_back(fallingOnto(p, 0.4f, 0.0f, 10));  // appears at frame 1
         if (late.decide(view, kDt).drag) firstDodge = frame;
     }
     EXPECT_EQ(firstDodge, 7) << "seen 6 frames after it came";

@@ -14,7 +14,6 @@
 #include "platform/sim/SweepOptions.h"
 #include "platform/sim/SweepReport.h"
 #include "rapidjson/document.h"
-#include "rapidjson/document.h"
 #include "platform/sim/SimFiles.h"
 
 #ifndef TESSARO_EXE
